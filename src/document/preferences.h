@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "moteur/types.h"
+
+// The preferences document: reading a file, the writer's exact form, the built-in default
+// document and the start-up locations.
+namespace document {
+
+using moteur::Valeur;
+
+// Parses a document's text (a UTF-8 byte-order mark at the start is accepted). Raises
+// moteur::Erreur with the parser's position on a syntax error.
+Valeur analyser(std::string_view texte);
+
+// Reads and parses a file. Raises moteur::Erreur when it cannot be read or parsed.
+Valeur lire_fichier(const std::filesystem::path& chemin);
+
+// The document's exact text: 4-space indentation, raw UTF-8, no final line break.
+std::string texte_document(const Valeur& document);
+
+// Writes the document atomically, creating its folder when missing.
+void ecrire_fichier(const std::filesystem::path& chemin, const Valeur& document);
+
+// The built-in default document: four levels, no teachers.
+Valeur document_defaut();
+
+// The six start-up locations, in the order they are tried.
+std::vector<std::filesystem::path> chemins_demarrage(
+    const std::filesystem::path& dossier_application, const std::filesystem::path& dossier_courant,
+    const std::filesystem::path& dossier_personnel);
+
+// The last component of a path, as shown in status texts.
+std::string nom_fichier(const std::filesystem::path& chemin);
+
+}  // namespace document

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "moteur/types.h"
+
+namespace moteur {
+
+// Printed by the reports; the engine itself does not use it.
+inline constexpr int NB_NIVEAUX_MAX_STRUCTURE = 3;
+
+// The engine's one shared state: the department loaded last. Values taken from the document
+// are kept as held (a JSON value); the typed reads below check their kind when they are used.
+struct EtatMoteur {
+    std::vector<std::string> niveaux;
+    std::vector<FicheNiveau> niveaux_data;
+    std::unordered_map<std::string, Valeur> effectifs;
+    std::unordered_map<std::string, Valeur> horaire_volume;
+    std::unordered_map<std::string, Valeur> max_par_enseignant;
+    std::vector<std::string> enseignants;
+    // `data` and `enseignants_data` share their records: a change through one is seen by both.
+    std::vector<std::shared_ptr<FicheEnseignant>> enseignants_data;
+    std::unordered_map<std::string, std::shared_ptr<FicheEnseignant>> data;
+    std::int64_t nb_total_niveaux = 0;
+    Valeur nb_niveaux_max_effectif = 3;
+};
+
+// The state of this process.
+EtatMoteur& etat();
+
+// Puts the state back to its initial values (used by tests).
+void reinitialiser_etat();
+
+// Typed reads of a level record; a missing key is reported as "'cle'", a value of the wrong
+// kind names the level and the key.
+std::string nom_niveau(const FicheNiveau& niveau);
+double heures_niveau(const FicheNiveau& niveau);
+std::int64_t groupes_niveau(const FicheNiveau& niveau);
+std::int64_t max_niveau(const FicheNiveau& niveau);
+
+// Typed reads of the state's level tables, for a level name of `niveaux`.
+double horaire_volume(const std::string& niveau);
+std::int64_t effectif(const std::string& niveau);            // 0 for a level without entry
+std::int64_t max_par_enseignant(const std::string& niveau);  // 3 for a level without entry
+std::int64_t nb_niveaux_max_effectif();
+
+// The teacher's record, or nullptr.
+std::shared_ptr<FicheEnseignant> fiche_enseignant(const std::string& nom);
+
+// The teacher's block hours: nothing when the split is absent (null); otherwise the list of
+// numbers (possibly empty). A value that is not a list of numbers raises an error.
+std::optional<std::vector<double>> blocs(const FicheEnseignant& fiche);
+
+// Integer and decimal reads of a JSON value, with the error text built from `contexte`
+// ("'groupes' du niveau '6e'").
+std::int64_t lire_entier_json(const Valeur& valeur, const std::string& contexte);
+double lire_nombre_json(const Valeur& valeur, const std::string& contexte);
+
+}  // namespace moteur

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "moteur/types.h"
+
+namespace moteur {
+
+// The solutions of a search, read on demand: its size is the exact number of solutions and
+// solution(i) rebuilds the i-th one. Copies share the same source, so passing the list to a
+// window or a report costs nothing, and memory does not grow with the number of solutions.
+class ListeSolutions {
+  public:
+    // Where the solutions come from: the search's own tables, or a plain list.
+    class Source {
+      public:
+        virtual ~Source() = default;
+        virtual std::uint64_t taille() const = 0;
+        virtual Solution solution(std::uint64_t index) const = 0;
+    };
+
+    ListeSolutions() = default;
+    explicit ListeSolutions(std::shared_ptr<const Source> source) : source_(std::move(source)) {}
+
+    // A list that holds the given solutions, in this order.
+    static ListeSolutions depuis(std::vector<Solution> solutions);
+
+    std::uint64_t size() const { return source_ ? source_->taille() : 0; }
+    bool empty() const { return size() == 0; }
+    // The solution at `index` (0 <= index < size()).
+    Solution operator[](std::uint64_t index) const { return source_->solution(index); }
+
+  private:
+    std::shared_ptr<const Source> source_;
+};
+
+}  // namespace moteur

@@ -1,0 +1,111 @@
+#include "moteur/nombres.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace nombres {
+
+std::string decimal(double valeur) {
+    if (std::isnan(valeur)) return "nan";
+    if (std::isinf(valeur)) return valeur < 0 ? "-inf" : "inf";
+    // Shortest digits first (scientific form), then laid out as Python's repr does: plain
+    // notation for exponents from -4 to 15, scientific beyond.
+    char tampon[64];
+    auto [fin, erreur] =
+        std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::scientific);
+    const std::string sci(tampon, fin);
+    const auto e = sci.find('e');
+    std::string mantisse = sci.substr(0, e);
+    const int exposant = std::stoi(sci.substr(e + 1));
+    std::string signe;
+    if (!mantisse.empty() && mantisse[0] == '-') {
+        signe = "-";
+        mantisse.erase(0, 1);
+    }
+    std::string chiffres;
+    for (char c : mantisse)
+        if (c != '.') chiffres += c;
+    if (exposant < -4 || exposant >= 16) {
+        std::string texte = signe + chiffres.substr(0, 1);
+        if (chiffres.size() > 1) texte += "." + chiffres.substr(1);
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "e%c%02d", exposant < 0 ? '-' : '+', std::abs(exposant));
+        return texte + exp;
+    }
+    if (exposant < 0) return signe + "0." + std::string(-exposant - 1, '0') + chiffres;
+    const std::size_t entiers = static_cast<std::size_t>(exposant) + 1;
+    if (chiffres.size() <= entiers)
+        return signe + chiffres + std::string(entiers - chiffres.size(), '0') + ".0";
+    return signe + chiffres.substr(0, entiers) + "." + chiffres.substr(entiers);
+}
+
+std::string entier(std::int64_t valeur) { return std::to_string(valeur); }
+
+std::string une_decimale(double valeur) {
+    char tampon[400];
+    std::snprintf(tampon, sizeof tampon, "%.1f", valeur);
+    return tampon;
+}
+
+std::string tel_que_tenu(const nlohmann::ordered_json& valeur) {
+    if (valeur.is_number_float()) return decimal(valeur.get<double>());
+    if (valeur.is_number_unsigned()) return std::to_string(valeur.get<std::uint64_t>());
+    if (valeur.is_number_integer()) return entier(valeur.get<std::int64_t>());
+    if (valeur.is_string()) return valeur.get<std::string>();
+    return valeur.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string_view sans_espaces(std::string_view texte) {
+    constexpr std::string_view blancs = " \t\n\r\f\v";
+    const auto debut = texte.find_first_not_of(blancs);
+    if (debut == std::string_view::npos) return {};
+    const auto fin = texte.find_last_not_of(blancs);
+    return texte.substr(debut, fin - debut + 1);
+}
+
+std::optional<double> lire_decimal(std::string_view texte) {
+    std::string propre(sans_espaces(texte));
+    for (char& c : propre)
+        if (c == ',') c = '.';
+    // Ordinary notation only: [sign] digits [. digits], at least one digit.
+    std::size_t i = 0;
+    if (i < propre.size() && (propre[i] == '+' || propre[i] == '-')) ++i;
+    bool chiffre = false, point = false;
+    for (; i < propre.size(); ++i) {
+        const char c = propre[i];
+        if (c >= '0' && c <= '9') {
+            chiffre = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!chiffre) return std::nullopt;
+    const char* debut = propre.data();
+    if (*debut == '+') ++debut;
+    double valeur = 0.0;
+    auto [fin, erreur] = std::from_chars(debut, propre.data() + propre.size(), valeur);
+    if (erreur != std::errc() || fin != propre.data() + propre.size()) return std::nullopt;
+    return valeur;
+}
+
+std::optional<std::int64_t> lire_entier(std::string_view texte) {
+    const std::string_view propre = sans_espaces(texte);
+    std::size_t i = 0;
+    if (i < propre.size() && (propre[i] == '+' || propre[i] == '-')) ++i;
+    if (i == propre.size()) return std::nullopt;
+    for (std::size_t j = i; j < propre.size(); ++j)
+        if (propre[j] < '0' || propre[j] > '9') return std::nullopt;
+    const char* debut = propre.data() + (propre[0] == '+' ? 1 : 0);
+    std::int64_t valeur = 0;
+    auto [fin, erreur] = std::from_chars(debut, propre.data() + propre.size(), valeur);
+    if (erreur != std::errc() || fin != propre.data() + propre.size()) return std::nullopt;
+    return valeur;
+}
+
+}  // namespace nombres

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// The number formats and the readers of typed numbers. Every window, report and writer goes
+// through these functions, so a number reads and prints the same everywhere.
+namespace nombres {
+
+// Shortest text that reads back to the same double, always with a decimal point: 18.0, 5.5.
+std::string decimal(double valeur);
+
+// An integer, plain: 3, -2.
+std::string entier(std::int64_t valeur);
+
+// One decimal, correctly rounded ("{x:.1f}"): 19.0, 7.7.
+std::string une_decimale(double valeur);
+
+// A JSON number as the document holds it: an integer plain (4), a decimal with its point (4.0).
+// Any other value is printed as compact JSON text.
+std::string tel_que_tenu(const nlohmann::ordered_json& valeur);
+
+// Surrounding white space removed.
+std::string_view sans_espaces(std::string_view texte);
+
+// A typed decimal: trimmed, every comma read as a point, ordinary decimal notation only
+// (optional sign, digits, optional point). No exponent, no inf or nan. Nothing when unreadable.
+std::optional<double> lire_decimal(std::string_view texte);
+
+// A typed integer: trimmed, optional sign, decimal digits only. A point or a comma makes it
+// unreadable, and so does a value beyond 64 bits.
+std::optional<std::int64_t> lire_entier(std::string_view texte);
+
+}  // namespace nombres

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "document/ecriture_atomique.h"
+#include "document/preferences.h"
+#include "moteur/erreur.h"
+
+namespace fs = std::filesystem;
+using moteur::Valeur;
+
+namespace {
+
+std::string lire_octets(const fs::path& chemin) {
+    std::ifstream flux(chemin, std::ios::binary);
+    std::ostringstream contenu;
+    contenu << flux.rdbuf();
+    return contenu.str();
+}
+
+fs::path donnees(const char* nom) {
+    return fs::path(std::getenv("HORALIS_DONNEES_TEST")) / "documents" / nom;
+}
+
+class DossierTemporaire : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dossier =
+            fs::temp_directory_path() /
+            ("horalis-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dossier);
+        fs::create_directories(dossier);
+    }
+    void TearDown() override {
+        fs::permissions(dossier, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dossier);
+    }
+    fs::path dossier;
+};
+
+}  // namespace
+
+TEST(Document, EcritLaFormeExacte) {
+    // The golden file is in the writer's form: re-writing what it parses gives the same bytes,
+    // with accents and emoji raw, 18.0 vs 4, null, {} and no final line break.
+    const std::string golden = lire_octets(donnees("petit.json"));
+    const Valeur document = document::analyser(golden);
+    EXPECT_EQ(document::texte_document(document), golden);
+    EXPECT_NE(golden.back(), '\n');
+}
+
+TEST(Document, FormesDeBase) {
+    Valeur document = Valeur::object();
+    document["vide"] = Valeur::object();
+    document["liste"] = Valeur::array();
+    document["decimal"] = 18.0;
+    document["entier"] = 4;
+    document["paire"] = nullptr;
+    document["texte"] = "é \"x\"\n";
+    EXPECT_EQ(document::texte_document(document),
+              "{\n    \"vide\": {},\n    \"liste\": [],\n    \"decimal\": 18.0,\n"
+              "    \"entier\": 4,\n    \"paire\": null,\n    \"texte\": \"é \\\"x\\\"\\n\"\n}");
+}
+
+TEST(Document, ErreursDeLecture) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"{\n  \"a\": 1,\n  oups\n}",
+         "JSON invalide (ligne 3, colonne 3) : caractère ou valeur inattendu"},
+        {"", "JSON invalide (ligne 1, colonne 1) : le fichier s'arrête avant la fin du document"},
+        {"{\"a\": \"\xff\"}",
+         "JSON invalide (ligne 1, colonne 8) : texte qui n'est pas en UTF-8 valide"},
+        {"{\"a\": [1, 2",
+         "JSON invalide (ligne 1, colonne 12) : le fichier s'arrête avant la fin du document"},
+    };
+    for (const auto& [texte, debut] : cas) {
+        try {
+            document::analyser(texte);
+            ADD_FAILURE() << texte;
+        } catch (const moteur::Erreur& e) {
+            EXPECT_EQ(std::string(e.what()), debut);
+        }
+    }
+    // An editor's byte-order mark is accepted.
+    EXPECT_EQ(document::analyser("\xEF\xBB\xBF{\"a\": 1}")["a"], 1);
+    EXPECT_THROW(document::lire_fichier("/chemin/qui/n/existe/pas.json"), moteur::Erreur);
+}
+
+TEST_F(DossierTemporaire, AllerRetour) {
+    const Valeur document = document::analyser(lire_octets(donnees("petit.json")));
+    const fs::path chemin = dossier / "sous" / "dossier" / "prefs.json";  // folders created
+    document::ecrire_fichier(chemin, document);
+    EXPECT_EQ(document::lire_fichier(chemin), document);
+    EXPECT_EQ(lire_octets(chemin), lire_octets(donnees("petit.json")));
+}
+
+TEST_F(DossierTemporaire, EcritureRateeGardeLAncienFichier) {
+    const fs::path chemin = dossier / "prefs.json";
+    document::ecrire_fichier(chemin, Valeur::parse(R"({"version": "ancien"})"));
+    const std::string avant = lire_octets(chemin);
+
+    // A writer that fails half-way.
+    EXPECT_THROW(document::ecrire_atomiquement(chemin,
+                                               [](std::ostream& flux) {
+                                                   flux << "{\"tronqué\": ";
+                                                   throw moteur::Erreur("disque plein");
+                                               }),
+                 moteur::Erreur);
+    EXPECT_EQ(lire_octets(chemin), avant);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator{}), 1);
+
+    // A text that is not valid UTF-8 cannot be written: nothing is touched.
+    Valeur invalide = Valeur::object();
+    invalide["x"] = std::string("\xff");
+    EXPECT_THROW(document::ecrire_fichier(chemin, invalide), moteur::Erreur);
+    EXPECT_EQ(lire_octets(chemin), avant);
+
+    // A folder that cannot be written.
+    if (::geteuid() != 0) {
+        fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_THROW(document::ecrire_fichier(chemin, Valeur::object()), moteur::Erreur);
+        fs::permissions(dossier, fs::perms::owner_all);
+        EXPECT_EQ(lire_octets(chemin), avant);
+    }
+}
+
+TEST(Document, CheminsDeDemarrage) {
+    const auto chemins = document::chemins_demarrage("/app", "/cwd", "/home/u");
+    const std::vector<fs::path> attendu{
+        "/app/preferences_defaut.json",    "/app/preferences.json",
+        "/cwd/preferences_defaut.json",    "/cwd/preferences.json",
+        "/home/u/preferences_defaut.json", "/home/u/preferences.json"};
+    EXPECT_EQ(chemins, attendu);
+    EXPECT_EQ(document::nom_fichier("/a/b/mes prefs.json"), "mes prefs.json");
+}
+
+TEST(Document, DocumentParDefaut) {
+    const std::string debut =
+        "{\n    \"enseignants\": {},\n    \"niveaux\": [\n        {\n            \"nom\": \"6e\",";
+    EXPECT_EQ(document::texte_document(document::document_defaut()).substr(0, debut.size()), debut);
+    const Valeur d = document::document_defaut();
+    std::vector<std::string> cles;
+    for (const auto& [cle, v] : d.items()) cles.push_back(cle);
+    EXPECT_EQ(cles, (std::vector<std::string>{"enseignants", "niveaux", "nb_niveaux_max_global",
+                                              "version", "enseignants_liste", "etablissement",
+                                              "matiere"}));
+    EXPECT_EQ(d["niveaux"][3]["max_par_enseignant"], 2);
+    EXPECT_TRUE(d["niveaux"][1]["heures"].is_number_float());
+}

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "moteur/nombres.h"
+
+TEST(Nombres, DecimalEstLePlusCourtAvecUnPoint) {
+    const std::pair<double, const char*> cas[] = {
+        {18.0, "18.0"},         {5.5, "5.5"},         {4.0, "4.0"},
+        {0.0, "0.0"},           {-2.5, "-2.5"},       {0.1 + 0.2, "0.30000000000000004"},
+        {100000.0, "100000.0"}, {1e16, "1e+16"},      {0.0001, "0.0001"},
+        {0.00001, "1e-05"},     {123.456, "123.456"}, {1.5e300, "1.5e+300"},
+    };
+    for (const auto& [valeur, attendu] : cas) EXPECT_EQ(nombres::decimal(valeur), attendu);
+}
+
+TEST(Nombres, UneDecimaleArrondieCorrectement) {
+    const std::pair<double, const char*> cas[] = {
+        {19.0, "19.0"},   {7.67, "7.7"},  {0.05, "0.1"},  {0.25, "0.2"},
+        {132.0, "132.0"}, {-6.0, "-6.0"}, {2.675, "2.7"},
+    };
+    for (const auto& [valeur, attendu] : cas) EXPECT_EQ(nombres::une_decimale(valeur), attendu);
+}
+
+TEST(Nombres, TelQueTenu) {
+    using J = nlohmann::ordered_json;
+    EXPECT_EQ(nombres::tel_que_tenu(J(4)), "4");
+    EXPECT_EQ(nombres::tel_que_tenu(J(4.0)), "4.0");
+    EXPECT_EQ(nombres::tel_que_tenu(J(5.5)), "5.5");
+    EXPECT_EQ(nombres::tel_que_tenu(J("abc")), "abc");
+    EXPECT_EQ(nombres::tel_que_tenu(J(nullptr)), "null");
+}
+
+TEST(Nombres, LireDecimal) {
+    const std::pair<const char*, std::optional<double>> cas[] = {
+        {"18", 18.0},
+        {" 17,5 ", 17.5},
+        {"17.5", 17.5},
+        {"-1", -1.0},
+        {"+2", 2.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"10,33", 10.33},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e3", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1 000", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"7.0 ⚠️", std::nullopt},
+        {"1_0", std::nullopt},
+    };
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(nombres::lire_decimal(texte), attendu) << texte;
+}
+
+TEST(Nombres, LireEntier) {
+    const std::pair<const char*, std::optional<std::int64_t>> cas[] = {
+        {"3", 3},
+        {" -1 ", -1},
+        {"+2", 2},
+        {"007", 7},
+        {"2.0", std::nullopt},
+        {"2,5", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"1e2", std::nullopt},
+    };
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(nombres::lire_entier(texte), attendu) << texte;
+}
