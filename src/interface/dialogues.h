@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box, text-input dialog and file dialog of the windows goes through this
+// interface: the program uses the Qt implementation, tests a scripted one that answers
+// without a modal loop.
+class Dialogues {
+  public:
+    // One file type of a file dialog: "Fichiers JSON" with "*.json".
+    struct TypeFichier {
+        QString libelle;
+        QString motif;
+    };
+
+    virtual ~Dialogues() = default;
+
+    virtual void information(QWidget* parent, const QString& titre, const QString& texte) = 0;
+    virtual void avertissement(QWidget* parent, const QString& titre, const QString& texte) = 0;
+    virtual void erreur(QWidget* parent, const QString& titre, const QString& texte) = 0;
+    // Yes/no question; true for yes.
+    virtual bool question(QWidget* parent, const QString& titre, const QString& texte) = 0;
+    // Text input; nothing when cancelled.
+    virtual std::optional<QString> saisir_texte(QWidget* parent, const QString& titre,
+                                                const QString& invite) = 0;
+    // File dialogs; nothing when cancelled. `extension` is the default one (".json").
+    virtual std::optional<QString> fichier_a_ouvrir(QWidget* parent, const QString& titre,
+                                                    const QList<TypeFichier>& types,
+                                                    const QString& extension) = 0;
+    virtual std::optional<QString> fichier_a_enregistrer(QWidget* parent, const QString& titre,
+                                                         const QList<TypeFichier>& types,
+                                                         const QString& extension,
+                                                         const QString& nom_propose) = 0;
+};
+
+// The file types offered by every dialog that chooses a preferences document.
+QList<Dialogues::TypeFichier> types_fichier_preferences();

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "moteur/liste_solutions.h"
+#include "moteur/types.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class Dialogues;
+
+// The first window: shows the levels and teachers of the engine state, loads a preferences
+// document at start-up and on demand, opens the constraints windows and keeps the results of
+// the last search for the results window.
+class FenetrePrincipale : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // `chemins_possibles`: the start-up locations, tried in order.
+    FenetrePrincipale(Dialogues& dialogues, std::vector<std::filesystem::path> chemins_possibles,
+                      QWidget* parent = nullptr);
+
+    void mettre_a_jour_donnees();
+    void mettre_a_jour_titre();
+    void mettre_a_jour_affichage();
+    void charger_preferences_defaut();
+    void creer_donnees_defaut();
+    void ouvrir_preferences();
+    void ouvrir_contraintes();
+    void ouvrir_resultats();
+    void a_propos();
+    void set_solutions(moteur::ListeSolutions solutions, moteur::ContraintesUtilisateur contraintes,
+                       moteur::NiveauxSouhaites niveaux_souhaites,
+                       moteur::NbNiveauxMax nb_niveaux_max,
+                       std::optional<std::string> etablissement = std::nullopt,
+                       std::optional<std::string> matiere = std::nullopt);
+
+    // Shown in status texts and read by the constraints windows.
+    void afficher_statut(const QString& texte);
+    Dialogues& dialogues() { return dialogues_; }
+
+    // Read and set by the constraints windows, which act on this window's behalf.
+    std::string etablissement;
+    std::string matiere;
+    std::optional<std::filesystem::path> fichier_preferences;
+    moteur::ContraintesUtilisateur contraintes_utilisateur;
+    moteur::NiveauxSouhaites niveaux_souhaites;
+    moteur::NbNiveauxMax nb_niveaux_max_utilisateur;
+    moteur::ListeSolutions solutions;
+    std::vector<std::string> enseignants_liste;
+    std::vector<std::string> niveaux_liste;
+    std::vector<moteur::FicheNiveau> niveaux_data_liste;
+    std::unordered_map<std::string, std::size_t>
+        niveaux_dict;  // name -> index in niveaux_data_liste
+    std::int64_t nb_niveaux_max_effectif = 3;
+
+    QTreeWidget* tree_niveaux = nullptr;
+    QTreeWidget* tree_ens = nullptr;
+    QLabel* label_info = nullptr;
+    QPushButton* btn_resultats = nullptr;
+    QLabel* statusbar = nullptr;
+
+  private:
+    void creer_widgets();
+    void creer_menus();
+    QWidget* creer_cadre_niveaux();
+    QWidget* creer_cadre_enseignants();
+    QWidget* creer_boutons();
+    // Reads a document and hands it to the engine; raises moteur::Erreur.
+    moteur::Valeur charger_fichier(const std::filesystem::path& chemin);
+    void prendre_entete(const moteur::Valeur& document);
+
+    Dialogues& dialogues_;
+    std::vector<std::filesystem::path> chemins_possibles_;
+};

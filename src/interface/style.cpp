@@ -1,0 +1,38 @@
+#include "interface/style.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace style {
+
+QFont police(int taille, bool gras, bool italique) {
+    QFont font(QStringLiteral("Arial"), taille);
+    font.setBold(gras);
+    font.setItalic(italique);
+    return font;
+}
+
+void configurer_styles() {
+    // Without the emoji font in Arial's fallbacks, "⚠️" would render in black and white.
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
+                                                         QStringLiteral("Noto Color Emoji")});
+    QApplication::setFont(police(10));
+    // Style sheet fonts do not pass on to child widgets: a frame's bold title leaves its
+    // contents in the normal font.
+    qApp->setStyleSheet(
+        QStringLiteral("QHeaderView::section { font: bold 10pt \"Arial\"; }"
+                       "QGroupBox { font: bold 10pt \"Arial\"; }"
+                       "QPushButton[primaire=\"true\"] { font: bold 10pt \"Arial\"; }"));
+}
+
+void style_primaire(QWidget* bouton) { bouton->setProperty("primaire", true); }
+
+void couleur_texte(QWidget* widget, const QString& couleur) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor(couleur));
+    palette.setColor(QPalette::Text, QColor(couleur));
+    widget->setPalette(palette);
+}
+
+}  // namespace style

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <QString>
+
+#include "moteur/types.h"
+
+// Texts that the windows build from engine values, and conversions between Qt's strings and
+// the core's UTF-8 strings and paths.
+namespace textes {
+
+inline QString depuis_utf8(std::string_view texte) {
+    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+}
+inline std::string vers_utf8(const QString& texte) { return texte.toStdString(); }
+
+inline std::filesystem::path chemin_depuis(const QString& texte) {
+    return std::filesystem::path(texte.toStdString());
+}
+inline QString depuis_chemin(const std::filesystem::path& chemin) {
+    return depuis_utf8(chemin.string());
+}
+
+// "{etablissement} - {matiere} - v2.1" and its variants; "Horalis" when both are empty.
+QString titre_principal(const std::string& etablissement, const std::string& matiere);
+
+// "18.0h + 2.0h" or "18.0h".
+std::string horaire_court(std::pair<double, double> horaire);
+
+// "9.0+9.0h", or "-" without a split. Raises moteur::Erreur when the split is not a pair.
+std::string repartition_courte(const moteur::FicheEnseignant& fiche);
+
+// The seven lines of an About box, starting with `premiere_ligne`.
+std::string a_propos(const std::string& premiere_ligne);
+
+}  // namespace textes

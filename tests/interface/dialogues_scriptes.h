@@ -1,0 +1,79 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "interface/dialogues.h"
+
+// Dialogs answered by the test: every call is recorded, and questions, text inputs and file
+// dialogs take the next scripted answer (no, cancelled, cancelled when none is left).
+class DialoguesScriptes final : public Dialogues {
+  public:
+    struct Appel {
+        QString genre;  // "information", "avertissement", "erreur", "question", "saisie", "ouvrir",
+                        // "enregistrer"
+        QString titre;
+        QString texte;
+        QList<TypeFichier> types;
+        QString extension;
+        QString nom_propose;
+    };
+
+    std::deque<bool> reponses;
+    std::deque<std::optional<QString>> saisies;
+    std::deque<std::optional<QString>> fichiers;
+    QList<Appel> appels;
+
+    const Appel& dernier() const { return appels.back(); }
+    // The genre and text of every call, for compact checks.
+    QStringList resume() const {
+        QStringList lignes;
+        for (const auto& appel : appels)
+            lignes << appel.genre + ": " + appel.titre + " | " + appel.texte;
+        return lignes;
+    }
+
+    void information(QWidget*, const QString& titre, const QString& texte) override {
+        appels.append({"information", titre, texte, {}, {}, {}});
+    }
+    void avertissement(QWidget*, const QString& titre, const QString& texte) override {
+        appels.append({"avertissement", titre, texte, {}, {}, {}});
+    }
+    void erreur(QWidget*, const QString& titre, const QString& texte) override {
+        appels.append({"erreur", titre, texte, {}, {}, {}});
+    }
+    bool question(QWidget*, const QString& titre, const QString& texte) override {
+        appels.append({"question", titre, texte, {}, {}, {}});
+        return prendre(reponses, false);
+    }
+    std::optional<QString> saisir_texte(QWidget*, const QString& titre,
+                                        const QString& invite) override {
+        appels.append({"saisie", titre, invite, {}, {}, {}});
+        return prendre(saisies, std::optional<QString>());
+    }
+    std::optional<QString> fichier_a_ouvrir(QWidget*, const QString& titre,
+                                            const QList<TypeFichier>& types,
+                                            const QString& extension) override {
+        appels.append({"ouvrir", titre, {}, types, extension, {}});
+        return prendre(fichiers, std::optional<QString>());
+    }
+    std::optional<QString> fichier_a_enregistrer(QWidget*, const QString& titre,
+                                                 const QList<TypeFichier>& types,
+                                                 const QString& extension,
+                                                 const QString& nom_propose) override {
+        appels.append({"enregistrer", titre, {}, types, extension, nom_propose});
+        return prendre(fichiers, std::optional<QString>());
+    }
+
+  private:
+    template <typename T>
+    static T prendre(std::deque<T>& file, T defaut) {
+        if (file.empty()) return defaut;
+        T valeur = file.front();
+        file.pop_front();
+        return valeur;
+    }
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "moteur/etat.h"
+
+// A private folder per test, and a clean engine state around it.
+class TestFenetre : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        moteur::reinitialiser_etat();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dossier = std::filesystem::temp_directory_path() /
+                  (std::string("horalis-ui-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(dossier);
+        std::filesystem::create_directories(dossier);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dossier);
+        moteur::reinitialiser_etat();
+    }
+
+    std::filesystem::path ecrire(const std::string& nom, const std::string& contenu) {
+        const auto chemin = dossier / nom;
+        std::filesystem::create_directories(chemin.parent_path());
+        std::ofstream(chemin, std::ios::binary) << contenu;
+        return chemin;
+    }
+
+    static std::filesystem::path donnees(const std::string& relatif) {
+        return std::filesystem::path(std::getenv("HORALIS_DONNEES_TEST")) / relatif;
+    }
+
+    std::filesystem::path dossier;
+};
