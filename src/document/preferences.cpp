@@ -29,15 +29,23 @@ std::pair<std::size_t, std::size_t> ligne_colonne(std::string_view texte, std::s
 Valeur analyser(std::string_view texte) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (texte.substr(0, bom.size()) == bom) texte.remove_prefix(bom.size());
+    // Copying and writing a value recurse over its nesting: refuse absurd depths up front.
+    const Valeur::parser_callback_t limite = [](int profondeur, Valeur::parse_event_t, Valeur&) {
+        if (profondeur > PROFONDEUR_MAX)
+            throw moteur::Erreur("Document trop profondément imbriqué (plus de " +
+                                 std::to_string(PROFONDEUR_MAX) + " niveaux)");
+        return true;
+    };
     try {
-        return Valeur::parse(texte);
+        return Valeur::parse(texte, limite);
     } catch (const nlohmann::json::parse_error& erreur) {
         // byte is the 1-based position of the character that stopped the parser.
         const std::size_t position = erreur.byte > 0 ? erreur.byte - 1 : 0;
         const auto [ligne, colonne] = ligne_colonne(texte, position);
         const std::string technique = erreur.what();
         std::string message = "caractère ou valeur inattendu";
-        if (technique.find("end of input") != std::string::npos)
+        if (technique.find("end of input") != std::string::npos ||
+            technique.find("missing closing quote") != std::string::npos)
             message = "le fichier s'arrête avant la fin du document";
         else if (technique.find("UTF-8") != std::string::npos)
             message = "texte qui n'est pas en UTF-8 valide";
@@ -56,6 +64,10 @@ Valeur lire_fichier(const std::filesystem::path& chemin) {
     std::error_code code;
     if (std::filesystem::is_directory(chemin, code))
         throw moteur::Erreur(chemin.string() + " est un dossier, pas un fichier");
+    const auto taille = std::filesystem::file_size(chemin, code);
+    if (!code && taille > TAILLE_MAX)
+        throw moteur::Erreur("Fichier trop volumineux (" + std::to_string(taille / 1'000'000) +
+                             " Mo) : un fichier de préférences fait quelques kilo-octets");
     std::ifstream flux(chemin, std::ios::binary);
     if (!flux) throw moteur::Erreur("Impossible de lire le fichier " + chemin.string());
     std::ostringstream contenu;

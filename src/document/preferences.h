@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,11 +14,18 @@ namespace document {
 
 using moteur::Valeur;
 
+// A department's document weighs a few kilobytes: beyond these limits the file is refused with
+// a clear message rather than risking the program's memory or stack.
+inline constexpr std::uintmax_t TAILLE_MAX = 16'000'000;
+inline constexpr int PROFONDEUR_MAX = 64;
+
 // Parses a document's text (a UTF-8 byte-order mark at the start is accepted). Raises
-// moteur::Erreur with the parser's position on a syntax error.
+// moteur::Erreur with the parser's position on a syntax error, and on nesting deeper than
+// PROFONDEUR_MAX.
 Valeur analyser(std::string_view texte);
 
-// Reads and parses a file. Raises moteur::Erreur when it cannot be read or parsed.
+// Reads and parses a file. Raises moteur::Erreur when it cannot be read or parsed, or is larger
+// than TAILLE_MAX.
 Valeur lire_fichier(const std::filesystem::path& chemin);
 
 // The document's exact text: 4-space indentation, raw UTF-8, no final line break.
