@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "departement.h"
+#include "export/colonnes.h"
+#include "export/rapport_csv.h"
+#include "export/rapport_texte.h"
+#include "moteur/etat.h"
+
+using moteur::ListeSolutions;
+
+namespace {
+
+class Rapports : public ::testing::Test {
+  protected:
+    void SetUp() override { moteur::reinitialiser_etat(); }
+    void TearDown() override { moteur::reinitialiser_etat(); }
+
+    static std::string texte(const ListeSolutions& solutions,
+                             const moteur::ContraintesUtilisateur& contraintes = {},
+                             const std::string& etablissement = "",
+                             const std::string& matiere = "") {
+        std::ostringstream flux;
+        rapports::ecrire_texte(flux, solutions, contraintes, SOUHAITS, NB_MAX, etablissement,
+                               matiere, rapports::horloge_fixe(essais::moment_fixe()));
+        return flux.str();
+    }
+
+    static std::string csv(const ListeSolutions& solutions,
+                           const moteur::ContraintesUtilisateur& contraintes = {},
+                           const std::string& etablissement = "", const std::string& matiere = "") {
+        std::ostringstream flux;
+        rapports::ecrire_csv(flux, solutions, contraintes, SOUHAITS, NB_MAX, etablissement, matiere,
+                             rapports::horloge_fixe(essais::moment_fixe()));
+        return flux.str();
+    }
+
+    // Accepted by the writers and not written.
+    inline static const moteur::NiveauxSouhaites SOUHAITS{{"Martin", "6e"},
+                                                          {"Élodie", std::nullopt}};
+    inline static const moteur::NbNiveauxMax NB_MAX{{"Martin", 2}};
+};
+
+std::vector<std::string> lignes(const std::string& texte, const std::string& fin = "\n") {
+    std::vector<std::string> resultat;
+    std::size_t debut = 0;
+    for (std::size_t pos; (pos = texte.find(fin, debut)) != std::string::npos;
+         debut = pos + fin.size())
+        resultat.push_back(texte.substr(debut, pos - debut));
+    EXPECT_EQ(debut, texte.size()) << "la dernière ligne n'est pas terminée";
+    return resultat;
+}
+
+std::size_t compter(const std::vector<std::string>& lignes, const std::string& debut) {
+    std::size_t nombre = 0;
+    for (const auto& ligne : lignes)
+        if (ligne.rfind(debut, 0) == 0) ++nombre;
+    return nombre;
+}
+
+// Solutions made on demand that counts what it rebuilds, like the search's own list.
+class SourceComptee final : public ListeSolutions::Source {
+  public:
+    explicit SourceComptee(std::uint64_t taille) : taille_(taille) {}
+    std::uint64_t taille() const override { return taille_; }
+    moteur::Solution solution(std::uint64_t index) const override {
+        ++reconstruites;
+        return essais::solutions_numerotees(1 + index % 7).back();
+    }
+    mutable std::uint64_t reconstruites = 0;
+
+  private:
+    std::uint64_t taille_;
+};
+
+}  // namespace
+
+TEST_F(Rapports, PetitDepartementCommeLaReference) {
+    essais::charger_petit_departement();
+    const auto solutions = ListeSolutions::depuis(essais::solutions_petit_departement());
+    const auto contraintes = essais::contraintes_petit_departement();
+    essais::comparer_a_reference(
+        texte(solutions, contraintes, "Collège Jean Moulin", "Physique/Chimie"),
+        "petit_departement.txt");
+    essais::comparer_a_reference(
+        csv(solutions, contraintes, "Collège Jean Moulin", "Physique/Chimie"),
+        "petit_departement.csv");
+}
+
+TEST_F(Rapports, AucuneSolutionSansEtablissementNiMatiere) {
+    essais::charger_petit_departement();
+    const auto contraintes = essais::contraintes_petit_departement();
+    essais::comparer_a_reference(texte({}, contraintes), "aucune_solution.txt");
+    essais::comparer_a_reference(csv({}, contraintes), "aucune_solution.csv");
+}
+
+TEST_F(Rapports, CinquanteEtUneSolutionsDansLeTexte) {
+    essais::charger_petit_departement();
+    essais::comparer_a_reference(
+        texte(ListeSolutions::depuis(essais::solutions_numerotees(51)),
+              essais::contraintes_petit_departement(), "Collège Jean Moulin", "Mathématiques"),
+        "cinquante_et_une.txt");
+}
+
+TEST_F(Rapports, MoteurSansNiveauNiEnseignant) {
+    const auto solutions = ListeSolutions::depuis({{}, {}});
+    essais::comparer_a_reference(texte(solutions, {}, "Collège Est", "Maths"), "sans_niveau.txt");
+    essais::comparer_a_reference(csv(solutions, {}, "Collège Est", "Maths"), "sans_niveau.csv");
+}
+
+TEST_F(Rapports, NomsLongsVirgulesEtGuillemets) {
+    essais::charger_noms_speciaux();
+    const auto solutions = ListeSolutions::depuis(essais::solutions_noms_speciaux());
+    const auto contraintes = essais::contraintes_noms_speciaux();
+    essais::comparer_a_reference(
+        texte(solutions, contraintes, "Lycée Nord, site B", "Physique \"PC\""),
+        "noms_speciaux.txt");
+    essais::comparer_a_reference(
+        csv(solutions, contraintes, "Lycée Nord, site B", "Physique \"PC\""), "noms_speciaux.csv");
+}
+
+TEST_F(Rapports, LargeursDuTableauDeSolution) {
+    essais::charger_petit_departement();
+    const auto l = lignes(texte(ListeSolutions::depuis(essais::solutions_petit_departement())));
+    auto it = std::find(l.begin(), l.end(), "--- Solution 1 ---");
+    ASSERT_NE(it, l.end());
+    // Four levels: heading 51, rules 50, teacher rows 52, sums 36 (in characters).
+    EXPECT_EQ(rapports::nb_caracteres(it[1]), 51u) << it[1];
+    EXPECT_EQ(it[2], std::string(50, '-'));
+    for (int i = 3; i <= 5; ++i) EXPECT_EQ(rapports::nb_caracteres(it[i]), 52u) << it[i];
+    EXPECT_EQ(it[6], std::string(50, '-'));
+    EXPECT_EQ(it[7].size(), 36u);
+    EXPECT_EQ(it[8].size(), 36u);
+    EXPECT_EQ(it[4], "Élodie           2     1     1     0    17.0       3");
+}
+
+TEST_F(Rapports, CinquanteSolutionsSansLigneDeLimite) {
+    essais::charger_petit_departement();
+    const auto l = lignes(texte(ListeSolutions::depuis(essais::solutions_numerotees(50))));
+    EXPECT_EQ(compter(l, "--- Solution "), 50u);
+    EXPECT_EQ(compter(l, "Affichage des"), 0u);
+    EXPECT_EQ(compter(l, "... "), 0u);
+    EXPECT_EQ(l.back(), "");
+    EXPECT_EQ(l[l.size() - 10], "--- Solution 50 ---");
+}
+
+TEST_F(Rapports, MilleSolutionsDansLeCsv) {
+    essais::charger_petit_departement();
+    const auto l = lignes(csv(ListeSolutions::depuis(essais::solutions_numerotees(1000))), "\r\n");
+    EXPECT_EQ(compter(l, "SOLUTION "), 1000u);
+    EXPECT_EQ(compter(l, "Affichage des"), 0u);
+    EXPECT_EQ(compter(l, "... "), 0u);
+    EXPECT_EQ(l.back(), ",ATTENDUS,4,3,3,2,,");
+}
+
+TEST_F(Rapports, MilleEtUneSolutionsDansLeCsv) {
+    essais::charger_petit_departement();
+    const std::string contenu = csv(ListeSolutions::depuis(essais::solutions_numerotees(1001)));
+    const auto l = lignes(contenu, "\r\n");
+    EXPECT_EQ(compter(l, "SOLUTION "), 1000u);
+    EXPECT_EQ(contenu.find('\n'), contenu.find("\r\n") + 1);
+
+    auto resultats = std::find(l.begin(), l.end(), "RÉSULTATS");
+    ASSERT_NE(resultats, l.end());
+    const std::vector<std::string> debut(resultats, resultats + 6);
+    EXPECT_EQ(debut, (std::vector<std::string>{"RÉSULTATS", "Nombre total de solutions,1001", "",
+                                               "Affichage des 1000 premières solutions sur 1001",
+                                               "", "SOLUTION 1"}));
+    const std::vector<std::string> fin(l.end() - 10, l.end());
+    EXPECT_EQ(fin, (std::vector<std::string>{
+                       "", "SOLUTION 1000", ",Enseignant,6e,5e,4e,3e,Total heures,Nb niveaux",
+                       ",Martin,0,0,8,2,41.0,2", ",Élodie,2,1,0,0,13.0,2", ",Durand,0,3,3,0,24.0,2",
+                       ",TOTAUX,2,4,11,2,,", ",ATTENDUS,4,3,3,2,,", "",
+                       "... 1 autres solutions non affichées"}));
+    // Every row of a block has 2 + 4 levels + 2 cells.
+    for (auto it = resultats; it != l.end(); ++it)
+        if (it->rfind(",", 0) == 0) {
+            EXPECT_EQ(std::count(it->begin(), it->end(), ','), 7) << *it;
+        }
+}
+
+TEST_F(Rapports, SeulesLesSolutionsMontreesSontReconstruites) {
+    essais::charger_petit_departement();
+    const auto source = std::make_shared<SourceComptee>(1'000'000'000'000);
+    const ListeSolutions solutions(source);
+
+    const auto l_texte = lignes(texte(solutions));
+    EXPECT_EQ(source->reconstruites, 50u);
+    EXPECT_EQ(compter(l_texte, "Nombre total de solutions : 1000000000000"), 1u);
+    EXPECT_EQ(compter(l_texte, "Affichage des 50 premières solutions sur 1000000000000"), 1u);
+    EXPECT_EQ(l_texte.back(), "... 999999999950 autres solutions non affichées");
+
+    source->reconstruites = 0;
+    const auto l_csv = lignes(csv(solutions), "\r\n");
+    EXPECT_EQ(source->reconstruites, 1000u);
+    EXPECT_EQ(l_csv.back(), "... 999999999000 autres solutions non affichées");
+}
+
+TEST_F(Rapports, HeuresTellesQueLeMoteurLesTient) {
+    essais::charger_petit_departement();
+    const std::string t = texte({});
+    EXPECT_NE(t.find("\n6e       4.5      4          2              \n"), std::string::npos);
+    EXPECT_NE(t.find("\n5e       4        3          2              \n"), std::string::npos);
+    EXPECT_NE(t.find("\n4e       4.0      3          3              \n"), std::string::npos);
+    EXPECT_NE(t.find("\nTotal             12        \n"), std::string::npos);
+    const std::string c = csv({});
+    EXPECT_NE(c.find("\r\n5e,4,3,2\r\n4e,4.0,3,3\r\n"), std::string::npos);
+    EXPECT_NE(c.find("\r\nTotal,,12,\r\n"), std::string::npos);
+}
+
+TEST_F(Rapports, RepartitionsEtHoraires) {
+    essais::charger_petit_departement();
+    auto& data = moteur::etat().data;
+    data.at("Martin")->contrainte_repartition = moteur::Valeur::array();  // empty: no split
+    data.at("Élodie")->horaire = {18.0, 0.0};
+    data.at("Durand")->contrainte_repartition = moteur::Valeur::parse("[6, 5.5, 4.5]");
+    const std::string t = texte({});
+    EXPECT_NE(t.find("\nMartin :\n  Horaire : 18.0h\n\n"), std::string::npos);
+    EXPECT_NE(t.find("\nÉlodie :\n  Horaire : 18.0h\n\n"), std::string::npos);
+    // A hand-edited split of three blocks is written whole.
+    EXPECT_NE(t.find("\n  Contrainte répartition : 6h + 5.5h + 4.5h\n"), std::string::npos);
+    const std::string c = csv({});
+    EXPECT_NE(c.find("\r\nMartin,18.0h,Aucune\r\n"), std::string::npos);
+    EXPECT_NE(c.find("\r\nDurand,16.0h,6h + 5.5h + 4.5h\r\n"), std::string::npos);
+}
+
+TEST_F(Rapports, EtatLuAuMomentDEcrire) {
+    essais::charger_petit_departement();
+    const auto solutions = ListeSolutions::depuis(essais::solutions_petit_departement());
+    moteur::etat().data.at("Martin")->horaire = {20.0, 1.5};
+    moteur::etat().nb_niveaux_max_effectif = 2;
+    const std::string t = texte(solutions);
+    EXPECT_NE(t.find("\n  Horaire : 20.0h + 1.5h supp.\n"), std::string::npos);
+    EXPECT_NE(t.find("\n  Nombre max effectif : 2\n"), std::string::npos);
+    EXPECT_NE(csv(solutions).find("\r\nMartin,20.0h + 1.5h supp.,9.0h + 9.0h\r\n"),
+              std::string::npos);
+}
