@@ -5,6 +5,7 @@
 #include "dialogues_scriptes.h"
 #include "document/preferences.h"
 #include "interface/fenetre_principale.h"
+#include "interface/fenetre_resultats.h"
 #include "moteur/etat.h"
 #include "outils.h"
 
@@ -177,6 +178,16 @@ TEST_F(FenetrePrincipaleTest, SolutionsEtResultats) {
     EXPECT_TRUE(fenetre.btn_resultats->isEnabled());
     EXPECT_EQ(fenetre.statusbar->text(), QString::fromUtf8("✅ 2 solution(s) trouvée(s)"));
     EXPECT_EQ(fenetre.windowTitle(), QString::fromUtf8("Collège Est - Maths - v2.1"));
+
+    // The results window opens modal, above the main window, on the stored solutions.
+    fenetre.ouvrir_resultats();
+    auto* resultats = fenetre.findChild<FenetreResultats*>();
+    ASSERT_NE(resultats, nullptr);
+    EXPECT_TRUE(resultats->isVisible());
+    EXPECT_TRUE(resultats->isModal());
+    EXPECT_EQ(resultats->nb_solutions, 2u);
+    EXPECT_EQ(resultats->windowTitle(), QString::fromUtf8("Résultats - Maths - Collège Est"));
+    resultats->close();
 
     fenetre.set_solutions(moteur::ListeSolutions(), {}, {}, {});
     EXPECT_FALSE(fenetre.btn_resultats->isEnabled());

@@ -1,0 +1,315 @@
+#include "interface/fenetre_resultats.h"
+
+#include <algorithm>
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "document/preferences.h"
+#include "export/nom_fichier.h"
+#include "export/rapport_csv.h"
+#include "export/rapport_texte.h"
+#include "interface/dialogues.h"
+#include "interface/style.h"
+#include "interface/textes.h"
+#include "moteur/calcul.h"
+#include "moteur/erreur.h"
+#include "moteur/etat.h"
+#include "moteur/nombres.h"
+
+namespace {
+
+std::unordered_map<std::string, std::pair<double, double>> horaires_du_moteur() {
+    std::unordered_map<std::string, std::pair<double, double>> horaires;
+    for (const auto& [nom, fiche] : moteur::etat().data) horaires[nom] = fiche->horaire;
+    return horaires;
+}
+
+QString titre_fenetre(const std::string& etablissement, const std::string& matiere) {
+    if (etablissement.empty()) return QStringLiteral("Résultats");
+    return textes::depuis_utf8("Résultats - " + matiere + " - " + etablissement);
+}
+
+// "{etablissement} - {matiere} - " with the empty parts left out.
+std::string prefixe(const std::string& etablissement, const std::string& matiere) {
+    std::string texte;
+    if (!etablissement.empty()) texte += etablissement + " - ";
+    if (!matiere.empty()) texte += matiere + " - ";
+    return texte;
+}
+
+std::int64_t nombre_de(const moteur::AffectationEnseignant& grp, const std::string& niveau) {
+    const std::int64_t* nombre = grp.chercher(niveau);
+    return nombre ? *nombre : 0;
+}
+
+}  // namespace
+
+FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
+                                   moteur::ListeSolutions solutions_recherche,
+                                   moteur::ContraintesUtilisateur contraintes_recherche,
+                                   moteur::NiveauxSouhaites souhaites, moteur::NbNiveauxMax nb_max,
+                                   std::string etablissement_recherche,
+                                   std::string matiere_recherche)
+    : QDialog(parent),
+      solutions(std::move(solutions_recherche)),
+      nb_solutions(solutions.size()),
+      contraintes(std::move(contraintes_recherche)),
+      niveaux_souhaites(std::move(souhaites)),
+      nb_niveaux_max(std::move(nb_max)),
+      etablissement(std::move(etablissement_recherche)),
+      matiere(std::move(matiere_recherche)),
+      enseignants(moteur::etat().enseignants),
+      niveaux(moteur::etat().niveaux),
+      data(horaires_du_moteur()),
+      solutions_affichees(static_cast<std::int64_t>(std::min(MAX_AFFICHEES, nb_solutions))),
+      dialogues_(dialogues) {
+    setWindowTitle(titre_fenetre(etablissement, matiere));
+    resize(1100, 650);
+    setMinimumSize(900, 500);
+    setModal(true);
+    creer_widgets();
+    mettre_a_jour_navigation();
+}
+
+void FenetreResultats::creer_widgets() {
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(10, 5, 10, 10);
+    colonne->addLayout(creer_bande_titre());
+    colonne->addLayout(creer_navigation());
+    colonne->addWidget(creer_detail(), 1);
+    colonne->addLayout(creer_boutons());
+}
+
+QLayout* FenetreResultats::creer_bande_titre() {
+    auto* bande = new QHBoxLayout;
+    bande->setContentsMargins(0, 5, 0, 5);
+    label_titre =
+        new QLabel(textes::depuis_utf8(prefixe(etablissement, matiere)) +
+                   QString::number(nb_solutions) + textes::depuis_utf8(" solution(s) trouvée(s)"));
+    label_titre->setFont(style::police(12, true));
+    bande->addWidget(label_titre);
+    if (nb_solutions > MAX_AFFICHEES) {
+        label_limite =
+            new QLabel(textes::depuis_utf8(" (affichage des ") +
+                       QString::number(solutions_affichees) + textes::depuis_utf8(" premières)"));
+        label_limite->setFont(style::police(10, false, true));
+        bande->addWidget(label_limite);
+    }
+    bande->addStretch(1);
+    return bande;
+}
+
+QLayout* FenetreResultats::creer_navigation() {
+    auto* bande = new QHBoxLayout;
+    bande->setContentsMargins(0, 5, 0, 5);
+    bande->setSpacing(4);
+    const auto bouton = [&](const char* texte, void (FenetreResultats::*action)()) {
+        auto* b = new QPushButton(textes::depuis_utf8(texte));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, action);
+        bande->addWidget(b);
+        return b;
+    };
+    btn_premier = bouton("◀◀ Premier", &FenetreResultats::aller_premier);
+    btn_precedent = bouton("◀ Précédent", &FenetreResultats::aller_precedent);
+    bande->addSpacing(6);
+    bande->addWidget(new QLabel(QStringLiteral("Solution")));
+    bande->addSpacing(6);
+    entry_index = new QLineEdit(QStringLiteral("1"));
+    entry_index->setFixedWidth(entry_index->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 5 +
+                               12);
+    bande->addWidget(entry_index);
+    label_total = new QLabel(QStringLiteral("/ ") + QString::number(solutions_affichees));
+    bande->addWidget(label_total);
+    btn_aller = bouton("Aller", &FenetreResultats::aller_index);
+    btn_suivant = bouton("Suivant ▶", &FenetreResultats::aller_suivant);
+    btn_dernier = bouton("Dernier ▶▶", &FenetreResultats::aller_dernier);
+    bande->addStretch(1);
+    return bande;
+}
+
+QWidget* FenetreResultats::creer_detail() {
+    auto* cadre = new QGroupBox(textes::depuis_utf8("Détail de la solution"));
+    auto* disposition = new QVBoxLayout(cadre);
+    disposition->setContentsMargins(10, 10, 10, 10);
+    QStringList colonnes{QStringLiteral("Enseignant")};
+    for (const auto& niveau : niveaux) colonnes << textes::depuis_utf8(niveau);
+    colonnes << QStringLiteral("Total") << QStringLiteral("NbNiv");
+    tree = new QTreeWidget;
+    tree->setColumnCount(colonnes.size());
+    tree->setHeaderLabels(colonnes);
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tree->header()->setDefaultAlignment(Qt::AlignCenter);
+    tree->header()->setStretchLastSection(false);
+    tree->setColumnWidth(0, 100);
+    for (int i = 0; i < static_cast<int>(niveaux.size()); ++i) tree->setColumnWidth(1 + i, 60);
+    tree->setColumnWidth(colonnes.size() - 2, 80);
+    tree->setColumnWidth(colonnes.size() - 1, 60);
+    tree->setMinimumHeight(tree->header()->sizeHint().height() +
+                           8 * (tree->fontMetrics().height() + 6));
+    disposition->addWidget(tree);
+    if (nb_solutions > 0) afficher_solution(0);
+    return cadre;
+}
+
+QLayout* FenetreResultats::creer_boutons() {
+    auto* bande = new QHBoxLayout;
+    bande->setContentsMargins(0, 10, 0, 0);
+    bande->setSpacing(10);
+    const auto bouton = [&](const char* texte, auto action) {
+        auto* b = new QPushButton(textes::depuis_utf8(texte));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    bande->addWidget(bouton("📄 Exporter TXT", &FenetreResultats::exporter_txt));
+    bande->addWidget(bouton("📊 Exporter CSV", &FenetreResultats::exporter_csv));
+    bande->addWidget(bouton("📋 Copier", &FenetreResultats::copier));
+    bande->addStretch(1);
+    bande->addWidget(bouton("❌ Fermer", &FenetreResultats::close));
+    return bande;
+}
+
+moteur::Solution FenetreResultats::solution_affichee() const {
+    if (nb_solutions == 0) return {};
+    return solutions[static_cast<std::uint64_t>(index_actuel)];
+}
+
+void FenetreResultats::afficher_solution(std::int64_t idx) {
+    if (nb_solutions == 0 || idx < 0 || idx >= solutions_affichees) return;
+    index_actuel = idx;
+    entry_index->setText(QString::number(idx + 1));
+    tree->clear();
+    const moteur::Solution solution = solution_affichee();
+    for (const auto& nom : enseignants) {
+        const moteur::AffectationEnseignant* trouvee = solution.chercher(nom);
+        const moteur::AffectationEnseignant grp =
+            trouvee ? *trouvee : moteur::AffectationEnseignant{};
+        QStringList cellules{textes::depuis_utf8(nom)};
+        for (const auto& niveau : niveaux) cellules << QString::number(nombre_de(grp, niveau));
+        try {
+            const double total = moteur::total_heures(grp);
+            const auto fiche = data.find(nom);
+            const char* marque = "❓";
+            if (fiche != data.end())
+                marque = moteur::horaire_respecte(fiche->second, total) ? "✅" : "❌";
+            cellules << textes::depuis_utf8(nombres::une_decimale(total) + "h " + marque);
+        } catch (const moteur::Erreur&) {
+            cellules << QStringLiteral("?");
+        }
+        cellules << QString::number(moteur::nb_niveaux_utilises(grp));
+        auto* ligne = new QTreeWidgetItem(tree, cellules);
+        for (int i = 0; i < cellules.size(); ++i) ligne->setTextAlignment(i, Qt::AlignCenter);
+    }
+    mettre_a_jour_navigation();
+}
+
+void FenetreResultats::mettre_a_jour_navigation() {
+    btn_premier->setEnabled(index_actuel > 0);
+    btn_precedent->setEnabled(index_actuel > 0);
+    btn_suivant->setEnabled(index_actuel < solutions_affichees - 1);
+    btn_dernier->setEnabled(index_actuel < solutions_affichees - 1);
+    btn_aller->setEnabled(true);
+}
+
+void FenetreResultats::aller_premier() { afficher_solution(0); }
+void FenetreResultats::aller_precedent() { afficher_solution(index_actuel - 1); }
+void FenetreResultats::aller_suivant() { afficher_solution(index_actuel + 1); }
+void FenetreResultats::aller_dernier() { afficher_solution(solutions_affichees - 1); }
+
+void FenetreResultats::aller_index() {
+    const auto n = nombres::lire_entier(textes::vers_utf8(entry_index->text()));
+    if (!n) {
+        dialogues_.avertissement(this, QStringLiteral("Attention"),
+                                 QStringLiteral("Veuillez entrer un nombre valide."));
+        return;
+    }
+    if (*n >= 1 && *n <= solutions_affichees) {
+        afficher_solution(*n - 1);
+        return;
+    }
+    dialogues_.avertissement(this, QStringLiteral("Attention"),
+                             textes::depuis_utf8("Index invalide (1 à ") +
+                                 QString::number(solutions_affichees) + QStringLiteral(")"));
+}
+
+QString FenetreResultats::texte_copie() const {
+    std::string texte = prefixe(etablissement, matiere) + "Solution\n\nEnseignant";
+    for (const auto& niveau : niveaux) texte += "\t" + niveau;
+    texte += "\tTotal\tNbNiv\n" + std::string(60, '-') + "\n";
+    const moteur::Solution solution = solution_affichee();
+    for (const auto& nom : enseignants) {
+        const moteur::AffectationEnseignant* trouvee = solution.chercher(nom);
+        const moteur::AffectationEnseignant grp =
+            trouvee ? *trouvee : moteur::AffectationEnseignant{};
+        texte += nom + "\t";
+        for (const auto& niveau : niveaux) texte += std::to_string(nombre_de(grp, niveau)) + "\t";
+        texte += nombres::une_decimale(moteur::total_heures(grp)) + "h\t" +
+                 std::to_string(moteur::nb_niveaux_utilises(grp)) + "\n";
+    }
+    return textes::depuis_utf8(texte);
+}
+
+void FenetreResultats::copier() {
+    QClipboard* presse_papiers = QGuiApplication::clipboard();
+    presse_papiers->clear();
+    try {
+        presse_papiers->setText(texte_copie());
+    } catch (const moteur::Erreur& erreur) {
+        dialogues_.erreur(this, QStringLiteral("Erreur"), textes::depuis_utf8(erreur.what()));
+        return;
+    }
+    dialogues_.information(this, textes::depuis_utf8("Copié"),
+                           textes::depuis_utf8("La solution a été copiée dans le presse-papiers."));
+}
+
+template <typename Ecrivain>
+void FenetreResultats::exporter(const char* extension, const QString& titre,
+                                const QString& libelle_type, const QString& motif,
+                                Ecrivain ecrire) {
+    const QString nom_defaut =
+        textes::depuis_utf8(rapports::get_nom_fichier_defaut(extension, matiere));
+    const auto choix = dialogues_.fichier_a_enregistrer(
+        this, titre,
+        {{libelle_type, motif}, {QStringLiteral("Tous les fichiers"), QStringLiteral("*.*")}},
+        QStringLiteral(".") + QLatin1String(extension), nom_defaut);
+    if (!choix) return;
+    const std::filesystem::path chemin = textes::chemin_depuis(*choix);
+    try {
+        ecrire(chemin);
+        dialogues_.information(
+            this, textes::depuis_utf8("Export terminé"),
+            textes::depuis_utf8("Export terminé : " + document::nom_fichier(chemin)));
+    } catch (const moteur::Erreur& erreur) {
+        dialogues_.erreur(
+            this, QStringLiteral("Erreur"),
+            textes::depuis_utf8(std::string("Erreur lors de l'export : ") + erreur.what()));
+    }
+}
+
+void FenetreResultats::exporter_txt() {
+    exporter("txt", QStringLiteral("Exporter en TXT"), QStringLiteral("Fichiers texte"),
+             QStringLiteral("*.txt"), [this](const std::filesystem::path& chemin) {
+                 rapports::sauvegarder_texte(solutions, contraintes, niveaux_souhaites,
+                                             nb_niveaux_max, chemin, etablissement, matiere);
+             });
+}
+
+void FenetreResultats::exporter_csv() {
+    exporter("csv", QStringLiteral("Exporter en CSV"), QStringLiteral("Fichiers CSV"),
+             QStringLiteral("*.csv"), [this](const std::filesystem::path& chemin) {
+                 rapports::sauvegarder_csv(solutions, contraintes, niveaux_souhaites,
+                                           nb_niveaux_max, chemin, etablissement, matiere);
+             });
+}

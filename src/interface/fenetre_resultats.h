@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <QDialog>
+
+#include "moteur/liste_solutions.h"
+#include "moteur/types.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class Dialogues;
+
+// The modal results window: browses the first solutions of the last search one at a time,
+// copies the solution shown to the clipboard and exports all of them as a report.
+class FenetreResultats : public QDialog {
+    Q_OBJECT
+
+  public:
+    // How many solutions can be browsed; the exports always take them all.
+    static constexpr std::uint64_t MAX_AFFICHEES = 100;
+
+    FenetreResultats(QWidget* parent, Dialogues& dialogues, moteur::ListeSolutions solutions,
+                     moteur::ContraintesUtilisateur contraintes,
+                     moteur::NiveauxSouhaites niveaux_souhaites,
+                     moteur::NbNiveauxMax nb_niveaux_max, std::string etablissement = {},
+                     std::string matiere = {});
+
+    void afficher_solution(std::int64_t idx);
+    void mettre_a_jour_navigation();
+    void aller_premier();
+    void aller_precedent();
+    void aller_index();
+    void aller_suivant();
+    void aller_dernier();
+    void copier();
+    void exporter_txt();
+    void exporter_csv();
+
+    // The tab-separated text of the solution shown, as `copier` puts it on the clipboard.
+    QString texte_copie() const;
+
+    const moteur::ListeSolutions solutions;
+    const std::uint64_t nb_solutions;
+    const moteur::ContraintesUtilisateur contraintes;
+    const moteur::NiveauxSouhaites niveaux_souhaites;
+    const moteur::NbNiveauxMax nb_niveaux_max;
+    const std::string etablissement;
+    const std::string matiere;
+    std::int64_t index_actuel = 0;
+    // The engine's teachers, levels and hours when the window opened.
+    const std::vector<std::string> enseignants;
+    const std::vector<std::string> niveaux;
+    const std::unordered_map<std::string, std::pair<double, double>> data;
+    const std::int64_t solutions_affichees;
+
+    QLabel* label_titre = nullptr;
+    QLabel* label_limite = nullptr;
+    QPushButton* btn_premier = nullptr;
+    QPushButton* btn_precedent = nullptr;
+    QLineEdit* entry_index = nullptr;
+    QLabel* label_total = nullptr;
+    QPushButton* btn_aller = nullptr;
+    QPushButton* btn_suivant = nullptr;
+    QPushButton* btn_dernier = nullptr;
+    QTreeWidget* tree = nullptr;
+
+  private:
+    void creer_widgets();
+    QLayout* creer_bande_titre();
+    QLayout* creer_navigation();
+    QWidget* creer_detail();
+    QLayout* creer_boutons();
+    // The solution at index_actuel, or an empty one when there is none.
+    moteur::Solution solution_affichee() const;
+    // Runs the export dialog and the writer for one report kind.
+    template <typename Ecrivain>
+    void exporter(const char* extension, const QString& titre, const QString& libelle_type,
+                  const QString& motif, Ecrivain ecrire);
+
+    Dialogues& dialogues_;
+};
