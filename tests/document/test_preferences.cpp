@@ -113,6 +113,24 @@ TEST_F(DossierTemporaire, EcritureRateeGardeLAncienFichier) {
     EXPECT_EQ(lire_octets(chemin), avant);
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator{}), 1);
 
+    // A disk that fills: the stream fails after some bytes without any exception.
+    try {
+        document::ecrire_atomiquement(chemin, [](std::ostream& flux) {
+            flux << "{\"debut\": ";
+            flux.setstate(std::ios::badbit);
+            flux << "jamais écrit";
+        });
+        ADD_FAILURE() << "une écriture interrompue doit échouer";
+    } catch (const moteur::Erreur& e) {
+        EXPECT_EQ(std::string(e.what()), "Écriture interrompue dans " + chemin.string());
+    }
+    EXPECT_EQ(lire_octets(chemin), avant);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator{}), 1);
+
+    // A target whose folder is a file.
+    EXPECT_THROW(document::ecrire_fichier(chemin / "dessous.json", Valeur::object()),
+                 moteur::Erreur);
+
     // A text that is not valid UTF-8 cannot be written: nothing is touched.
     Valeur invalide = Valeur::object();
     invalide["x"] = std::string("\xff");
