@@ -1,12 +1,22 @@
 #include "interface/ouverture_fenetres.h"
 
+#include <QMainWindow>
+
+#include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
 #include "interface/fenetre_resultats.h"
 
 namespace ouverture_fenetres {
 
-// The constraints window is built by its own module; until it exists this command does nothing.
-void ouvrir_contraintes(FenetrePrincipale& /*principale*/) {}
+FenetreContraintes* ouvrir_contraintes(FenetrePrincipale& principale) {
+    // A window of its own, owned by the main window (it closes with the program), deleted
+    // when the user closes it; it owns the constraints window built on it.
+    auto* fenetre = new QMainWindow(&principale, Qt::Window);
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    auto* contraintes = new FenetreContraintes(fenetre, &principale);
+    fenetre->show();
+    return contraintes;
+}
 
 void ouvrir_resultats(FenetrePrincipale& principale) {
     // Owned by the main window, above it, deleted when closed; it takes all input while open.

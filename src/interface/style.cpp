@@ -1,6 +1,7 @@
 #include "interface/style.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPalette>
 #include <QWidget>
 
@@ -33,6 +34,13 @@ void couleur_texte(QWidget* widget, const QString& couleur) {
     palette.setColor(QPalette::WindowText, QColor(couleur));
     palette.setColor(QPalette::Text, QColor(couleur));
     widget->setPalette(palette);
+}
+
+void largeur_en_caracteres(QWidget* widget, int caracteres) {
+    const int chiffres = widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres;
+    // Room for the frame and inner margins, and for a drop-down list's arrow.
+    const int cadre = qobject_cast<QComboBox*>(widget) ? 32 : 12;
+    widget->setFixedWidth(chiffres + cadre);
 }
 
 }  // namespace style

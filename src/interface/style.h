@@ -21,4 +21,7 @@ void style_primaire(QWidget* bouton);
 // A label's text colour ("gray", "red", "orange", "green").
 void couleur_texte(QWidget* widget, const QString& couleur);
 
+// Fixes the width of an entry field or a drop-down list to hold `caracteres` digits.
+void largeur_en_caracteres(QWidget* widget, int caracteres);
+
 }  // namespace style

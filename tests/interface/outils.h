@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "moteur/etat.h"
+
+// Failure messages show Qt's strings as text.
+inline void PrintTo(const QString& texte, std::ostream* sortie) {
+    *sortie << '"' << texte.toStdString() << '"';
+}
 
 // A private folder per test, and a clean engine state around it.
 class TestFenetre : public ::testing::Test {

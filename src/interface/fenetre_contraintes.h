@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <QObject>
+
+#include "interface/champs.h"
+#include "interface/ligne_saisie.h"
+#include "moteur/carte_ordonnee.h"
+#include "moteur/controles_heures.h"
+#include "moteur/saisie.h"
+#include "moteur/types.h"
+
+class QComboBox;
+class QEvent;
+class QGridLayout;
+class QLabel;
+class QMainWindow;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+class Dialogues;
+class FenetrePrincipale;
+
+// The constraints input window, built into the child window it is given (which owns every
+// widget, and this object too: both go when the window is closed). The user enters, for every
+// teacher, the service hours, an optional split of HP into two blocks and the per-level
+// constraints; the hour checks follow every keystroke.
+//
+// The window works on copies of the engine's level table and teacher list, so editing them
+// here never touches the engine; they reach it when a document is loaded.
+class FenetreContraintes : public QObject {
+    Q_OBJECT
+
+  public:
+    FenetreContraintes(QMainWindow* parent, FenetrePrincipale* parent_principal);
+    ~FenetreContraintes() override;
+
+    // Building and filling.
+    void recharger_donnees();
+    // Rebuilds `niveaux_dict` from `niveaux_data_liste` (after every change of the table).
+    void indexer_niveaux();
+    void creer_widgets();
+    void creer_tableau();
+    void charger_valeurs_depuis_moteur();
+    void mettre_a_jour_label_fichier();
+    void mettre_a_jour_affichage_niveaux();
+    void mettre_a_jour_enseignants();
+    // Runs `operation` after every write of `champ` (the user's or the program's).
+    void trace_var(Champ& champ, std::function<void()> operation);
+    // Scroll area: the grid keeps its natural size, and at least the canvas's width.
+    void on_frame_configure();
+    void on_canvas_configure(int largeur);
+    // Completes the grid's pending layout and sets the scroll region (the grid frame's size).
+    void ajuster_region_defilement();
+
+    // Hour checks.
+    double calculer_total_heures_niveaux() const;
+    std::pair<double, double> calculer_total_hp_enseignants() const;  // HP, HSA
+    void mettre_a_jour_total_heures();
+    void verifier_compatibilite_globale();
+    moteur::ResultatsHeures verifier_compatibilite_heures() const;
+    void afficher_compatibilite();
+    void calculer_bloc2(const std::string& enseignant);
+    void verifier_blocs(const std::string& enseignant);
+
+    // The teacher's row, or nullptr when the grid has none.
+    LigneSaisie* ligne_de(const std::string& enseignant) const;
+    // The rows of `vars` as texts, in teacher order (teachers without a row are left out).
+    moteur::LignesSaisie lignes_saisie() const;
+    // Level name -> hours of one group, in the order of `niveaux_liste`.
+    moteur::HeuresParGroupe heures_par_groupe() const;
+    Dialogues& dialogues();
+
+  public slots:
+    // Editing levels and teachers, resetting.
+    void appliquer_nb_max_niveaux();
+    void ajouter_niveau();
+    void supprimer_niveau();
+    void modifier_niveau();
+    void ajouter_enseignant();
+    void supprimer_enseignant();
+    void reinitialiser();
+    // Documents, closing, search.
+    void ouvrir_preferences();
+    void sauvegarder_preferences();
+    void sauvegarder_sous();
+    void a_propos();
+    void lancer_recherche();
+    // Closes the window (also run by its close button); the window is then deleted.
+    void fermer_fenetre();
+
+  public:
+    QMainWindow* parent;
+    FenetrePrincipale* parent_principal;
+    std::optional<std::filesystem::path> fichier_preferences;
+
+    // Working copies of the engine's tables.
+    std::vector<std::string> enseignants_liste;
+    std::vector<std::string> niveaux_liste;
+    std::vector<moteur::FicheNiveau> niveaux_data_liste;
+    std::unordered_map<std::string, std::size_t>
+        niveaux_dict;  // name -> index in niveaux_data_liste
+    std::int64_t nb_niveaux_max_effectif = 3;
+
+    // One row per teacher shown in the grid, in teacher order; replaced by every rebuild.
+    moteur::CarteOrdonnee<std::string, std::unique_ptr<LigneSaisie>> vars;
+    bool compatible_globale = false;
+
+    std::string etablissement;
+    std::string matiere;
+    ChampTexte var_etablissement;
+    ChampTexte var_matiere;
+    ChampTexte var_nb_max_niveaux;
+
+    QPushButton* btn_sauvegarder = nullptr;
+    QLabel* label_fichier = nullptr;
+    QLabel* label_niveaux = nullptr;
+    QLabel* label_total_heures = nullptr;
+    QLabel* label_nb_enseignants = nullptr;
+    QLabel* statusbar = nullptr;
+    QComboBox* combo_supprimer_niveau = nullptr;
+    QComboBox* combo_supprimer_enseignant = nullptr;
+    QScrollArea* canvas = nullptr;
+    QWidget* scrollable_frame = nullptr;
+
+  protected:
+    // The window's close button, the grid frame's and the canvas's size changes.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+  private:
+    void creer_menus();
+    QWidget* creer_entete();
+    QWidget* creer_cadre_configuration();
+    QWidget* creer_cadre_enseignants();
+    QWidget* creer_barre_etat();
+    QWidget* creer_boutons();
+    void creer_entetes_colonnes(QGridLayout* grille);
+    void creer_ligne(QGridLayout* grille, int rang, const std::string& enseignant);
+    void attacher_observateurs(LigneSaisie& ligne, const std::string& enseignant);
+    void dimensionner_cadre(int largeur_canvas);
+
+    bool fermeture_en_cours_ = false;
+};

@@ -1,0 +1,17 @@
+#include "interface/ligne_saisie.h"
+
+#include "interface/textes.h"
+
+moteur::TextesLigne LigneSaisie::textes() const {
+    using textes::vers_utf8;
+    moteur::TextesLigne ligne;
+    ligne.hp = vers_utf8(hp.texte());
+    ligne.hsa = vers_utf8(hsa.texte());
+    ligne.bloc1 = vers_utf8(bloc1.texte());
+    ligne.bloc2 = vers_utf8(bloc2.texte());
+    for (const auto& [nom, champs] : niveaux)
+        ligne.niveaux[nom] = {vers_utf8(champs->max.texte()), champs->fixe.coche()};
+    ligne.nb_niveaux_max = vers_utf8(nb_niveaux_max.texte());
+    ligne.niveau_souhait = vers_utf8(niveau_souhait.texte());
+    return ligne;
+}
