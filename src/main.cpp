@@ -4,12 +4,19 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 
+#include "document/dossier_application.h"
 #include "document/preferences.h"
 #include "interface/dialogues_qt.h"
 #include "interface/fenetre_principale.h"
 #include "interface/textes.h"
+
+// Where the installed share folder stands, from the executable's folder (set by the build).
+#ifndef HORALIS_PARTAGE_RELATIF
+#define HORALIS_PARTAGE_RELATIF "../share/horalis"
+#endif
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -21,11 +28,19 @@ int main(int argc, char* argv[]) {
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduction_qt);
 
+    // Run from the build tree, the program's folder holds the delivered document; installed, the
+    // user's data folder (~/.local/share/Horalis) takes its place, so that saves can be written.
+    const std::filesystem::path dossier_executable =
+        textes::chemin_depuis(QCoreApplication::applicationDirPath());
+    const std::filesystem::path dossier_application = document::dossier_application(
+        dossier_executable,
+        textes::chemin_depuis(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
+        (dossier_executable / HORALIS_PARTAGE_RELATIF).lexically_normal());
+
     DialoguesQt dialogues;
     FenetrePrincipale fenetre(
-        dialogues, document::chemins_demarrage(
-                       textes::chemin_depuis(QCoreApplication::applicationDirPath()),
-                       std::filesystem::current_path(), textes::chemin_depuis(QDir::homePath())));
+        dialogues, document::chemins_demarrage(dossier_application, std::filesystem::current_path(),
+                                               textes::chemin_depuis(QDir::homePath())));
     fenetre.show();
     return QApplication::exec();
 }
