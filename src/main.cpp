@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <system_error>
 
 #include <QApplication>
 #include <QDir>
@@ -37,10 +38,16 @@ int main(int argc, char* argv[]) {
         textes::chemin_depuis(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
         (dossier_executable / HORALIS_PARTAGE_RELATIF).lexically_normal());
 
+    // Started from a folder that has since been removed, there is no current folder: its two
+    // candidates are then plain names that cannot be found, and the start-up goes on.
+    std::error_code sans_dossier_courant;
+    const std::filesystem::path dossier_courant =
+        std::filesystem::current_path(sans_dossier_courant);
+
     DialoguesQt dialogues;
-    FenetrePrincipale fenetre(
-        dialogues, document::chemins_demarrage(dossier_application, std::filesystem::current_path(),
-                                               textes::chemin_depuis(QDir::homePath())));
+    FenetrePrincipale fenetre(dialogues,
+                              document::chemins_demarrage(dossier_application, dossier_courant,
+                                                          textes::chemin_depuis(QDir::homePath())));
     fenetre.show();
     return QApplication::exec();
 }
