@@ -9,6 +9,7 @@ HORALIS_PAQUETS=(
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-noto-color-emoji
   xvfb xauth
+  desktop-file-utils
 )
 
 installer_dependances() {
