@@ -14,8 +14,14 @@ namespace {
 
 std::filesystem::path nom_temporaire(const std::filesystem::path& cible) {
     std::random_device alea;
-    const auto suffixe = std::to_string(alea()) + std::to_string(alea());
-    return cible.parent_path() / ("." + cible.filename().string() + "." + suffixe + ".tmp");
+    // Hidden, beside the target, and unique enough that two saves never share it.
+    std::string nom(".");
+    nom += cible.filename().string();
+    nom += '.';
+    nom += std::to_string(alea());
+    nom += std::to_string(alea());
+    nom += ".tmp";
+    return cible.parent_path() / nom;
 }
 
 }  // namespace
