@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -71,25 +72,15 @@ class SourceRecherche final : public ListeSolutions::Source {
 
     Solution solution(std::uint64_t index) const override {
         if (index >= total_) throw std::out_of_range("indice de solution hors limites");
-        const std::size_t nb_niveaux = d_.niveaux.size();
-        std::vector<std::int64_t> u(nb_niveaux, 0);
-        Cle cle = depart_;
+        if (dernier_ && index == dernier_->index + 1)
+            avancer(*dernier_);
+        else if (!dernier_ || index != dernier_->index)
+            dernier_ = chemin(index);
         Solution sol;
         for (std::size_t j = 0; j < d_.enseignants.size(); ++j) {
-            const auto& liste = d_.affectations[j];
-            for (std::size_t a = 0; a < liste.size(); ++a) {
-                if (!ajouter_si_possible(u, liste[a])) continue;
-                Cle suivante = code_.enfant(cle, j, a, u);
-                const std::uint64_t n = completions(j + 1, suivante, u);
-                if (index < n) {
-                    cle = std::move(suivante);
-                    AffectationEnseignant& grp = sol[d_.enseignants[j]];
-                    for (std::size_t k = 0; k < nb_niveaux; ++k) grp[d_.niveaux[k]] = liste[a][k];
-                    break;
-                }
-                index -= n;
-                retirer(u, liste[a]);
-            }
+            const auto& d = d_.affectations[j][dernier_->choix[j]];
+            AffectationEnseignant& grp = sol[d_.enseignants[j]];
+            for (std::size_t n = 0; n < d_.niveaux.size(); ++n) grp[d_.niveaux[n]] = d[n];
         }
         return sol;
     }
@@ -147,6 +138,72 @@ class SourceRecherche final : public ListeSolutions::Source {
         for (std::size_t n = 0; n < u.size(); ++n) u[n] -= d[n];
     }
 
+    // The path to one solution: each teacher's choice, and the groups given out and the state
+    // key before each teacher.
+    struct Chemin {
+        std::uint64_t index = 0;
+        std::vector<std::size_t> choix;
+        std::vector<std::vector<std::int64_t>> donnes;
+        std::vector<Cle> cles;
+    };
+
+    // Walks down from the first teacher, skipping whole branches by their counts.
+    Chemin chemin(std::uint64_t index) const {
+        const std::size_t k = d_.enseignants.size();
+        Chemin c;
+        c.index = index;
+        c.choix.assign(k, 0);
+        c.donnes.assign(k + 1, std::vector<std::int64_t>(d_.niveaux.size(), 0));
+        c.cles.assign(k + 1, depart_);
+        for (std::size_t j = 0; j < k; ++j) {
+            const auto& liste = d_.affectations[j];
+            for (std::size_t a = 0; a < liste.size(); ++a) {
+                if (!prendre(c, j, a)) continue;
+                const std::uint64_t n = completions(j + 1, c.cles[j + 1], c.donnes[j + 1]);
+                if (index < n) break;
+                index -= n;
+            }
+        }
+        return c;
+    }
+
+    // Gives teacher j its assignment a on the path, when it fits what is left.
+    bool prendre(Chemin& c, std::size_t j, std::size_t a) const {
+        const auto& d = d_.affectations[j][a];
+        const auto& avant = c.donnes[j];
+        auto& apres = c.donnes[j + 1];
+        for (std::size_t n = 0; n < d.size(); ++n) {
+            if (d[n] > d_.effectifs[n] - avant[n]) return false;
+            apres[n] = avant[n] + d[n];
+        }
+        c.choix[j] = a;
+        c.cles[j + 1] = code_.enfant(c.cles[j], j, a, apres);
+        return true;
+    }
+
+    // The first completion from teacher j on, with j's choice from `debut` on.
+    bool premiere_depuis(Chemin& c, std::size_t j, std::size_t debut) const {
+        const auto& liste = d_.affectations[j];
+        for (std::size_t a = debut; a < liste.size(); ++a) {
+            if (!prendre(c, j, a) || completions(j + 1, c.cles[j + 1], c.donnes[j + 1]) == 0)
+                continue;
+            return j + 1 == d_.enseignants.size() || premiere_depuis(c, j + 1, 0);
+        }
+        return false;
+    }
+
+    // The next solution in order: the deepest teacher that can move to a later choice does,
+    // and every teacher after it takes its first.
+    void avancer(Chemin& c) const {
+        for (std::size_t j = d_.enseignants.size(); j-- > 0;) {
+            if (premiere_depuis(c, j, c.choix[j] + 1)) {
+                ++c.index;
+                return;
+            }
+        }
+        throw std::logic_error("pas de solution suivante");
+    }
+
     std::uint64_t compter(std::size_t j, const Cle& cle, std::vector<std::int64_t>& u) {
         if (!plausible(j, u)) return 0;
         if (j == d_.enseignants.size()) return 1;  // plausible there means every level covered
@@ -181,6 +238,10 @@ class SourceRecherche final : public ListeSolutions::Source {
     std::vector<std::int64_t> min_total_, max_total_;
     std::vector<std::unordered_map<Cle, std::uint64_t, typename Code::Hachage>> memo_;
     std::uint64_t total_ = 0;
+    // The path of the solution given last: solutions are mostly asked for in order (a window,
+    // a report), and the next one differs in its last teachers only. Not thread-safe, like the
+    // rest of the engine.
+    mutable std::optional<Chemin> dernier_;
 };
 
 // A list with no solution.

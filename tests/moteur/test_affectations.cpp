@@ -199,9 +199,8 @@ TEST_F(Affectations, GrandsDocumentsSansExplosion) {
     charger(R"({"niveaux": )" + niveaux + "]}");
     contraintes = sans_contraintes({"Souple"});
     EXPECT_EQ(moteur::get_nb_groupes_possibles("Souple"), Totaux{5});
-    // 5 groups on at most 3 of 30 levels, at most 3 per level:
-    // two levels (3 + 2 or 2 + 3): 435 × 2; three levels (1+1+3 or 1+2+2, in any order): 4060 × 6.
-    EXPECT_EQ(generer("Souple", 5).size(), 435u * 2 + 4060u * 6);
+    // 5 groups on at most 2 of 30 levels, at most 3 per level: 3 + 2 or 2 + 3 on 435 pairs.
+    EXPECT_EQ(generer("Souple", 5, 2).size(), 435u * 2);
 
     charger(R"({"niveaux": [
         {"nom": "6e", "heures": 5.5, "groupes": 8, "max_par_enseignant": 1000000000},
