@@ -3,6 +3,7 @@
 #include "moteur/calcul.h"
 #include "moteur/recherche.h"
 #include "outils_moteur.h"
+#include "recherche_simple.h"
 
 using moteur::AffectationEnseignant;
 using moteur::etat;
@@ -262,4 +263,61 @@ TEST_F(Recherche, GrandsNombresExactsEtDepassement) {
     preparer(etat().enseignants);
     const auto message = erreur_de([&] { chercher(); });
     EXPECT_NE(message.find("dépasse"), std::string::npos) << message;
+}
+
+// Partial sums are keyed three ways: packed into one integer and gathered in windows (up to 8
+// levels of at most 127 groups), packed and hashed, or kept as vectors when packing would take
+// 63 bits or more. Each way must give the plain search's solutions.
+TEST_F(Recherche, ToutesLesFaconsDeCompter) {
+    auto niveaux = [](int nombre, int groupes, int max) {
+        std::string texte;
+        for (int i = 1; i <= nombre; ++i)
+            texte += std::string(i > 1 ? ", " : "") + R"({"nom": "N)" + std::to_string(i) +
+                     R"(", "heures": 1.0, "groupes": )" + std::to_string(groupes) +
+                     R"(, "max_par_enseignant": )" + std::to_string(max) + "}";
+        return "[" + texte + "]";
+    };
+    auto comparer = [&](std::size_t attendu) {
+        preparer(etat().enseignants);
+        for (const auto& e : etat().enseignants) limites[e] = std::nullopt;
+        const auto simple = simple::rechercher_solutions(contraintes, souhaits, limites);
+        const auto liste = chercher();
+        ASSERT_EQ(liste.size(), attendu);
+        std::set<moteur::CleSolution> cles;
+        for (std::uint64_t i = 0; i < liste.size(); ++i)
+            cles.insert(moteur::solution_to_tuple(liste[i]));
+        EXPECT_EQ(cles, simple);
+    };
+    // Nine levels: packed keys, hashed. Two teachers share nine single groups, four and five.
+    charger(R"({"niveaux": )" + niveaux(9, 1, 1) + R"(, "nb_niveaux_max_global": 5,
+        "enseignants_liste": ["T1", "T2"], "enseignants": {"T1": {"hp": 4}, "T2": {"hp": 5}}})");
+    preparer(etat().enseignants);
+    for (const auto& e : etat().enseignants) limites[e] = std::nullopt;
+    EXPECT_EQ(chercher().size(), 126u);  // C(9, 4)
+    // More than 127 groups of a level: packed keys, hashed.
+    charger(R"({"niveaux": [
+        {"nom": "x", "heures": 1.0, "groupes": 130, "max_par_enseignant": 130},
+        {"nom": "y", "heures": 1.0, "groupes": 2, "max_par_enseignant": 2}],
+        "enseignants_liste": ["A", "B"],
+        "enseignants": {"A": {"hp": 66}, "B": {"hp": 66}}})");
+    comparer(3);
+    // Sixteen levels of 15 groups: 16^16 = 2^64 packed keys, so vectors. Each teacher takes all
+    // the groups of its own level.
+    std::string noms;
+    for (int i = 1; i <= 16; ++i)
+        noms += std::string(i > 1 ? ", " : "") + "\"T" + std::to_string(i) + "\"";
+    charger(R"({"niveaux": )" + niveaux(16, 15, 15) + R"(, "enseignants_liste": [)" + noms +
+            R"(], "enseignants": {}})");
+    for (int i = 1; i <= 16; ++i)
+        etat().data["T" + std::to_string(i)] = std::make_shared<moteur::FicheEnseignant>(
+            moteur::FicheEnseignant{"T" + std::to_string(i), {15.0, 0.0}, nullptr});
+    preparer(etat().enseignants);
+    for (int i = 1; i <= 16; ++i)
+        for (int n = 1; n <= 16; ++n)
+            contraintes["T" + std::to_string(i)]["N" + std::to_string(n)] =
+                n == i ? moteur::ContrainteNiveau{15, 15} : moteur::ContrainteNiveau{0, {}};
+    const auto liste = chercher();
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(*liste[0].chercher("T4")->chercher("N4"), 15);
+    EXPECT_EQ(*liste[0].chercher("T4")->chercher("N5"), 0);
 }
