@@ -128,6 +128,39 @@ std::uint64_t paquet(const std::vector<std::int64_t>& valeurs, std::uint64_t hau
     return p | hauts;
 }
 
+// What the teachers before some depth can take, for groups packed one byte per level (below 128).
+class ReserveEnOctets {
+  public:
+    ReserveEnOctets(const Capacite& c, std::uint64_t hauts) : hauts_(hauts) {
+        std::vector<std::int64_t> bas(c.min.size()), haut(c.max.size());
+        for (std::size_t n = 0; n < bas.size(); ++n) {
+            jamais_ = jamais_ || c.min[n] > 127;
+            bas[n] = std::min<std::int64_t>(c.min[n], 127);
+            haut[n] = std::min<std::int64_t>(c.max[n], 127);
+        }
+        bas_ = paquet(bas, 0);
+        haut_ = paquet(haut, 0);
+        min_total_ = c.min_total;
+        max_total_ = c.max_total;
+    }
+
+    bool contient(std::uint64_t reste) const {
+        if (jamais_) return false;
+        if ((((reste | hauts_) - bas_) & hauts_) != hauts_) return false;
+        if ((((haut_ | hauts_) - reste) & hauts_) != hauts_) return false;
+        // Sum of the bytes: pairs into 16-bit lanes, then the four lanes.
+        const std::uint64_t paires =
+            (reste & 0x00FF00FF00FF00FFull) + ((reste >> 8) & 0x00FF00FF00FF00FFull);
+        const auto total = static_cast<std::int64_t>((paires * 0x0001000100010001ull) >> 48);
+        return min_total_ <= total && total <= max_total_;
+    }
+
+  private:
+    std::uint64_t hauts_, bas_ = 0, haut_ = 0;
+    std::int64_t min_total_ = 0, max_total_ = 0;
+    bool jamais_ = false;
+};
+
 template <typename Code>
 class SourceRecherche final : public ListeSolutions::Source {
     using Cle = typename Code::Cle;
@@ -241,47 +274,54 @@ class SourceRecherche final : public ListeSolutions::Source {
         const std::size_t k = nb_enseignants(), l = d_.niveaux.size();
         const std::uint64_t hauts =
             l == 8 ? BITS_HAUTS : BITS_HAUTS & ((std::uint64_t{1} << (8 * l)) - 1);
+        const std::uint64_t effectifs = paquet(d_.effectifs, 0);
         std::vector<std::uint64_t> fenetre(TAILLE_FENETRE, 0);
+        // The packed sum of each key of the window, so that no key has to be decoded.
+        std::vector<std::uint64_t> sommes_fenetre(TAILLE_FENETRE, 0);
         // One bit per line of 8 counts that received something: the gathering skips the rest.
         std::vector<std::uint64_t> lignes(TAILLE_FENETRE / 512, 0);
-        std::vector<std::int64_t> s(l), reste(l);
-        std::vector<std::uint64_t> cles, comptes, marges;
+        // One entry of the next table, with its packed sum and the room it leaves.
+        struct Etat {
+            std::uint64_t cle, marge, somme, compte;
+        };
+        std::vector<Etat> etats;
+        std::vector<std::uint64_t> sommes{0}, sommes_suivantes;
         std::vector<std::size_t> curseurs;
         for (std::size_t j = k; j-- > 0;) {
             const Table& source = tables_[j + 1];
-            cles.clear();
-            comptes.clear();
-            marges.clear();
+            etats.clear();
+            etats.reserve(source.size());
             source.pour_chaque([&](std::uint64_t cle, std::uint64_t n) {
-                code_.decoder(cle, s);
-                for (std::size_t v = 0; v < l; ++v) reste[v] = d_.effectifs[v] - s[v];
-                cles.push_back(cle);
-                comptes.push_back(n);
-                marges.push_back(paquet(reste, hauts));
+                const std::uint64_t somme = sommes[etats.size()];
+                etats.push_back({cle, (effectifs - somme) | hauts, somme, n});
             });
             const auto& liste = d_.affectations[j];
             const auto& codes = code_.codes[j];
             std::vector<std::uint64_t> paquets(liste.size());
             for (std::size_t a = 0; a < liste.size(); ++a) paquets[a] = paquet(liste[a], 0);
+            const ReserveEnOctets completable(avant_[j], hauts);
             curseurs.assign(liste.size(), 0);
+            sommes_suivantes.clear();
             Table& table = tables_[j];
-            const std::size_t n = cles.size();
+            const std::size_t n = etats.size();
             while (true) {
                 // The next window starts at the smallest key still to come.
                 std::uint64_t prochaine = std::numeric_limits<std::uint64_t>::max();
                 for (std::size_t a = 0; a < liste.size(); ++a)
                     if (curseurs[a] < n)
-                        prochaine = std::min(prochaine, cles[curseurs[a]] + codes[a]);
+                        prochaine = std::min(prochaine, etats[curseurs[a]].cle + codes[a]);
                 if (prochaine > code_.cle_effectifs) break;
                 const std::uint64_t debut = prochaine & ~(TAILLE_FENETRE - 1);
                 const std::uint64_t fin = debut + TAILLE_FENETRE;
                 for (std::size_t a = 0; a < liste.size(); ++a) {
                     const std::uint64_t code = codes[a], d = paquets[a];
                     std::size_t i = curseurs[a];
-                    for (; i < n && cles[i] + code < fin; ++i) {
-                        if (((marges[i] - d) & hauts) != hauts) continue;
-                        const std::uint64_t place = cles[i] + code - debut;
-                        fenetre[place] = ajouter_sature(fenetre[place], comptes[i]);
+                    for (; i < n && etats[i].cle + code < fin; ++i) {
+                        const Etat& e = etats[i];
+                        if (((e.marge - d) & hauts) != hauts) continue;
+                        const std::uint64_t place = e.cle + code - debut;
+                        fenetre[place] = ajouter_sature(fenetre[place], e.compte);
+                        sommes_fenetre[place] = e.somme + d;
                         lignes[place >> 9] |= std::uint64_t{1} << ((place >> 3) & 63);
                     }
                     curseurs[a] = i;
@@ -294,14 +334,16 @@ class SourceRecherche final : public ListeSolutions::Source {
                             const std::uint64_t compte = fenetre[p];
                             if (compte == 0) continue;
                             fenetre[p] = 0;
-                            code_.decoder(debut + p, s);
-                            if (completable(j, s, reste)) table.ajouter_a_la_fin(debut + p, compte);
+                            if (!completable.contient(effectifs - sommes_fenetre[p])) continue;
+                            table.ajouter_a_la_fin(debut + p, compte);
+                            sommes_suivantes.push_back(sommes_fenetre[p]);
                         }
                     }
                     lignes[w] = 0;
                 }
             }
             table.ajuster();
+            std::swap(sommes, sommes_suivantes);
         }
     }
 
