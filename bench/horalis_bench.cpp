@@ -1,0 +1,202 @@
+// horalis-bench: the search on committed departments. Each instance runs in its own child
+// process, so that its peak memory can be read alone.
+//
+//   horalis-bench [--simple SECONDES] FICHIER.json...
+//
+// For each document, as horalis-cli prepares it: the number of solutions, the time to count
+// them, the time to list the first 1000 and the peak memory of the process. With --simple, the
+// plain search runs too (in another child, stopped after SECONDES): its time, the time of the
+// engine to count and list every solution, and whether both give the same solutions.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/preparation.h"
+#include "moteur/calcul.h"
+#include "moteur/erreur.h"
+#include "moteur/etat.h"
+#include "moteur/recherche.h"
+#include "recherche_simple.h"
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+constexpr std::uint64_t PREMIERES = 1000;
+// The plain search stores every solution: beyond this, memory runs out before time.
+constexpr rlim_t MEMOIRE_SIMPLE = rlim_t{6} << 30;
+
+double secondes(Horloge::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Enfant {
+    std::string ligne;  // what the child wrote
+    long memoire_ko = 0;
+    bool reussi = false;
+};
+
+// Runs `travail` in a child process, which writes its result line on a pipe; the child is
+// stopped after `limite` seconds (0: no limit).
+Enfant dans_un_enfant(const std::function<std::string()>& travail, unsigned limite,
+                      rlim_t memoire = RLIM_INFINITY) {
+    int tube[2];
+    if (pipe(tube) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(tube[0]);
+        if (memoire != RLIM_INFINITY) {
+            const rlimit r{memoire, memoire};
+            setrlimit(RLIMIT_AS, &r);
+        }
+        if (limite) alarm(limite);
+        std::string ligne;
+        int code = 0;
+        try {
+            ligne = travail();
+        } catch (const std::exception& e) {
+            ligne = std::string("erreur : ") + e.what();
+            code = 1;
+        }
+        ligne += "\n";
+        if (write(tube[1], ligne.data(), ligne.size()) < 0) code = 2;
+        close(tube[1]);
+        _exit(code);
+    }
+    close(tube[1]);
+    Enfant e;
+    char tampon[4096];
+    ssize_t lus;
+    while ((lus = read(tube[0], tampon, sizeof tampon)) > 0) e.ligne.append(tampon, lus);
+    close(tube[0]);
+    int statut = 0;
+    rusage usage{};
+    wait4(pid, &statut, 0, &usage);
+    e.memoire_ko = usage.ru_maxrss;
+    e.reussi = WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    if (!e.ligne.empty() && e.ligne.back() == '\n') e.ligne.pop_back();
+    return e;
+}
+
+moteur::ListeSolutions rechercher(const cli::RechercheDocument& r) {
+    return moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
+                                        r.entrees.nb_niveaux_max, r.enseignants);
+}
+
+// Count, then list the first solutions: "solutions comptage liste enseignants niveaux".
+std::string mesurer_moteur(const std::filesystem::path& fichier) {
+    const auto recherche = cli::preparer_recherche(fichier);
+    const auto t0 = Horloge::now();
+    const auto liste = rechercher(recherche);
+    const auto t1 = Horloge::now();
+    std::size_t temoin = 0;
+    for (std::uint64_t i = 0; i < std::min(liste.size(), PREMIERES); ++i) temoin += liste[i].size();
+    const auto t2 = Horloge::now();
+    std::ostringstream ligne;
+    ligne << liste.size() << ' ' << secondes(t1 - t0) << ' ' << secondes(t2 - t1) << ' '
+          << recherche.enseignants.size() << ' ' << moteur::etat().niveaux.size() << ' ' << temoin;
+    return ligne.str();
+}
+
+// The plain search, then the engine counting and listing every solution; both lists are then
+// compared in canonical order (not timed): "simple moteur identique".
+std::string comparer_simple(const std::filesystem::path& fichier) {
+    const auto recherche = cli::preparer_recherche(fichier);
+    const auto t0 = Horloge::now();
+    const auto attendues = simple::rechercher_solutions(
+        recherche.entrees.contraintes, recherche.entrees.niveaux_souhaites,
+        recherche.entrees.nb_niveaux_max, recherche.enseignants);
+    const auto t1 = Horloge::now();
+    const auto liste = rechercher(recherche);
+    std::size_t temoin = 0;
+    for (std::uint64_t i = 0; i < liste.size(); ++i) temoin += liste[i].size();
+    const auto t2 = Horloge::now();
+    bool identique = liste.size() == attendues.size();
+    auto it = attendues.begin();
+    for (std::uint64_t i = 0; i < liste.size() && identique; ++i, ++it)
+        identique = moteur::solution_to_tuple(liste[i], recherche.enseignants) == *it;
+    std::ostringstream ligne;
+    ligne << secondes(t1 - t0) << ' ' << secondes(t2 - t1) << ' ' << (identique ? "oui" : "NON")
+          << ' ' << temoin;
+    return ligne.str();
+}
+
+std::string millisecondes(double s) {
+    char texte[32];
+    std::snprintf(texte, sizeof texte, s < 0.01 ? "%.2f ms" : "%.0f ms", s * 1000);
+    return texte;
+}
+
+int usage() {
+    std::cerr << "Utilisation : horalis-bench [--simple SECONDES] FICHIER.json...\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned limite_simple = 0;
+    std::vector<std::filesystem::path> fichiers;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--simple") == 0) {
+            if (i + 1 == argc) return usage();
+            limite_simple = static_cast<unsigned>(std::atoi(argv[++i]));
+        } else {
+            fichiers.emplace_back(argv[i]);
+        }
+    }
+    if (fichiers.empty()) return usage();
+
+    std::cout << "| Instance | Ens. | Niv. | Solutions | Comptage | 1000 premières | Mémoire max";
+    if (limite_simple)
+        std::cout << " | Recherche simple | Moteur, tout lister | Accélération | Identiques";
+    std::cout << " |\n|---|---:|---:|---:|---:|---:|---:";
+    if (limite_simple) std::cout << "|---:|---:|---:|:---:";
+    std::cout << "|\n" << std::flush;
+    for (const auto& fichier : fichiers) {
+        const Enfant moteur = dans_un_enfant([&] { return mesurer_moteur(fichier); }, 0);
+        std::cout << "| " << fichier.stem().string() << " | ";
+        if (!moteur.reussi) {
+            std::cout << moteur.ligne << " |\n";
+            continue;
+        }
+        std::istringstream mesure(moteur.ligne);
+        std::uint64_t solutions = 0;
+        double comptage = 0, liste = 0;
+        std::size_t enseignants = 0, niveaux = 0;
+        mesure >> solutions >> comptage >> liste >> enseignants >> niveaux;
+        std::cout << enseignants << " | " << niveaux << " | " << solutions << " | "
+                  << millisecondes(comptage) << " | " << millisecondes(liste) << " | "
+                  << (moteur.memoire_ko + 512) / 1024 << " Mo";
+        if (limite_simple) {
+            const Enfant simple = dans_un_enfant([&] { return comparer_simple(fichier); },
+                                                 limite_simple, MEMOIRE_SIMPLE);
+            if (simple.reussi) {
+                std::istringstream m(simple.ligne);
+                double t_simple = 0, t_moteur = 0;
+                std::string identique;
+                m >> t_simple >> t_moteur >> identique;
+                char acceleration[32];
+                std::snprintf(acceleration, sizeof acceleration, "× %.0f", t_simple / t_moteur);
+                std::cout << " | " << millisecondes(t_simple) << " | " << millisecondes(t_moteur)
+                          << " | " << acceleration << " | " << identique;
+            } else {
+                std::cout << " | > " << limite_simple << " s ou mémoire épuisée | | |";
+            }
+        }
+        std::cout << " |\n" << std::flush;
+    }
+    return 0;
+}
