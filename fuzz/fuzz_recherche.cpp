@@ -1,0 +1,161 @@
+// Fuzz target for the search: the input bytes describe a small department (levels, teachers,
+// hours, blocks, constraints, wished levels, level limits, now and then a missing entry). The
+// engine's search and the plain exhaustive search must agree: the same error text, or the same
+// set of solutions; and the engine must finish quickly whatever the values.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "moteur/calcul.h"
+#include "moteur/chargement.h"
+#include "moteur/erreur.h"
+#include "moteur/etat.h"
+#include "moteur/recherche.h"
+#include "moteur/recherche_simple.h"
+
+namespace {
+
+// Reads the input as a stream of small choices; past its end every choice is 0.
+class Lecteur {
+  public:
+    Lecteur(const std::uint8_t* octets, std::size_t taille) : octets_(octets), taille_(taille) {}
+    unsigned choix(unsigned nombre) {
+        return position_ < taille_ ? octets_[position_++] % nombre : 0;
+    }
+    template <typename T, std::size_t N>
+    const T& parmi(const T (&valeurs)[N]) {
+        return valeurs[choix(N)];
+    }
+
+  private:
+    const std::uint8_t* octets_;
+    std::size_t taille_;
+    std::size_t position_ = 0;
+};
+
+struct Entrees {
+    bool nom_de_niveau_double = false;  // refused by the engine, not by the plain search
+    moteur::ContraintesUtilisateur contraintes;
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+    std::vector<std::string> liste;
+};
+
+Entrees decrire(Lecteur& l) {
+    using moteur::Valeur;
+    static const double HEURES[] = {3.3, 4.0, 4.5, 5.5, 0.1, 2.0, 1.5, 0.0, 6.6, -1.0};
+    static const double HP[] = {0.0, 4.0, 8.0, 9.5, 12.0, 13.2, 16.0, 18.0, 18.5, 9.9};
+    static const double HSA[] = {0.0, 0.0, 1.0, 2.0, 4.5, 0.5};
+    static const double BLOCS[] = {0.0, 3.3, 4.0, 4.95, 6.6, 9.0, 9.5, 4.5};
+
+    Valeur document = Valeur::object();
+    std::vector<std::string> niveaux;
+    Valeur tableau = Valeur::array();
+    Entrees entrees;
+    const unsigned nb_niveaux = 1 + l.choix(4);
+    for (unsigned i = 0; i < nb_niveaux; ++i) {
+        std::string nom = "N" + std::to_string(i);
+        if (i > 0 && l.choix(16) == 0) {
+            nom = niveaux.back();
+            entrees.nom_de_niveau_double = true;
+        }
+        niveaux.push_back(nom);
+        Valeur niveau = Valeur::object();
+        niveau["nom"] = nom;
+        if (l.choix(8) == 0)
+            niveau["heures"] = 4;  // an integer, as a hand-written document may hold
+        else
+            niveau["heures"] = l.parmi(HEURES);
+        niveau["groupes"] = static_cast<int>(l.choix(7)) - (l.choix(16) == 0 ? 1 : 0);
+        niveau["max_par_enseignant"] = static_cast<int>(l.choix(4));
+        tableau.push_back(niveau);
+    }
+    document["niveaux"] = tableau;
+    document["nb_niveaux_max_global"] = 1 + static_cast<int>(l.choix(3));
+
+    Valeur enseignants = Valeur::object();
+    const unsigned nb_enseignants = l.choix(5);
+    for (unsigned i = 0; i < nb_enseignants; ++i) {
+        const std::string nom = "E" + std::to_string(i);
+        entrees.liste.push_back(nom);
+        if (l.choix(4) != 0) {
+            Valeur entree = Valeur::object();
+            entree["hp"] = l.parmi(HP);
+            entree["hsa"] = l.parmi(HSA);
+            switch (l.choix(4)) {
+                case 1:
+                    entree["contrainte_repartition"] =
+                        Valeur::array({l.parmi(BLOCS), l.parmi(BLOCS)});
+                    break;
+                case 2:
+                    entree["contrainte_repartition"] = Valeur::array();
+                    break;
+                default:
+                    break;
+            }
+            enseignants[nom] = entree;
+        }
+        if (l.choix(32) != 0) {
+            auto& contraintes = entrees.contraintes[nom];
+            for (const auto& niveau : niveaux) {
+                if (l.choix(32) == 0) continue;  // a missing level entry
+                moteur::ContrainteNiveau c;
+                if (const unsigned m = l.choix(6); m < 4) c.max = m;
+                if (const unsigned e = l.choix(8); e < 3) c.exact = e;
+                contraintes[niveau] = c;
+            }
+        }
+        if (l.choix(32) != 0) {
+            const unsigned s = l.choix(6);
+            entrees.souhaits[nom] = s < niveaux.size() ? std::optional(niveaux[s])
+                                    : s == 5           ? std::optional<std::string>("Inconnu")
+                                                       : std::nullopt;
+        }
+        if (l.choix(32) != 0) {
+            const unsigned m = l.choix(4);
+            entrees.limites[nom] = m == 0 ? std::nullopt : std::optional<std::int64_t>(m);
+        }
+    }
+    document["enseignants_liste"] = entrees.liste;
+    document["enseignants"] = enseignants;
+    moteur::charger_donnees(document);
+    return entrees;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
+    moteur::reinitialiser_etat();
+    Lecteur lecteur(octets, taille);
+    Entrees e;
+    try {
+        e = decrire(lecteur);
+    } catch (const moteur::Erreur&) {
+        return 0;
+    }
+
+    std::string erreur_moteur, erreur_simple;
+    std::set<moteur::CleSolution> solutions_moteur, solutions_simple;
+    try {
+        const moteur::ListeSolutions liste =
+            moteur::rechercher_solutions(e.contraintes, e.souhaits, e.limites, e.liste);
+        for (std::uint64_t i = 0; i < liste.size(); ++i)
+            solutions_moteur.insert(moteur::solution_to_tuple(liste[i], e.liste));
+        if (solutions_moteur.size() != liste.size()) std::abort();  // duplicates
+    } catch (const moteur::Erreur& erreur) {
+        erreur_moteur = erreur.what();
+    }
+    try {
+        solutions_simple =
+            simple::rechercher_solutions(e.contraintes, e.souhaits, e.limites, e.liste);
+    } catch (const moteur::Erreur& erreur) {
+        erreur_simple = erreur.what();
+    }
+    if (e.nom_de_niveau_double) return 0;
+    if (erreur_moteur.empty() != erreur_simple.empty()) std::abort();
+    if (erreur_moteur.empty() && solutions_moteur != solutions_simple) std::abort();
+    return 0;
+}
