@@ -33,6 +33,10 @@ const std::vector<Option>& options_resoudre() {
         {"--limite", "N",
          "n'écrit que les N premières solutions (par défaut : 5 en texte, toutes en JSON)",
          [](OptionsResoudre& o, const std::string& v) { o.limite = lire_limite(v); }},
+        {"--texte", "RAPPORT.txt", "écrit aussi le rapport texte de la recherche dans RAPPORT.txt",
+         [](OptionsResoudre& o, const std::string& v) { o.texte = v; }},
+        {"--csv", "RAPPORT.csv", "écrit aussi le rapport CSV de la recherche dans RAPPORT.csv",
+         [](OptionsResoudre& o, const std::string& v) { o.csv = v; }},
     };
     return options;
 }
@@ -86,7 +90,7 @@ std::string texte_usage() {
         "Options :\n";
     for (const auto& o : options_resoudre()) {
         std::string gauche = std::string(o.nom) + (o.valeur ? std::string(" ") + o.valeur : "");
-        gauche.resize(std::max<std::size_t>(gauche.size() + 2, 14), ' ');
+        gauche.resize(std::max<std::size_t>(gauche.size() + 2, 22), ' ');
         texte += "  " + gauche + o.aide + "\n";
     }
     texte +=

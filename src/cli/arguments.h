@@ -19,7 +19,9 @@ class ErreurUsage : public std::runtime_error {
 struct OptionsResoudre {
     std::filesystem::path fichier;
     bool json = false;
-    std::optional<std::uint64_t> limite;  // most solutions written
+    std::optional<std::uint64_t> limite;         // most solutions written
+    std::optional<std::filesystem::path> texte;  // text report to write
+    std::optional<std::filesystem::path> csv;    // CSV report to write
 };
 
 // Reads the arguments that follow `resoudre`. Raises ErreurUsage.

@@ -26,6 +26,10 @@ RechercheDocument preparer_recherche(const std::filesystem::path& fichier) {
 
     RechercheDocument recherche;
     recherche.enseignants = etat.enseignants;
+    if (auto it = document.find("etablissement"); it != document.end() && it->is_string())
+        recherche.etablissement = it->get<std::string>();
+    if (auto it = document.find("matiere"); it != document.end() && it->is_string())
+        recherche.matiere = it->get<std::string>();
     moteur::synchroniser_data(recherche.enseignants, lignes);
     recherche.entrees = moteur::lire_entrees_recherche(recherche.enseignants, etat.niveaux, lignes,
                                                        moteur::nb_niveaux_max_effectif());

@@ -12,6 +12,8 @@ namespace cli {
 struct RechercheDocument {
     moteur::EntreesRecherche entrees;
     std::vector<std::string> enseignants;  // the teacher list of the search
+    std::string etablissement;             // the document's, for the reports
+    std::string matiere;
 };
 
 // Opens the document as the program does (read, then loaded into the engine), fills the rows

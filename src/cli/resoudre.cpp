@@ -3,6 +3,8 @@
 #include "cli/commandes.h"
 #include "cli/preparation.h"
 #include "cli/sortie.h"
+#include "export/rapport_csv.h"
+#include "export/rapport_texte.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/recherche.h"
@@ -30,6 +32,20 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
                                                  entrees.nb_niveaux_max, recherche.enseignants);
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
+        return ECHEC;
+    }
+    try {
+        const auto& e = recherche.entrees;
+        if (options.texte)
+            rapports::sauvegarder_texte(solutions, e.contraintes, e.niveaux_souhaites,
+                                        e.nb_niveaux_max, options.texte, recherche.etablissement,
+                                        recherche.matiere);
+        if (options.csv)
+            rapports::sauvegarder_csv(solutions, e.contraintes, e.niveaux_souhaites,
+                                      e.nb_niveaux_max, options.csv, recherche.etablissement,
+                                      recherche.matiere);
+    } catch (const moteur::Erreur& e) {
+        erreurs << "Erreur lors de l'export : " << e.what() << "\n";
         return ECHEC;
     }
     if (options.json)

@@ -270,3 +270,23 @@ TEST_F(Cli, ErreursDUsageCode2) {
     EXPECT_EQ(aide.code, 0);
     EXPECT_NE(aide.sortie.find("--limite N"), std::string::npos);
 }
+
+TEST_F(Cli, RapportsTexteEtCsv) {
+    const fs::path texte = dossier_ / "rapport.txt", csv = dossier_ / "rapport.csv";
+    const auto r =
+        executer({"resoudre", livre(), "--texte", texte.string(), "--csv=" + csv.string()});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const std::string rapport = contenu(texte);
+    EXPECT_NE(rapport.find("Établissement : Collège Jean Moulin\nMatière : Mathématiques\n"),
+              std::string::npos);
+    EXPECT_NE(rapport.find("Nombre total de solutions : 26772\n"), std::string::npos);
+    EXPECT_NE(rapport.find("... 26722 autres solutions non affichées"), std::string::npos);
+    const std::string tableur = contenu(csv);
+    EXPECT_EQ(tableur.rfind("\xEF\xBB\xBFHORALIS - EXPORT CSV\r\n", 0), 0u);
+    EXPECT_NE(tableur.find("SOLUTION 1000\r\n"), std::string::npos);
+
+    // A report that cannot be written: exit 1 with the French message.
+    const auto echec = executer({"resoudre", livre(), "--texte", (texte / "dessous.txt").string()});
+    EXPECT_EQ(echec.code, 1);
+    EXPECT_EQ(echec.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << echec.erreurs;
+}
