@@ -37,7 +37,7 @@ std::vector<ContrainteNiveau> contraintes_par_niveau(const std::string& nom,
 
 std::vector<std::int64_t> totaux_possibles(const NiveauxLus& niveaux,
                                            std::pair<double, double> service) {
-    const auto [base, sup] = service;
+    const double base = service.first, sup = service.second;
     const double haut = base + sup;
     // A partial sum of non-negative terms only grows (float addition and multiplication by a
     // non-negative count are monotone), so once it is out of reach above, so is every sum that
