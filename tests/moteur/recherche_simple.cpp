@@ -119,7 +119,7 @@ bool verifier_contrainte_blocs_rapide(const AffectationEnseignant& d,
 std::vector<std::int64_t> get_nb_groupes_possibles(const std::string& nom) {
     const auto fiche = moteur::fiche_enseignant(nom);
     if (!fiche) return {4, 5};
-    const auto [base, sup] = fiche->horaire;
+    const double base = fiche->horaire.first, sup = fiche->horaire.second;
     const auto& niveaux = etat().niveaux;
     std::vector<std::int64_t> bornes;
     for (const auto& n : niveaux) bornes.push_back(moteur::max_par_enseignant(n));
