@@ -1,0 +1,99 @@
+#include "cli/arguments.h"
+
+#include <functional>
+
+#include "moteur/nombres.h"
+
+namespace cli {
+
+namespace {
+
+// One option of `resoudre`: its name, whether it takes a value, what it sets, and its line of
+// the usage text. Adding an option is adding one entry.
+struct Option {
+    const char* nom;
+    const char* valeur;  // name of the value in the usage text; nullptr for a flag
+    const char* aide;
+    std::function<void(OptionsResoudre&, const std::string&)> appliquer;
+};
+
+std::uint64_t lire_limite(const std::string& texte) {
+    const auto nombre = nombres::lire_entier(texte);
+    if (!nombre || *nombre < 0)
+        throw ErreurUsage("--limite attend un nombre entier positif ou nul, pas \"" + texte +
+                          "\".");
+    return static_cast<std::uint64_t>(*nombre);
+}
+
+const std::vector<Option>& options_resoudre() {
+    static const std::vector<Option> options = {
+        {"--json", nullptr,
+         "écrit un seul objet JSON {\"nombre_solutions\": N, \"solutions\": [...]}",
+         [](OptionsResoudre& o, const std::string&) { o.json = true; }},
+        {"--limite", "N",
+         "n'écrit que les N premières solutions (par défaut : 5 en texte, toutes en JSON)",
+         [](OptionsResoudre& o, const std::string& v) { o.limite = lire_limite(v); }},
+    };
+    return options;
+}
+
+}  // namespace
+
+OptionsResoudre lire_options_resoudre(const std::vector<std::string>& arguments) {
+    OptionsResoudre options;
+    bool fichier_donne = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+            if (fichier_donne)
+                throw ErreurUsage("un seul fichier est attendu (en trop : \"" + argument + "\").");
+            options.fichier = argument;
+            fichier_donne = true;
+            continue;
+        }
+        // "--nom valeur" or "--nom=valeur".
+        const auto egal = argument.find('=');
+        const std::string nom = argument.substr(0, egal);
+        const Option* option = nullptr;
+        for (const auto& o : options_resoudre())
+            if (nom == o.nom) option = &o;
+        if (!option) throw ErreurUsage("option inconnue : \"" + nom + "\".");
+        std::string valeur;
+        if (option->valeur) {
+            if (egal != std::string::npos) {
+                valeur = argument.substr(egal + 1);
+            } else {
+                if (i + 1 == arguments.size())
+                    throw ErreurUsage(nom + " attend une valeur (" + option->valeur + ").");
+                valeur = arguments[++i];
+            }
+        } else if (egal != std::string::npos) {
+            throw ErreurUsage(nom + " ne prend pas de valeur.");
+        }
+        option->appliquer(options, valeur);
+    }
+    if (!fichier_donne) throw ErreurUsage("le fichier de préférences manque.");
+    return options;
+}
+
+std::string texte_usage() {
+    std::string texte =
+        "Utilisation : horalis-cli resoudre FICHIER.json [options]\n"
+        "\n"
+        "Charge le document de préférences FICHIER.json comme le fait l'application, lance la\n"
+        "recherche de toutes les répartitions et écrit le nombre de solutions et les premières.\n"
+        "\n"
+        "Options :\n";
+    for (const auto& o : options_resoudre()) {
+        std::string gauche = std::string(o.nom) + (o.valeur ? std::string(" ") + o.valeur : "");
+        gauche.resize(std::max<std::size_t>(gauche.size() + 2, 14), ' ');
+        texte += "  " + gauche + o.aide + "\n";
+    }
+    texte +=
+        "\n"
+        "Codes de sortie : 0 recherche effectuée (même sans solution), 1 échec (chargement,\n"
+        "heures incompatibles, saisie illisible), 2 ligne de commande incorrecte.\n";
+    return texte;
+}
+
+}  // namespace cli

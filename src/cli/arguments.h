@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// A command line that cannot be used; the text says why, in French.
+class ErreurUsage : public std::runtime_error {
+  public:
+    explicit ErreurUsage(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Options of `resoudre FICHIER.json`.
+struct OptionsResoudre {
+    std::filesystem::path fichier;
+    bool json = false;
+    std::optional<std::uint64_t> limite;  // most solutions written
+};
+
+// Reads the arguments that follow `resoudre`. Raises ErreurUsage.
+OptionsResoudre lire_options_resoudre(const std::vector<std::string>& arguments);
+
+// The usage text, in French.
+std::string texte_usage();
+
+}  // namespace cli

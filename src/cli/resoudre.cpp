@@ -1,0 +1,44 @@
+#include "cli/resoudre.h"
+
+#include "cli/commandes.h"
+#include "cli/preparation.h"
+#include "cli/sortie.h"
+#include "moteur/erreur.h"
+#include "moteur/etat.h"
+#include "moteur/recherche.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::uint64_t LIMITE_TEXTE = 5;
+
+}  // namespace
+
+int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream& erreurs) {
+    RechercheDocument recherche;
+    try {
+        recherche = preparer_recherche(options.fichier);
+    } catch (const moteur::Erreur& e) {
+        erreurs << e.what() << "\n";
+        return ECHEC;
+    }
+    moteur::ListeSolutions solutions;
+    try {
+        const auto& entrees = recherche.entrees;
+        solutions = moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
+                                                 entrees.nb_niveaux_max, recherche.enseignants);
+    } catch (const moteur::Erreur& e) {
+        erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
+        return ECHEC;
+    }
+    if (options.json)
+        ecrire_json(sortie, solutions, options.limite);
+    else
+        ecrire_texte(sortie, solutions, options.limite.value_or(LIMITE_TEXTE),
+                     moteur::etat().niveaux);
+    sortie.flush();
+    return SUCCES;
+}
+
+}  // namespace cli

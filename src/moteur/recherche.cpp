@@ -1,0 +1,221 @@
+#include "moteur/recherche.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <set>
+#include <unordered_set>
+
+#include "moteur/erreur.h"
+#include "moteur/etat.h"
+#include "moteur/generateur_affectations.h"
+#include "moteur/niveaux_lus.h"
+#include "moteur/table_solutions.h"
+
+namespace moteur {
+
+namespace {
+
+// The estimate that orders the teachers may exceed 64 bits with huge limits; it only orders,
+// so it is held wide and clamped far beyond any real value.
+__extension__ using Grand = __int128;
+constexpr Grand PLAFOND_ESTIMATION = static_cast<Grand>(1) << 100;
+
+Grand borner(Grand x) { return std::clamp(x, -PLAFOND_ESTIMATION, PLAFOND_ESTIMATION); }
+
+Grand multiplier(Grand a, Grand b) {
+    if (a == 0 || b == 0) return 0;
+    const Grand ba = a < 0 ? -a : a, bb = b < 0 ? -b : b;
+    if (ba > PLAFOND_ESTIMATION / bb)
+        return (a < 0) != (b < 0) ? -PLAFOND_ESTIMATION : PLAFOND_ESTIMATION;
+    return borner(a * b);
+}
+
+struct Enseignant {
+    std::string nom;
+    Service service;
+    std::optional<std::vector<double>> blocs;
+    std::vector<std::int64_t> totaux;
+    std::vector<ContrainteNiveau> contraintes;  // read once the teacher has possible totals
+    Grand estimation = 0;
+    std::vector<std::vector<std::int64_t>> admissibles;
+};
+
+// How many combinations the plain enumeration goes through for the teacher, all totals
+// together: the search places the teachers with the fewest first.
+Grand estimation(const Enseignant& e, const NiveauxLus& niveaux) {
+    Grand total = 0;
+    for (std::int64_t g : e.totaux) {
+        bool autorise = false;
+        Grand produit = 1;
+        for (std::size_t n = 0; n < niveaux.taille(); ++n) {
+            const auto& max = e.contraintes[n].max;
+            if (max && *max <= 0) continue;
+            autorise = true;
+            std::int64_t plafond = niveaux.max_par_enseignant[n];
+            if (max) plafond = std::min(plafond, *max);
+            produit = multiplier(produit, static_cast<Grand>(std::min(g, plafond)) + 1);
+        }
+        if (autorise) total = borner(total + produit);
+    }
+    return total;
+}
+
+// The teacher's admissible assignments that can take part in a solution: every filter, the
+// wished level, and no level beyond its groups to cover (such an assignment over-fills the level
+// wherever it is tried).
+std::vector<std::vector<std::int64_t>> admissibles(GenerateurAffectations& generateur,
+                                                   const std::vector<std::int64_t>& totaux,
+                                                   const NiveauxLus& niveaux,
+                                                   const std::optional<std::string>& souhait) {
+    std::vector<std::vector<std::int64_t>> resultat;
+    if (std::any_of(niveaux.effectifs.begin(), niveaux.effectifs.end(),
+                    [](std::int64_t e) { return e < 0; }))
+        return resultat;
+    std::size_t niveau_souhaite = niveaux.taille();
+    if (souhait) {
+        auto it = std::find(niveaux.noms.begin(), niveaux.noms.end(), *souhait);
+        if (it == niveaux.noms.end()) return resultat;  // no assignment holds that level
+        niveau_souhaite = static_cast<std::size_t>(it - niveaux.noms.begin());
+    }
+    generateur.plafonner(niveaux.effectifs);
+    const std::int64_t tous_groupes =
+        std::accumulate(niveaux.effectifs.begin(), niveaux.effectifs.end(), std::int64_t{0});
+    for (std::int64_t g : totaux) {
+        if (g > tous_groupes) break;
+        generateur.parcourir(g, [&](const std::vector<std::int64_t>& comptes) {
+            if (niveau_souhaite == niveaux.taille() || comptes[niveau_souhaite] >= 1)
+                resultat.push_back(comptes);
+            return true;
+        });
+    }
+    return resultat;
+}
+
+// Whether the depth-first search, placing the teachers in `ordre`, reaches depth `cible`.
+bool profondeur_atteinte(const std::vector<Enseignant>& enseignants,
+                         const std::vector<std::size_t>& ordre, std::size_t cible,
+                         const std::vector<std::int64_t>& effectifs) {
+    std::set<std::pair<std::size_t, std::vector<std::int64_t>>> sans_issue;
+    std::vector<std::int64_t> donnes(effectifs.size(), 0);
+    std::function<bool(std::size_t)> descendre = [&](std::size_t i) {
+        if (i == cible) return true;
+        if (sans_issue.count({i, donnes})) return false;
+        for (const auto& d : enseignants[ordre[i]].admissibles) {
+            bool tient = true;
+            for (std::size_t n = 0; n < d.size(); ++n)
+                tient = tient && donnes[n] + d[n] <= effectifs[n];
+            if (!tient) continue;
+            for (std::size_t n = 0; n < d.size(); ++n) donnes[n] += d[n];
+            const bool atteint = descendre(i + 1);
+            for (std::size_t n = 0; n < d.size(); ++n) donnes[n] -= d[n];
+            if (atteint) return true;
+        }
+        sans_issue.insert({i, donnes});
+        return false;
+    };
+    return descendre(0);
+}
+
+void verifier_noms_uniques(const std::vector<std::string>& liste) {
+    std::unordered_set<std::string> vus;
+    for (const auto& nom : liste)
+        if (!vus.insert(nom).second)
+            throw Erreur("L'enseignant " + entre_guillemets(nom) +
+                         " figure deux fois dans la liste des enseignants");
+}
+
+}  // namespace
+
+ListeSolutions rechercher_solutions(
+    const ContraintesUtilisateur& contraintes_utilisateur,
+    const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
+    const std::optional<std::vector<std::string>>& enseignants_liste) {
+    const std::vector<std::string> liste =
+        enseignants_liste ? *enseignants_liste : etat().enseignants;
+    verifier_noms_uniques(liste);
+
+    // The engine state, read and checked once.
+    const NiveauxLus niveaux = lire_niveaux();
+    const std::int64_t limite_globale = nb_niveaux_max_effectif();
+    std::vector<Enseignant> enseignants;
+    for (const auto& nom : liste) {
+        Enseignant& e = enseignants.emplace_back();
+        e.nom = nom;
+        if (const auto fiche = fiche_enseignant(nom)) {
+            e.service = fiche->horaire;
+            e.blocs = blocs(*fiche);
+        }
+    }
+
+    // Possible totals, then the estimate, in list order; the estimate needs the constraints of
+    // every teacher that has possible totals.
+    for (auto& e : enseignants)
+        e.totaux =
+            e.service ? totaux_possibles(niveaux, *e.service) : std::vector<std::int64_t>{4, 5};
+    for (auto& e : enseignants) {
+        if (e.totaux.empty()) continue;
+        e.contraintes = contraintes_par_niveau(e.nom, contraintes_utilisateur, niveaux.noms);
+        e.estimation = estimation(e, niveaux);
+    }
+    std::vector<std::size_t> ordre(enseignants.size());
+    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        return enseignants[a].estimation < enseignants[b].estimation;
+    });
+
+    // Each teacher's assignments, once, in search order. The depth-first search looks up a
+    // teacher's level limit when it places a teacher that has possible totals, and the wished
+    // level when the teacher yields an assignment; a teacher that cannot be placed ends every
+    // branch, so nothing deeper is ever looked up.
+    std::optional<std::size_t> profondeur_manque;
+    bool tous_places = true;
+    for (std::size_t j = 0; j < ordre.size() && tous_places; ++j) {
+        Enseignant& e = enseignants[ordre[j]];
+        if (e.totaux.empty()) {
+            tous_places = false;
+            break;
+        }
+        const auto* limite = nb_niveaux_max.chercher(e.nom);
+        if (!limite) {
+            profondeur_manque = j;
+            break;
+        }
+        GenerateurAffectations generateur(niveaux, e.service, e.blocs, e.contraintes, *limite,
+                                          limite_globale);
+        const auto* souhait = niveaux_souhaites.chercher(e.nom);
+        if (!souhait) {
+            const bool en_produit = std::any_of(e.totaux.begin(), e.totaux.end(), [&](auto g) {
+                return !generateur.parcourir(g, [](const auto&) { return false; });
+            });
+            if (en_produit) profondeur_manque = j;
+            tous_places = false;
+            break;
+        }
+        e.admissibles = admissibles(generateur, e.totaux, niveaux, *souhait);
+        tous_places = !e.admissibles.empty();
+    }
+    if (profondeur_manque) {
+        if (profondeur_atteinte(enseignants, ordre, *profondeur_manque, niveaux.effectifs))
+            throw Erreur(entre_guillemets(enseignants[ordre[*profondeur_manque]].nom));
+        return ListeSolutions::depuis({});
+    }
+    if (!tous_places) return ListeSolutions::depuis({});
+
+    // Counted and listed in canonical order: teachers by name.
+    std::vector<std::size_t> par_nom(enseignants.size());
+    std::iota(par_nom.begin(), par_nom.end(), std::size_t{0});
+    std::sort(par_nom.begin(), par_nom.end(), [&](std::size_t a, std::size_t b) {
+        return enseignants[a].nom < enseignants[b].nom;
+    });
+    DonneesSolutions donnees;
+    donnees.niveaux = niveaux.noms;
+    donnees.effectifs = niveaux.effectifs;
+    for (std::size_t i : par_nom) {
+        donnees.enseignants.push_back(enseignants[i].nom);
+        donnees.affectations.push_back(std::move(enseignants[i].admissibles));
+    }
+    return construire_liste_solutions(std::move(donnees));
+}
+
+}  // namespace moteur

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "moteur/liste_solutions.h"
+
+namespace moteur {
+
+// What the list of solutions is built from; the list keeps its own copy of all of it.
+struct DonneesSolutions {
+    std::vector<std::string> niveaux;
+    std::vector<std::int64_t> effectifs;  // groups to cover, per level
+    // Teachers in ascending name order (byte order), and for each, its admissible assignments
+    // as counts in level order.
+    std::vector<std::string> enseignants;
+    std::vector<std::vector<std::vector<std::int64_t>>> affectations;
+};
+
+// The solutions: one assignment per teacher, every level's groups covered exactly. Listed in
+// ascending order of their canonical keys. The number of solutions is counted at once (a
+// count beyond 64 bits raises Erreur); each solution is rebuilt when it is asked for.
+ListeSolutions construire_liste_solutions(DonneesSolutions donnees);
+
+}  // namespace moteur

@@ -1,0 +1,272 @@
+// horalis-cli run as a separate program: exit codes, messages and outputs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct Resultat {
+    int code = -1;
+    std::string sortie, erreurs;
+};
+
+std::string entre_apostrophes(const std::string& texte) {
+    std::string resultat = "'";
+    for (char c : texte) resultat += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return resultat + "'";
+}
+
+std::string contenu(const fs::path& chemin) {
+    std::ifstream flux(chemin, std::ios::binary);
+    std::ostringstream texte;
+    texte << flux.rdbuf();
+    return texte.str();
+}
+
+class Cli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string modele = (fs::temp_directory_path() / "horalis-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(modele.data()), nullptr);
+        dossier_ = modele;
+    }
+    void TearDown() override { fs::remove_all(dossier_); }
+
+    Resultat executer(const std::vector<std::string>& arguments) const {
+        std::string commande = entre_apostrophes(HORALIS_CLI);
+        for (const auto& a : arguments) commande += " " + entre_apostrophes(a);
+        const fs::path sortie = dossier_ / "sortie.txt", erreurs = dossier_ / "erreurs.txt";
+        commande +=
+            " >" + entre_apostrophes(sortie.string()) + " 2>" + entre_apostrophes(erreurs.string());
+        const int statut = std::system(commande.c_str());
+        Resultat r;
+        r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+        r.sortie = contenu(sortie);
+        r.erreurs = contenu(erreurs);
+        return r;
+    }
+
+    // Writes a document into the test folder and gives its path.
+    std::string document(const std::string& nom, const std::string& texte) const {
+        const fs::path chemin = dossier_ / nom;
+        std::ofstream(chemin, std::ios::binary) << texte;
+        return chemin.string();
+    }
+
+    static std::string livre() {
+        return (fs::path(HORALIS_CLI).parent_path() / "preferences_defaut.json").string();
+    }
+
+    fs::path dossier_;
+};
+
+// Levels 6e and 5e of 4.5 h, 4 groups each; A and B at 18 h: three solutions. `entree_a` is
+// A's entry in "enseignants" besides its hours.
+std::string exemple_a_b(const std::string& entree_a = "") {
+    return R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
+        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
+      "enseignants_liste": ["A", "B"],
+      "enseignants": {"A": {"hp": "18", "hsa": "0")" +
+           (entree_a.empty() ? "" : ", " + entree_a) + R"(}, "B": {"hp": "18", "hsa": "0"}}})";
+}
+
+std::string premiere_ligne(const std::string& texte) { return texte.substr(0, texte.find('\n')); }
+
+}  // namespace
+
+TEST_F(Cli, DocumentLivreEnTexte) {
+    const auto r = executer({"resoudre", livre()});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(premiere_ligne(r.sortie), "26772 solution(s) trouvée(s)");
+    EXPECT_NE(r.sortie.find("Solution 5\n"), std::string::npos);
+    EXPECT_EQ(r.sortie.find("Solution 6\n"), std::string::npos);
+    EXPECT_NE(r.sortie.find("  Enseignant  6e  5e  4e  3e  Heures\n"), std::string::npos);
+    EXPECT_TRUE(r.erreurs.empty());
+    EXPECT_EQ(premiere_ligne(executer({"resoudre", livre(), "--limite", "0"}).sortie),
+              "26772 solution(s) trouvée(s)");
+}
+
+// The first solutions of the delivered department, streamed as JSON: distinct, in canonical
+// order, and each one honours the department's rules. (The benchmark compares the whole list
+// with the plain search.)
+TEST_F(Cli, DocumentLivreEnJson) {
+    const auto r = executer({"resoudre", livre(), "--json", "--limite", "2000"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const Json resultat = Json::parse(r.sortie);
+    ASSERT_EQ(resultat["nombre_solutions"], 26772);
+    const Json& solutions = resultat["solutions"];
+    ASSERT_EQ(solutions.size(), 2000u);
+    const std::vector<std::string> noms{"Dubois", "Fournier", "Girard", "Lefèvre",
+                                        "Martin", "Moreau",   "Roux"};
+    const std::vector<std::string> niveaux{"6e", "5e", "4e", "3e"};
+    const std::vector<int> effectifs{8, 8, 7, 7};
+    std::vector<int> precedente;
+    for (const auto& sol : solutions) {
+        std::vector<std::string> cles;
+        std::vector<int> rang;
+        std::vector<int> couverts(4, 0);
+        for (const auto& [nom, grp] : sol.items()) {
+            cles.push_back(nom);
+            std::vector<std::string> ordre;
+            for (const auto& [niveau, c] : grp.items()) ordre.push_back(niveau);
+            ASSERT_EQ(ordre, niveaux);
+            for (int n = 0; n < 4; ++n) {
+                rang.push_back(grp[niveaux[n]]);
+                couverts[n] += grp[niveaux[n]].get<int>();
+            }
+        }
+        ASSERT_EQ(cles, noms);
+        ASSERT_EQ(couverts, effectifs);
+        ASSERT_LT(precedente, rang);  // strictly ascending: distinct and canonical
+        precedente = rang;
+        EXPECT_GE(sol["Fournier"]["6e"], 1);  // wished level
+        EXPECT_EQ(sol["Moreau"]["3e"], 0);    // max 0
+        EXPECT_EQ(sol["Girard"]["6e"], 0);    // max 0
+        EXPECT_LE(sol["Dubois"]["5e"], 2);    // max 2
+        int niveaux_moreau = 0;
+        for (const auto& n : niveaux) niveaux_moreau += sol["Moreau"][n].get<int>() > 0;
+        EXPECT_LE(niveaux_moreau, 2);
+        // Girard: exactly 20 h (HSA 0).
+        const double heures_girard =
+            5.5 * sol["Girard"]["6e"].get<int>() +
+            4.0 * (sol["Girard"]["5e"].get<int>() + sol["Girard"]["4e"].get<int>() +
+                   sol["Girard"]["3e"].get<int>());
+        EXPECT_EQ(heures_girard, 20.0);
+    }
+}
+
+TEST_F(Cli, JsonLimite) {
+    const auto r =
+        executer({"resoudre", document("ab.json", exemple_a_b()), "--json", "--limite=2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const Json attendu = Json::parse(R"({"nombre_solutions": 3, "solutions": [
+        {"A": {"6e": 1, "5e": 3}, "B": {"6e": 3, "5e": 1}},
+        {"A": {"6e": 2, "5e": 2}, "B": {"6e": 2, "5e": 2}}]})");
+    EXPECT_EQ(Json::parse(r.sortie), attendu);
+}
+
+// The rows are read from the document's teacher entries as the constraints window reads them.
+TEST_F(Cli, ContraintesDuDocument) {
+    struct Cas {
+        const char* quoi;
+        std::string entree_a;
+        int attendu;
+    } cas[] = {
+        {"sans contrainte", "", 3},
+        {"max 1 en 6e", R"("niveaux": {"6e": {"max": "1", "fixe": false}})", 1},
+        {"exactement 2 en 6e", R"("niveaux": {"6e": {"max": "2", "fixe": true}})", 1},
+        {"niveau souhaité absent", R"("niveau_souhait": "2nde")", 0},
+        {"niveau souhaité 5e", R"("niveau_souhait": "5e")", 3},
+        // A limit of 1 is below the smallest kept (2): the window's maximum applies.
+        {"un seul niveau", R"("nb_niveaux_max": "1")", 3},
+        {"max vide coché", R"("niveaux": {"6e": {"max": "", "fixe": true}})", 3},
+    };
+    for (const auto& c : cas) {
+        const auto r = executer(
+            {"resoudre", document("ab.json", exemple_a_b(c.entree_a)), "--json", "--limite", "0"});
+        ASSERT_EQ(r.code, 0) << c.quoi << " : " << r.erreurs;
+        EXPECT_EQ(Json::parse(r.sortie)["nombre_solutions"], c.attendu) << c.quoi;
+    }
+}
+
+// A listed teacher without entry gets a row "18" / "0", and the synchronisation gives it a
+// record: it must then teach exactly 18 h (without record it could take 4 or 5 groups).
+TEST_F(Cli, EnseignantSansEntreeSynchronise) {
+    const auto r = executer({"resoudre", document("x.json", R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 6, "max_par_enseignant": 5}],
+      "enseignants_liste": ["X", "Y"],
+      "enseignants": {"Y": {"hp": "4.5", "hsa": "4.5"}}})"),
+                             "--json"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(
+        Json::parse(r.sortie),
+        Json::parse(R"({"nombre_solutions": 1, "solutions": [{"X": {"6e": 4}, "Y": {"6e": 2}}]})"));
+}
+
+TEST_F(Cli, AucuneSolution) {
+    const auto doc = document("ab.json", exemple_a_b(R"("niveau_souhait": "2nde")"));
+    auto r = executer({"resoudre", doc});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.sortie, "0 solution(s) trouvée(s)\n");
+    r = executer({"resoudre", doc, "--json"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"({"nombre_solutions": 0, "solutions": []})"));
+}
+
+TEST_F(Cli, EchecsCode1) {
+    struct Cas {
+        const char* quoi;
+        std::string texte;  // empty: no file at all
+        std::string message;
+    } cas[] = {
+        {"fichier absent", "", "Erreur lors du chargement : "},
+        {"pas du JSON", "{ pas du json", "Erreur lors du chargement : "},
+        {"niveau sans groupes",
+         R"({"niveaux": [{"nom": "6e", "heures": 4.5, "max_par_enseignant": 3}]})",
+         "Erreur lors du chargement : 'groupes'\n"},
+        {"max illisible", exemple_a_b(R"("niveaux": {"5e": {"max": "2.5", "fixe": false}})"),
+         "Pour A - 5e : veuillez entrer un nombre valide.\n"},
+        {"max négatif", exemple_a_b(R"("niveaux": {"6e": {"max": "-1", "fixe": false}})"),
+         "Pour A - 6e : max doit être >= 0\n"},
+        {"heures incompatibles", R"({"niveaux": [
+            {"nom": "6e", "heures": 4.5, "groupes": 5, "max_par_enseignant": 3},
+            {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
+          "enseignants_liste": ["A", "B"],
+          "enseignants": {"A": {"hp": "18", "hsa": "0"}, "B": {"hp": "18", "hsa": "0"}}})",
+         "Impossible de lancer la recherche : le total des heures des niveaux n'est pas "
+         "compatible avec le total HP+HSA des enseignants.\n\nTotal niveaux : 40.5h\n"
+         "Total HP : 36.0h\nTotal HSA : 0.0h\nTotal max : 36.0h\n"},
+        {"heures d'un niveau en texte", R"({"niveaux": [
+            {"nom": "6e", "heures": "5.5", "groupes": 0, "max_par_enseignant": 3},
+            {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
+          "enseignants_liste": ["A"], "enseignants": {"A": {"hp": "18"}}})",
+         "Erreur lors de la recherche : 'heures' du niveau '6e' n'est pas un nombre\n"},
+    };
+    for (const auto& c : cas) {
+        const std::string chemin =
+            c.texte.empty() ? (dossier_ / "absent.json").string() : document("doc.json", c.texte);
+        const auto r = executer({"resoudre", chemin});
+        EXPECT_EQ(r.code, 1) << c.quoi;
+        EXPECT_TRUE(r.sortie.empty()) << c.quoi;
+        EXPECT_EQ(r.erreurs.substr(0, c.message.size()), c.message) << c.quoi << " : " << r.erreurs;
+    }
+}
+
+TEST_F(Cli, ErreursDUsageCode2) {
+    const auto doc = document("ab.json", exemple_a_b());
+    const std::vector<std::vector<std::string>> cas = {
+        {},
+        {"inconnue"},
+        {"resoudre"},
+        {"resoudre", doc, "--limite"},
+        {"resoudre", doc, "--limite", "-1"},
+        {"resoudre", doc, "--limite", "deux"},
+        {"resoudre", doc, "--inconnue"},
+        {"resoudre", doc, doc},
+        {"resoudre", doc, "--json=oui"},
+    };
+    for (const auto& arguments : cas) {
+        const auto r = executer(arguments);
+        std::string ligne;
+        for (const auto& a : arguments) ligne += a + " ";
+        EXPECT_EQ(r.code, 2) << ligne;
+        EXPECT_EQ(r.erreurs.rfind("Erreur : ", 0), 0u) << ligne;
+        EXPECT_NE(r.erreurs.find("Utilisation : horalis-cli resoudre FICHIER.json"),
+                  std::string::npos)
+            << ligne;
+        EXPECT_TRUE(r.sortie.empty()) << ligne;
+    }
+    const auto aide = executer({"--help"});
+    EXPECT_EQ(aide.code, 0);
+    EXPECT_NE(aide.sortie.find("--limite N"), std::string::npos);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "moteur/chargement.h"
+#include "moteur/erreur.h"
+#include "moteur/etat.h"
+#include "moteur/types.h"
+
+// Each test starts and ends with a fresh engine state.
+class MoteurPropre : public ::testing::Test {
+  protected:
+    void SetUp() override { moteur::reinitialiser_etat(); }
+    void TearDown() override { moteur::reinitialiser_etat(); }
+
+    static void charger(const std::string& json) {
+        moteur::charger_donnees(moteur::Valeur::parse(json));
+    }
+};
+
+// The built-in levels: 6e 5.5 h (limit 3), 5e and 4e 4.0 h (limit 3), 3e 4.0 h (limit 2).
+inline const char* const NIVEAUX_INTEGRES = R"([
+    {"nom": "6e", "heures": 5.5, "groupes": 8, "max_par_enseignant": 3},
+    {"nom": "5e", "heures": 4.0, "groupes": 8, "max_par_enseignant": 3},
+    {"nom": "4e", "heures": 4.0, "groupes": 7, "max_par_enseignant": 3},
+    {"nom": "3e", "heures": 4.0, "groupes": 7, "max_par_enseignant": 2}
+])";
+
+// No constraint for any of the teachers on any level of the engine.
+inline moteur::ContraintesUtilisateur sans_contraintes(
+    const std::vector<std::string>& enseignants) {
+    moteur::ContraintesUtilisateur c;
+    for (const auto& e : enseignants)
+        for (const auto& n : moteur::etat().niveaux) c[e][n] = {};
+    return c;
+}
+
+// The text of the Erreur that `f` raises, or "" when it raises none.
+template <typename F>
+std::string erreur_de(F&& f) {
+    try {
+        f();
+    } catch (const moteur::Erreur& e) {
+        return e.what();
+    }
+    return "";
+}

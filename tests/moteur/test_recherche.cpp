@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "moteur/calcul.h"
+#include "moteur/recherche.h"
+#include "outils_moteur.h"
+
+using moteur::AffectationEnseignant;
+using moteur::etat;
+using moteur::ListeSolutions;
+using moteur::Solution;
+
+namespace {
+
+// Levels 6e and 5e of 4.5 h, 4 groups each, at most 3 per teacher; teachers A and B with
+// HP 18, HSA 0.
+class Recherche : public MoteurPropre {
+  protected:
+    void SetUp() override {
+        MoteurPropre::SetUp();
+        charger(R"({
+            "niveaux": [
+                {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
+                {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}
+            ],
+            "enseignants_liste": ["B", "A"],
+            "enseignants": {"A": {"hp": 18, "hsa": 0}, "B": {"hp": 18, "hsa": 0}}
+        })");
+        preparer(etat().enseignants);
+    }
+
+    void preparer(const std::vector<std::string>& enseignants) {
+        contraintes = sans_contraintes(enseignants);
+        souhaits = {};
+        limites = {};
+        for (const auto& e : enseignants) {
+            souhaits[e] = std::nullopt;
+            limites[e] = 3;
+        }
+    }
+
+    ListeSolutions chercher(std::optional<std::vector<std::string>> liste = std::nullopt) const {
+        return moteur::rechercher_solutions(contraintes, souhaits, limites, liste);
+    }
+
+    // The solutions as "A 6e/5e, B 6e/5e" texts, in list order.
+    static std::vector<std::string> resume(const ListeSolutions& liste) {
+        std::vector<std::string> textes;
+        for (std::uint64_t i = 0; i < liste.size(); ++i) {
+            std::string texte;
+            for (const auto& [nom, grp] : liste[i]) {
+                texte += (texte.empty() ? "" : ", ") + nom;
+                for (const auto& [niveau, c] : grp) texte += " " + std::to_string(c);
+            }
+            textes.push_back(texte);
+        }
+        return textes;
+    }
+
+  public:
+    // Public: the table of variants edits them.
+    moteur::ContraintesUtilisateur contraintes;
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+};
+
+using Textes = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(Recherche, TroisSolutionsEnOrdreCanonique) {
+    const auto liste = chercher();
+    EXPECT_EQ(resume(liste), (Textes{"A 1 3, B 3 1", "A 2 2, B 2 2", "A 3 1, B 1 3"}));
+    // Every teacher, by name, with every level in level order.
+    const Solution premiere = liste[0];
+    EXPECT_EQ(premiere, (Solution{{"A", {{"6e", 1}, {"5e", 3}}}, {"B", {{"6e", 3}, {"5e", 1}}}}));
+}
+
+TEST_F(Recherche, VariantesDeLExempleDeReference) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(Recherche&)> modifier;
+        Textes attendu;
+    } cas[] = {
+        {"max 1 en 6e pour A",
+         [](Recherche& r) { r.contraintes["A"]["6e"].max = 1; },
+         {"A 1 3, B 3 1"}},
+        {"A souhaite la 5e",
+         [](Recherche& r) { r.souhaits["A"] = "5e"; },
+         {"A 1 3, B 3 1", "A 2 2, B 2 2", "A 3 1, B 1 3"}},
+        {"A souhaite un niveau absent", [](Recherche& r) { r.souhaits["A"] = "2nde"; }, {}},
+        {"A limité à un niveau", [](Recherche& r) { r.limites["A"] = 1; }, {}},
+        {"B exactement 2 en 5e",
+         [](Recherche& r) {
+             r.contraintes["B"]["5e"] = {2, 2};
+         },
+         {"A 2 2, B 2 2"}},
+        {"A sans aucun niveau",
+         [](Recherche& r) {
+             r.contraintes["A"]["6e"].max = 0;
+             r.contraintes["A"]["5e"].max = 0;
+         },
+         {}},
+        {"A sans total possible",
+         [](Recherche&) {
+             etat().data.at("A")->horaire = {17.0, 0.0};
+         },
+         {}},
+        {"heures changées après coup",
+         [](Recherche&) {
+             etat().data.at("A")->horaire = {9.0, 0.0};
+             etat().data.at("B")->horaire = {27.0, 0.0};
+         },
+         {"A 1 1, B 3 3"}},
+    };
+    for (const auto& c : cas) {
+        SetUp();
+        c.modifier(*this);
+        EXPECT_EQ(resume(chercher()), c.attendu) << c.quoi;
+    }
+}
+
+TEST_F(Recherche, EnseignantSansEnregistrement) {
+    // C must take 4 or 5 groups, but A and B already need all 8.
+    preparer({"A", "B", "C"});
+    EXPECT_TRUE(chercher(Textes{"A", "B", "C"}).empty());
+    // Alone with 5 groups to cover, C takes them whatever their hours (22.5 h).
+    etat().effectifs["6e"] = 2;
+    etat().effectifs["5e"] = 3;
+    preparer({"C"});
+    EXPECT_EQ(resume(chercher(Textes{"C"})), (Textes{"C 2 3"}));
+}
+
+TEST_F(Recherche, ListeVide) {
+    EXPECT_TRUE(chercher(Textes{}).empty());  // groups left to cover
+    charger(
+        R"({"niveaux": [{"nom": "6e", "heures": 4.5, "groupes": 0, "max_par_enseignant": 3}]})");
+    const auto une = chercher(Textes{});
+    ASSERT_EQ(une.size(), 1u);
+    EXPECT_TRUE(une[0].empty());
+    charger(R"({"niveaux": []})");
+    EXPECT_EQ(chercher(Textes{}).size(), 1u);
+}
+
+TEST_F(Recherche, ListeAutonome) {
+    const auto liste = chercher();
+    const auto avant = resume(liste);
+    moteur::reinitialiser_etat();
+    charger(R"({"niveaux": [{"nom": "x", "heures": 1, "groupes": 1, "max_par_enseignant": 1}]})");
+    EXPECT_EQ(resume(liste), avant);
+    EXPECT_THROW(liste[3], std::out_of_range);
+}
+
+TEST_F(Recherche, EntreesManquantes) {
+    // Needed entries: the name between single quotes.
+    contraintes.erase("A");
+    EXPECT_EQ(erreur_de([&] { chercher(); }), "'A'");
+    SetUp();
+    contraintes["B"].erase("5e");
+    EXPECT_EQ(erreur_de([&] { chercher(); }), "'5e'");
+    SetUp();
+    limites.erase("B");
+    EXPECT_EQ(erreur_de([&] { chercher(); }), "'B'");
+    SetUp();
+    souhaits.erase("A");
+    EXPECT_EQ(erreur_de([&] { chercher(); }), "'A'");
+}
+
+TEST_F(Recherche, EntreesJamaisAtteintesPasseesSousSilence) {
+    // A cannot be placed (no possible total), so the search never looks up B's entries.
+    charger(R"({"enseignants_liste": ["A", "B"],
+                "enseignants": {"A": {"hp": 17, "hsa": 0}, "B": {"hp": 18, "hsa": 0}}})");
+    limites.erase("B");
+    souhaits.erase("B");
+    EXPECT_TRUE(chercher().empty());
+    // A is placed first (smaller estimate: at most one 6e) but its only assignment (1, 3)
+    // over-fills the 5e, so B's missing level limit goes unnoticed...
+    SetUp();
+    contraintes["A"]["6e"].max = 1;
+    etat().effectifs["5e"] = 2;
+    limites.erase("B");
+    EXPECT_TRUE(chercher().empty());
+    // ...and is reported as soon as B is reached.
+    etat().effectifs["5e"] = 4;
+    EXPECT_EQ(erreur_de([&] { chercher(); }), "'B'");
+    // A and B (only 6e, placed first) each fit alone but not together: C is never reached.
+    charger(R"({"niveaux": [
+                    {"nom": "6e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 3},
+                    {"nom": "5e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 3}],
+                "enseignants_liste": ["C", "B", "A"],
+                "enseignants": {"A": {"hp": 9}, "B": {"hp": 9}, "C": {"hp": 9}}})");
+    preparer(etat().enseignants);
+    contraintes["A"]["5e"].max = 0;
+    contraintes["B"]["5e"].max = 0;
+    limites.erase("C");
+    EXPECT_TRUE(chercher().empty());
+    etat().effectifs["6e"] = 4;
+    EXPECT_EQ(erreur_de([&] { chercher(); }), "'C'");
+    // A teacher's constraints are needed even when no branch reaches it: the estimate reads
+    // them for every teacher with possible totals.
+    SetUp();
+    etat().data.at("A")->horaire = {17.0, 0.0};
+    contraintes.erase("B");
+    EXPECT_EQ(erreur_de([&] { chercher(); }), "'B'");
+}
+
+TEST_F(Recherche, EtatMalForme) {
+    struct Cas {
+        const char* quoi;
+        std::function<void()> abimer;
+        const char* extrait;
+    } cas[] = {
+        {"heures en texte", [] { etat().horaire_volume["6e"] = "4.5"; }, "'heures' du niveau '6e'"},
+        {"groupes en texte", [] { etat().effectifs["5e"] = "4"; }, "'groupes' du niveau '5e'"},
+        {"limite en texte", [] { etat().max_par_enseignant["6e"] = nullptr; },
+         "'max_par_enseignant' du niveau '6e'"},
+        {"limite globale en texte", [] { etat().nb_niveaux_max_effectif = "3"; },
+         "'nb_niveaux_max_global'"},
+        {"blocs en texte",
+         [] {
+             etat().data.at("A")->contrainte_repartition = moteur::Valeur::array({"9", 9});
+         },
+         "'contrainte_repartition' de l'enseignant 'A'"},
+        {"niveau en double", [] { etat().niveaux.push_back("6e"); }, "'6e' figure deux fois"},
+    };
+    for (const auto& c : cas) {
+        SetUp();
+        c.abimer();
+        const auto message = erreur_de([&] { chercher(); });
+        EXPECT_NE(message.find(c.extrait), std::string::npos) << c.quoi << " : " << message;
+    }
+    SetUp();
+    EXPECT_NE(erreur_de([&] {
+                  chercher(Textes{"A", "B", "A"});
+              }).find("'A' figure deux fois"),
+              std::string::npos);
+}
+
+// Teachers without record take 4 or 5 groups of one level: the number of solutions is the
+// number of ways to choose who takes 5.
+TEST_F(Recherche, GrandsNombresExactsEtDepassement) {
+    auto document = [](int enseignants, int groupes) {
+        std::string liste;
+        for (int i = 0; i < enseignants; ++i)
+            liste += std::string(i ? ", " : "") + "\"P" + std::to_string(100 + i) + "\"";
+        return R"({"niveaux": [{"nom": "x", "heures": 1.0, "groupes": )" + std::to_string(groupes) +
+               R"(, "max_par_enseignant": 5}],
+                   "nb_niveaux_max_global": 1,
+                   "enseignants_liste": [)" +
+               liste + R"(], "enseignants": {}})";
+    };
+    charger(document(60, 270));
+    preparer(etat().enseignants);
+    const auto liste = chercher();
+    EXPECT_EQ(liste.size(), 118264581564861424ull);  // C(60, 30)
+    // The last solution: the first 30 names take 5, the others 4 (5 > 4 ranks later).
+    const Solution derniere = liste[liste.size() - 1];
+    EXPECT_EQ(*derniere.chercher("P100")->chercher("x"), 5);
+    EXPECT_EQ(*derniere.chercher("P159")->chercher("x"), 4);
+    EXPECT_EQ(*liste[0].chercher("P100")->chercher("x"), 4);
+
+    charger(document(80, 360));  // C(80, 40), about 1.1e23
+    preparer(etat().enseignants);
+    const auto message = erreur_de([&] { chercher(); });
+    EXPECT_NE(message.find("dépasse"), std::string::npos) << message;
+}
