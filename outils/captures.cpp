@@ -2,10 +2,12 @@
 // Usage: horalis-captures DOSSIER_SORTIE DOCUMENT.json
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QScrollArea>
@@ -14,6 +16,7 @@
 #include <QWidget>
 
 #include "document/preferences.h"
+#include "interface/dialogue_niveau.h"
 #include "interface/dialogues_qt.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
@@ -31,6 +34,37 @@ void capturer(QWidget& fenetre, const QDir& sortie, const QString& nom) {
     else
         std::cout << chemin.toStdString() << '\n';
 }
+
+// Dialogs that never block: message boxes are handed to `sur_message` (with the window they
+// belong to), questions say yes, inputs and file dialogs are cancelled.
+class DialoguesSilencieux final : public Dialogues {
+  public:
+    std::function<void(QWidget*, const QString&)> sur_message;
+
+    void information(QWidget* parent, const QString&, const QString& texte) override {
+        if (sur_message) sur_message(parent, texte);
+    }
+    void avertissement(QWidget* parent, const QString&, const QString& texte) override {
+        if (sur_message) sur_message(parent, texte);
+    }
+    void erreur(QWidget* parent, const QString&, const QString& texte) override {
+        std::cerr << "Erreur : " << texte.toStdString() << '\n';
+        if (sur_message) sur_message(parent, texte);
+    }
+    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    std::optional<QString> saisir_texte(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> fichier_a_ouvrir(QWidget*, const QString&, const QList<TypeFichier>&,
+                                            const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> fichier_a_enregistrer(QWidget*, const QString&,
+                                                 const QList<TypeFichier>&, const QString&,
+                                                 const QString&) override {
+        return std::nullopt;
+    }
+};
 
 // A department with ten levels and a dozen teachers: the constraints grid is wider and taller
 // than its window. Two teachers have a block split, one of which misses HP (marked).
@@ -77,6 +111,41 @@ void capturer_contraintes(const std::filesystem::path& document, const QDir& sor
     capturer(*contraintes->parent, sortie, nom + "-defile");
 }
 
+// The two level dialogs over the constraints window: adding (a name typed) and changing
+// (prefilled from the first level).
+void capturer_dialogues_niveaux(const std::filesystem::path& document, const QDir& sortie) {
+    moteur::reinitialiser_etat();
+    DialoguesSilencieux dialogues;
+    FenetrePrincipale principale(dialogues, {document});
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    contraintes->ajouter_niveau();
+    auto* ajout = qobject_cast<DialogueAjoutNiveau*>(contraintes->dialogue_niveau.data());
+    ajout->champ_nom->setText(QStringLiteral("2nde"));
+    capturer(*ajout, sortie, "niveau-ajout");
+    ajout->reject();
+    contraintes->modifier_niveau();
+    capturer(*contraintes->dialogue_niveau, sortie, "niveau-modification");
+    contraintes->dialogue_niveau->reject();
+}
+
+// The constraints window as the search ends (captured when it shows the outcome, just before
+// it closes), then the main window that received the solutions.
+void capturer_recherche(const std::filesystem::path& document, const QDir& sortie) {
+    moteur::reinitialiser_etat();
+    DialoguesSilencieux dialogues;
+    FenetrePrincipale principale(dialogues, {document});
+    principale.show();
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    QMainWindow* cadre = contraintes->parent;
+    dialogues.sur_message = [&](QWidget* parent, const QString&) {
+        if (parent == cadre) capturer(*cadre, sortie, "recherche-contraintes");
+    };
+    contraintes->lancer_recherche();
+    dialogues.sur_message = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    capturer(principale, sortie, "recherche-principale");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -107,5 +176,8 @@ int main(int argc, char* argv[]) {
         std::filesystem::path(dossier.path().toStdString()) / "dix_niveaux.json";
     document::ecrire_fichier(dix_niveaux, document_dix_niveaux());
     capturer_contraintes(dix_niveaux, sortie, "contraintes-10-niveaux");
+
+    capturer_dialogues_niveaux(document, sortie);
+    capturer_recherche(document, sortie);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 
 #include "interface/champs.h"
 #include "interface/ligne_saisie.h"
@@ -20,6 +21,7 @@
 #include "moteur/types.h"
 
 class QComboBox;
+class QDialog;
 class QEvent;
 class QGridLayout;
 class QLabel;
@@ -80,6 +82,10 @@ class FenetreContraintes : public QObject {
     moteur::HeuresParGroupe heures_par_groupe() const;
     Dialogues& dialogues();
 
+    // Brings the hours and blocks typed in the grid into the engine's teacher records (before
+    // closing, saving and searching).
+    void synchroniser_data_avec_interface();
+
   public slots:
     // Editing levels and teachers, resetting.
     void appliquer_nb_max_niveaux();
@@ -131,6 +137,9 @@ class FenetreContraintes : public QObject {
     QComboBox* combo_supprimer_enseignant = nullptr;
     QScrollArea* canvas = nullptr;
     QWidget* scrollable_frame = nullptr;
+    // The level dialog open from this window ("Ajouter un niveau" or "Modifier un niveau"),
+    // or null; it is modal, so there is one at most.
+    QPointer<QDialog> dialogue_niveau;
 
   protected:
     // The window's close button, the grid frame's and the canvas's size changes.
@@ -147,6 +156,15 @@ class FenetreContraintes : public QObject {
     void creer_ligne(QGridLayout* grille, int rang, const std::string& enseignant);
     void attacher_observateurs(LigneSaisie& ligne, const std::string& enseignant);
     void dimensionner_cadre(int largeur_canvas);
+    // What follows every change of the level table, of the teacher list.
+    void rafraichir_apres_niveaux();
+    void rafraichir_apres_enseignants();
+    // Closes the window without the closing command's steps (after a search that found
+    // solutions).
+    void detruire_fenetre();
 
     bool fermeture_en_cours_ = false;
+    // Set while a search runs: a second click that reaches the window while pending events are
+    // processed must not start another one.
+    bool recherche_en_cours_ = false;
 };

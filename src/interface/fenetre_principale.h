@@ -42,6 +42,10 @@ class FenetrePrincipale : public QMainWindow {
                        std::optional<std::string> etablissement = std::nullopt,
                        std::optional<std::string> matiere = std::nullopt);
 
+    // Takes "etablissement" and "matiere" from a loaded document where it has them (also for
+    // the constraints window's own open command).
+    void prendre_entete(const moteur::Valeur& document);
+
     // Shown in status texts and read by the constraints windows.
     void afficher_statut(const QString& texte);
     Dialogues& dialogues() { return dialogues_; }
@@ -75,7 +79,6 @@ class FenetrePrincipale : public QMainWindow {
     QWidget* creer_boutons();
     // Reads a document and hands it to the engine; raises moteur::Erreur.
     moteur::Valeur charger_fichier(const std::filesystem::path& chemin);
-    void prendre_entete(const moteur::Valeur& document);
 
     Dialogues& dialogues_;
     std::vector<std::filesystem::path> chemins_possibles_;

@@ -22,9 +22,7 @@ double lire_heures(const Valeur& valeur, const char* cle, const std::string& ens
     throw Erreur(contexte + " n'est pas un nombre décimal : " + nombres::tel_que_tenu(valeur));
 }
 
-namespace {
-
-void charger_niveaux(const Valeur& liste, EtatMoteur& nouvel) {
+void charger_table_niveaux(const Valeur& liste, EtatMoteur& nouvel) {
     if (!liste.is_array()) throw Erreur("'niveaux' n'est pas une liste de niveaux");
     nouvel.niveaux.clear();
     nouvel.niveaux_data.clear();
@@ -45,6 +43,8 @@ void charger_niveaux(const Valeur& liste, EtatMoteur& nouvel) {
     }
     nouvel.nb_total_niveaux = static_cast<std::int64_t>(nouvel.niveaux.size());
 }
+
+namespace {
 
 void charger_enseignants(const Valeur& document, const Valeur& liste, EtatMoteur& nouvel) {
     if (!liste.is_array()) throw Erreur("'enseignants_liste' n'est pas une liste de noms");
@@ -96,7 +96,7 @@ void charger_donnees(const Valeur& preferences) {
     // Built aside and swapped in at the end, so that a failure changes nothing.
     EtatMoteur nouvel = etat();
     if (auto it = preferences.find("niveaux"); it != preferences.end())
-        charger_niveaux(*it, nouvel);
+        charger_table_niveaux(*it, nouvel);
     if (auto it = preferences.find("nb_niveaux_max_global"); it != preferences.end())
         nouvel.nb_niveaux_max_effectif = *it;
     if (auto it = preferences.find("enseignants_liste"); it != preferences.end())

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -21,8 +23,10 @@ class TestFenetre : public ::testing::Test {
     void SetUp() override {
         moteur::reinitialiser_etat();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps apart the same test run at once from several build folders.
         dossier = std::filesystem::temp_directory_path() /
-                  (std::string("horalis-ui-") + info->test_suite_name() + "-" + info->name());
+                  (std::string("horalis-ui-") + std::to_string(::getpid()) + "-" +
+                   info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dossier);
         std::filesystem::create_directories(dossier);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include "dialogues_scriptes.h"
@@ -91,6 +94,39 @@ class TestContraintes : public TestFenetre {
     }
 
     static QString u(const char* texte) { return QString::fromUtf8(texte); }
+
+    // The delivered document's text.
+    static std::string document_livre() {
+        std::ifstream fichier(donnees("../../data/preferences_defaut.json"), std::ios::binary);
+        std::stringstream texte;
+        texte << fichier.rdbuf();
+        return texte.str();
+    }
+
+    static std::string lire(const std::filesystem::path& fichier) {
+        std::ifstream flux(fichier, std::ios::binary);
+        std::stringstream texte;
+        texte << flux.rdbuf();
+        return texte.str();
+    }
+
+    // The button of `fenetre` that carries `texte`, or nullptr.
+    static QPushButton* bouton_de(QWidget* fenetre, const char* texte) {
+        for (auto* b : fenetre->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(texte)) return b;
+        return nullptr;
+    }
+
+    static void cliquer(QWidget* fenetre, const char* texte) {
+        QPushButton* b = bouton_de(fenetre, texte);
+        if (!b) throw std::runtime_error(std::string("pas de bouton ") + texte);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // Runs the deletions that closing windows and dialogs asked for.
+    static void supprimer_fenetres_fermees() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     DialoguesScriptes dialogues;
     std::filesystem::path chemin;
