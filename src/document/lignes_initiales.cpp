@@ -1,5 +1,6 @@
 #include "document/lignes_initiales.h"
 
+#include "moteur/controles_heures.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
 
@@ -62,7 +63,7 @@ moteur::LignesSaisie lignes_initiales(const Valeur& document) {
             if (paire.is_array() && paire.size() == 2) {
                 ligne.bloc1 = nombres::tel_que_tenu(paire[0]);
                 ligne.bloc2 = nombres::tel_que_tenu(paire[1]);
-                if (auto marque = moteur::bloc2_avec_alerte(ligne.hp, ligne.bloc1, ligne.bloc2))
+                if (auto marque = moteur::bloc2_marque(ligne.hp, ligne.bloc1, ligne.bloc2))
                     ligne.bloc2 = *marque;
             }
         }

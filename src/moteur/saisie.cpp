@@ -55,16 +55,6 @@ bool compatibilite_globale(const TotauxHeures& totaux) {
     return totaux.hp <= totaux.niveaux && totaux.niveaux <= totaux.max();
 }
 
-std::optional<std::string> bloc2_avec_alerte(const std::string& hp, const std::string& bloc1,
-                                             const std::string& bloc2) {
-    const auto base = nombres::lire_decimal(hp);
-    const auto premier = nombres::lire_decimal(bloc1);
-    const auto second = nombres::lire_decimal(bloc2);
-    if (!base || !premier || !second) return std::nullopt;
-    if (std::fabs(*premier + *second - *base) <= 0.01) return std::nullopt;
-    return nombres::une_decimale(*second) + " ⚠️";
-}
-
 std::string message_refus_recherche(const TotauxHeures& totaux) {
     using nombres::une_decimale;
     return "Impossible de lancer la recherche : le total des heures des niveaux n'est pas "

@@ -45,12 +45,6 @@ TotauxHeures totaux_heures(const std::vector<FicheNiveau>& niveaux, const Lignes
 // comparisons). False while both teacher totals are 0.
 bool compatibilite_globale(const TotauxHeures& totaux);
 
-// The second block as the block-pair check leaves it: "{bloc2:.1f} ⚠️" when HP and both blocks
-// read as decimals and the blocks miss HP by more than 0.01 h; nothing when the field keeps
-// its text.
-std::optional<std::string> bloc2_avec_alerte(const std::string& hp, const std::string& bloc1,
-                                             const std::string& bloc2);
-
 // The six-line message shown when a search is refused by the global rule.
 std::string message_refus_recherche(const TotauxHeures& totaux);
 
