@@ -20,6 +20,7 @@
 #include "interface/dialogues_qt.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
+#include "interface/fenetre_resultats.h"
 #include "interface/ouverture_fenetres.h"
 #include "moteur/etat.h"
 
@@ -144,6 +145,13 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
     dialogues.sur_message = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     capturer(principale, sortie, "recherche-principale");
+
+    // The results window on those solutions, on the second solution.
+    principale.ouvrir_resultats();
+    auto* resultats = principale.findChild<FenetreResultats*>();
+    resultats->aller_suivant();
+    capturer(*resultats, sortie, "resultats");
+    resultats->close();
 }
 
 }  // namespace
