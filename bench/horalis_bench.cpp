@@ -4,9 +4,10 @@
 //   horalis-bench [--simple SECONDES] FICHIER.json...
 //
 // For each document, as horalis-cli prepares it: the number of solutions, the time to count
-// them, the time to list the first 1000 and the peak memory of the process. With --simple, the
-// plain search runs too (in another child, stopped after SECONDES): its time, the time of the
-// engine to count and list every solution, and whether both give the same solutions.
+// them and to list the first 1000 (processor time, best of 5 runs) and the peak memory of the
+// process. With
+// --simple, the plain search runs too (in another child, stopped after SECONDES): its time, the
+// time of the engine to count and list every solution, and whether both give the same solutions.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -34,13 +36,23 @@
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
+// Processor time of this process: on a shared machine, waiting for a core does not count.
+struct Horloge {
+    using duration = std::chrono::duration<double>;
+    using time_point = std::chrono::time_point<Horloge, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9));
+    }
+};
 
 constexpr std::uint64_t PREMIERES = 1000;
+constexpr int ESSAIS = 5;
 // The plain search stores every solution: beyond this, memory runs out before time.
 constexpr rlim_t MEMOIRE_SIMPLE = rlim_t{6} << 30;
 
-double secondes(Horloge::duration d) { return std::chrono::duration<double>(d).count(); }
+double secondes(Horloge::duration d) { return d.count(); }
 
 struct Enfant {
     std::string ligne;  // what the child wrote
@@ -95,17 +107,26 @@ moteur::ListeSolutions rechercher(const cli::RechercheDocument& r) {
                                         r.entrees.nb_niveaux_max, r.enseignants);
 }
 
-// Count, then list the first solutions: "solutions comptage liste enseignants niveaux".
+// Count, then list the first solutions: "solutions comptage liste enseignants niveaux". The
+// machine may be shared: each measure is the best of a few runs.
 std::string mesurer_moteur(const std::filesystem::path& fichier) {
     const auto recherche = cli::preparer_recherche(fichier);
-    const auto t0 = Horloge::now();
-    const auto liste = rechercher(recherche);
-    const auto t1 = Horloge::now();
+    double comptage = 1e9, liste_premieres = 1e9;
+    std::uint64_t solutions = 0;
     std::size_t temoin = 0;
-    for (std::uint64_t i = 0; i < std::min(liste.size(), PREMIERES); ++i) temoin += liste[i].size();
-    const auto t2 = Horloge::now();
+    for (int essai = 0; essai < ESSAIS; ++essai) {
+        const auto t0 = Horloge::now();
+        const auto liste = rechercher(recherche);
+        const auto t1 = Horloge::now();
+        for (std::uint64_t i = 0; i < std::min(liste.size(), PREMIERES); ++i)
+            temoin += liste[i].size();
+        const auto t2 = Horloge::now();
+        comptage = std::min(comptage, secondes(t1 - t0));
+        liste_premieres = std::min(liste_premieres, secondes(t2 - t1));
+        solutions = liste.size();
+    }
     std::ostringstream ligne;
-    ligne << liste.size() << ' ' << secondes(t1 - t0) << ' ' << secondes(t2 - t1) << ' '
+    ligne << solutions << ' ' << comptage << ' ' << liste_premieres << ' '
           << recherche.enseignants.size() << ' ' << moteur::etat().niveaux.size() << ' ' << temoin;
     return ligne.str();
 }

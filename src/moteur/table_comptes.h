@@ -8,22 +8,13 @@
 
 namespace moteur {
 
-// Counts by state for the search's dynamic programme, with states packed into one integer
-// below 2^63: open addressing with linear probing, so that a look-up costs one probe most of
-// the time and memory stays at two words per slot.
+// Counts by state while a table of the search's count is gathered, for states packed into one
+// integer below 2^63: open addressing with linear probing, two words per slot.
 class TableComptes {
   public:
     using Cle = std::uint64_t;
 
     TableComptes() { reserver(16); }
-
-    // The count under `cle`, or nullptr.
-    const std::uint64_t* chercher(Cle cle) const {
-        for (std::size_t i = position(cle);; i = (i + 1) & masque_) {
-            if (cles_[i] == cle) return &valeurs_[i];
-            if (cles_[i] == VIDE) return nullptr;
-        }
-    }
 
     // The count under `cle`, added as 0 when absent. The reference holds until the next call.
     std::uint64_t& case_de(Cle cle) {
@@ -42,15 +33,6 @@ class TableComptes {
     void pour_chaque(F&& f) const {
         for (std::size_t i = 0; i < cles_.size(); ++i)
             if (cles_[i] != VIDE) f(cles_[i], valeurs_[i]);
-    }
-
-    // Drops the states without completions, and the room they took.
-    void retirer_zeros() {
-        TableComptes gardee;
-        pour_chaque([&](Cle cle, std::uint64_t n) {
-            if (n != 0) gardee.case_de(cle) = n;
-        });
-        *this = std::move(gardee);
     }
 
     std::size_t size() const { return taille_; }
@@ -127,9 +109,6 @@ class TableComptesVecteurs {
     template <typename F>
     void pour_chaque(F&& f) const {
         for (const auto& [cle, n] : table_) f(cle, n);
-    }
-    void retirer_zeros() {
-        std::erase_if(table_, [](const auto& e) { return e.second == 0; });
     }
     std::size_t size() const { return table_.size(); }
 
