@@ -12,7 +12,7 @@ namespace nombres {
 std::string decimal(double valeur) {
     if (std::isnan(valeur)) return "nan";
     if (std::isinf(valeur)) return valeur < 0 ? "-inf" : "inf";
-    // Shortest digits first (scientific form), then laid out as Python's repr does: plain
+    // Shortest digits first (scientific form), then laid out as the document's JSON writer does:
     // notation for exponents from -4 to 15, scientific beyond.
     char tampon[64];
     auto [fin, erreur] =
