@@ -13,7 +13,7 @@ std::string decimal(double valeur) {
     if (std::isnan(valeur)) return "nan";
     if (std::isinf(valeur)) return valeur < 0 ? "-inf" : "inf";
     // Shortest digits first (scientific form), then laid out as the document's JSON writer does:
-    // notation for exponents from -4 to 15, scientific beyond.
+    // plain notation for exponents from -4 to 15, scientific beyond.
     char tampon[64];
     auto [fin, erreur] =
         std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::scientific);
