@@ -244,19 +244,23 @@ void FenetrePrincipale::prendre_entete(const moteur::Valeur& document) {
         matiere = it->get<std::string>();
 }
 
+void FenetrePrincipale::montrer_document(const std::filesystem::path& chemin,
+                                         const moteur::Valeur& document) {
+    mettre_a_jour_donnees();
+    prendre_entete(document);
+    mettre_a_jour_titre();
+    mettre_a_jour_affichage();
+    fichier_preferences = chemin;
+    afficher_statut(textes::depuis_utf8("✅ Préférences chargées : ") +
+                    textes::depuis_utf8(document::nom_fichier(chemin)));
+}
+
 void FenetrePrincipale::charger_preferences_defaut() {
     for (const auto& chemin : chemins_possibles_) {
         std::error_code code;
         if (!std::filesystem::exists(chemin, code)) continue;
         try {
-            const moteur::Valeur document = charger_fichier(chemin);
-            mettre_a_jour_donnees();
-            prendre_entete(document);
-            mettre_a_jour_titre();
-            mettre_a_jour_affichage();
-            fichier_preferences = chemin;
-            afficher_statut(textes::depuis_utf8("✅ Préférences chargées : ") +
-                            textes::depuis_utf8(document::nom_fichier(chemin)));
+            montrer_document(chemin, charger_fichier(chemin));
             return;
         } catch (const moteur::Erreur& erreur) {
             afficher_statut(textes::depuis_utf8("⚠️ Erreur de chargement : ") +
@@ -282,15 +286,9 @@ void FenetrePrincipale::ouvrir_preferences() {
     const std::filesystem::path chemin = textes::chemin_depuis(*choix);
     try {
         const moteur::Valeur document = charger_fichier(chemin);
-        mettre_a_jour_donnees();
-        prendre_entete(document);
-        mettre_a_jour_titre();
-        mettre_a_jour_affichage();
-        fichier_preferences = chemin;
         btn_resultats->setEnabled(false);
         solutions = moteur::ListeSolutions();
-        afficher_statut(textes::depuis_utf8("✅ Préférences chargées : ") +
-                        textes::depuis_utf8(document::nom_fichier(chemin)));
+        montrer_document(chemin, document);
     } catch (const moteur::Erreur& erreur) {
         const QString message = textes::depuis_utf8(erreur.what());
         dialogues_.erreur(this, QStringLiteral("Erreur"),

@@ -79,6 +79,9 @@ class FenetrePrincipale : public QMainWindow {
     QWidget* creer_boutons();
     // Reads a document and hands it to the engine; raises moteur::Erreur.
     moteur::Valeur charger_fichier(const std::filesystem::path& chemin);
+    // After a document loaded into the engine: copies, header, title, tables, current file and
+    // the success status.
+    void montrer_document(const std::filesystem::path& chemin, const moteur::Valeur& document);
 
     Dialogues& dialogues_;
     std::vector<std::filesystem::path> chemins_possibles_;
