@@ -86,30 +86,7 @@ FenetreContraintes::~FenetreContraintes() {
 
 Dialogues& FenetreContraintes::dialogues() { return parent_principal->dialogues(); }
 
-void FenetreContraintes::recharger_donnees() {
-    const auto& etat = moteur::etat();
-    enseignants_liste = etat.enseignants;
-    niveaux_liste = etat.niveaux;
-    niveaux_data_liste = etat.niveaux_data;
-    indexer_niveaux();
-    try {
-        nb_niveaux_max_effectif = moteur::nb_niveaux_max_effectif();
-    } catch (const moteur::Erreur&) {
-        // A value of the wrong kind: the window keeps the maximum it had.
-    }
-}
-
-void FenetreContraintes::indexer_niveaux() {
-    niveaux_dict.clear();
-    for (std::size_t i = 0; i < niveaux_data_liste.size(); ++i) {
-        try {
-            // For a name held twice, the later record wins.
-            niveaux_dict[moteur::nom_niveau(niveaux_data_liste[i])] = i;
-        } catch (const moteur::Erreur&) {
-            // A record without a readable name cannot be found by name.
-        }
-    }
-}
+void FenetreContraintes::recharger_donnees() { copier_depuis_moteur(); }
 
 void FenetreContraintes::creer_widgets() {
     creer_menus();

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include <QObject>
+
 #include <QPointer>
+#include "interface/copies_moteur.h"
 
 #include "interface/champs.h"
 #include "interface/ligne_saisie.h"
@@ -39,7 +41,7 @@ class FenetrePrincipale;
 //
 // The window works on copies of the engine's level table and teacher list, so editing them
 // here never touches the engine; they reach it when a document is loaded.
-class FenetreContraintes : public QObject {
+class FenetreContraintes : public QObject, public CopiesMoteur {
     Q_OBJECT
 
   public:
@@ -48,8 +50,6 @@ class FenetreContraintes : public QObject {
 
     // Building and filling.
     void recharger_donnees();
-    // Rebuilds `niveaux_dict` from `niveaux_data_liste` (after every change of the table).
-    void indexer_niveaux();
     void creer_widgets();
     void creer_tableau();
     void charger_valeurs_depuis_moteur();
@@ -109,13 +109,7 @@ class FenetreContraintes : public QObject {
     FenetrePrincipale* parent_principal;
     std::optional<std::filesystem::path> fichier_preferences;
 
-    // Working copies of the engine's tables.
-    std::vector<std::string> enseignants_liste;
-    std::vector<std::string> niveaux_liste;
-    std::vector<moteur::FicheNiveau> niveaux_data_liste;
-    std::unordered_map<std::string, std::size_t>
-        niveaux_dict;  // name -> index in niveaux_data_liste
-    std::int64_t nb_niveaux_max_effectif = 3;
+    // The working copies of the engine's tables are those of CopiesMoteur.
 
     // One row per teacher shown in the grid, in teacher order; replaced by every rebuild.
     moteur::CarteOrdonnee<std::string, std::unique_ptr<LigneSaisie>> vars;

@@ -171,25 +171,7 @@ QWidget* FenetrePrincipale::creer_boutons() {
 
 void FenetrePrincipale::afficher_statut(const QString& texte) { statusbar->setText(texte); }
 
-void FenetrePrincipale::mettre_a_jour_donnees() {
-    const auto& etat = moteur::etat();
-    enseignants_liste = etat.enseignants;
-    niveaux_liste = etat.niveaux;
-    niveaux_data_liste = etat.niveaux_data;
-    niveaux_dict.clear();
-    for (std::size_t i = 0; i < niveaux_data_liste.size(); ++i) {
-        // Records without a readable name cannot be found by name.
-        try {
-            niveaux_dict[moteur::nom_niveau(niveaux_data_liste[i])] = i;
-        } catch (const moteur::Erreur&) {
-        }
-    }
-    try {
-        nb_niveaux_max_effectif = moteur::nb_niveaux_max_effectif();
-    } catch (const moteur::Erreur&) {
-        // A value of the wrong kind: the window keeps the maximum it had.
-    }
-}
+void FenetrePrincipale::mettre_a_jour_donnees() { copier_depuis_moteur(); }
 
 void FenetrePrincipale::mettre_a_jour_titre() {
     setWindowTitle(textes::titre_principal(etablissement, matiere));

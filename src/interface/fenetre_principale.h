@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 
+#include "interface/copies_moteur.h"
+
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
 
@@ -19,7 +21,7 @@ class Dialogues;
 // The first window: shows the levels and teachers of the engine state, loads a preferences
 // document at start-up and on demand, opens the constraints windows and keeps the results of
 // the last search for the results window.
-class FenetrePrincipale : public QMainWindow {
+class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
     Q_OBJECT
 
   public:
@@ -58,12 +60,8 @@ class FenetrePrincipale : public QMainWindow {
     moteur::NiveauxSouhaites niveaux_souhaites;
     moteur::NbNiveauxMax nb_niveaux_max_utilisateur;
     moteur::ListeSolutions solutions;
-    std::vector<std::string> enseignants_liste;
-    std::vector<std::string> niveaux_liste;
-    std::vector<moteur::FicheNiveau> niveaux_data_liste;
-    std::unordered_map<std::string, std::size_t>
-        niveaux_dict;  // name -> index in niveaux_data_liste
-    std::int64_t nb_niveaux_max_effectif = 3;
+    // The copies of the engine's tables (enseignants_liste, niveaux_*, nb_niveaux_max_effectif)
+    // are those of CopiesMoteur; the constraints windows append and remove teacher names.
 
     QTreeWidget* tree_niveaux = nullptr;
     QTreeWidget* tree_ens = nullptr;
