@@ -72,6 +72,16 @@ class TestContraintes : public TestFenetre {
         return *trouvee;
     }
 
+    // A level's "max" field and "Fixe" box in a teacher's row.
+    static ChampTexte& max_de(FenetreContraintes* fenetre, const char* enseignant,
+                              const char* niveau) {
+        return (*ligne(fenetre, enseignant).niveaux.chercher(niveau))->max;
+    }
+    static ChampCoche& fixe_de(FenetreContraintes* fenetre, const char* enseignant,
+                               const char* niveau) {
+        return (*ligne(fenetre, enseignant).niveaux.chercher(niveau))->fixe;
+    }
+
     // Replaces the field's text the way a user does: select all, erase, one key per character
     // (keyClicks cannot send non-ASCII characters).
     static void taper(QLineEdit* champ, const QString& texte) {

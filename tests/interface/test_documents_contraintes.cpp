@@ -24,15 +24,6 @@ class DocumentsContraintes : public TestContraintes {
         throw std::runtime_error(std::string("pas d'entrée ") + texte);
     }
 
-    static ChampTexte& max_de(FenetreContraintes* fenetre, const char* enseignant,
-                              const char* niveau) {
-        return (*ligne(fenetre, enseignant).niveaux.chercher(niveau))->max;
-    }
-    static ChampCoche& fixe_de(FenetreContraintes* fenetre, const char* enseignant,
-                               const char* niveau) {
-        return (*ligne(fenetre, enseignant).niveaux.chercher(niveau))->fixe;
-    }
-
     // Lists the files of the test's folder and below.
     std::vector<std::string> fichiers() const {
         std::vector<std::string> noms;

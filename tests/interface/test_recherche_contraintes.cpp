@@ -16,15 +16,6 @@ namespace {
 
 class RechercheContraintes : public TestContraintes {
   protected:
-    static ChampTexte& max_de(FenetreContraintes* fenetre, const char* enseignant,
-                              const char* niveau) {
-        return (*ligne(fenetre, enseignant).niveaux.chercher(niveau))->max;
-    }
-    static ChampCoche& fixe_de(FenetreContraintes* fenetre, const char* enseignant,
-                               const char* niveau) {
-        return (*ligne(fenetre, enseignant).niveaux.chercher(niveau))->fixe;
-    }
-
     void resultat_precedent() {
         moteur::Solution solution;
         solution["X"]["6e"] = 1;
