@@ -7,7 +7,8 @@ HORALIS_PAQUETS=(
   qt6-base-dev qt6-translations-l10n
   nlohmann-json3-dev libutf8proc-dev
   libgtest-dev libbenchmark-dev
-  fonts-liberation2 fonts-noto-color-emoji
+  fonts-liberation2 fonts-noto-color-emoji fonts-dejavu-core
+  poppler-utils
   xvfb xauth
   desktop-file-utils
 )

@@ -5,19 +5,17 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "impression/polices.h"
+
 namespace style {
 
 QFont police(int taille, bool gras, bool italique) {
-    QFont font(QStringLiteral("Arial"), taille);
-    font.setBold(gras);
-    font.setItalic(italique);
-    return font;
+    return polices::police(taille, gras, italique);
 }
 
 void configurer_styles() {
     // Without the emoji font in Arial's fallbacks, "⚠️" would render in black and white.
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
-                                                         QStringLiteral("Noto Color Emoji")});
+    polices::installer_substitutions();
     QApplication::setFont(police(10));
     // Style sheet fonts do not pass on to child widgets: a frame's bold title leaves its
     // contents in the normal font.
