@@ -1,4 +1,5 @@
-// Renders every window of Horalis to PNG files, offscreen, so anyone can look at the screens.
+// Renders every window of Horalis to PNG files, offscreen, so anyone can look at the screens,
+// and the printed page of a solution to PDF.
 // Usage: horalis-captures DOSSIER_SORTIE DOCUMENT.json
 
 #include <filesystem>
@@ -41,6 +42,8 @@ void capturer(QWidget& fenetre, const QDir& sortie, const QString& nom) {
 class DialoguesSilencieux final : public Dialogues {
   public:
     std::function<void(QWidget*, const QString&)> sur_message;
+    // The answer of save dialogs; cancelled when empty.
+    std::optional<QString> enregistrer_sous;
 
     void information(QWidget* parent, const QString&, const QString& texte) override {
         if (sur_message) sur_message(parent, texte);
@@ -63,8 +66,9 @@ class DialoguesSilencieux final : public Dialogues {
     std::optional<QString> fichier_a_enregistrer(QWidget*, const QString&,
                                                  const QList<TypeFichier>&, const QString&,
                                                  const QString&) override {
-        return std::nullopt;
+        return enregistrer_sous;
     }
+    bool dialogue_impression(QWidget*, QPrinter&) override { return false; }
 };
 
 // A department with ten levels and a dozen teachers: the constraints grid is wider and taller
@@ -151,6 +155,10 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
     auto* resultats = principale.findChild<FenetreResultats*>();
     resultats->aller_suivant();
     capturer(*resultats, sortie, "resultats");
+    // The printed page of that solution, as a PDF (scripts/screenshots renders it to PNG).
+    dialogues.enregistrer_sous = sortie.filePath(QStringLiteral("impression.pdf"));
+    resultats->exporter_pdf();
+    std::cout << dialogues.enregistrer_sous->toStdString() << '\n';
     resultats->close();
 }
 

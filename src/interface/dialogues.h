@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 // Every message box, text-input dialog and file dialog of the windows goes through this
@@ -36,6 +37,9 @@ class Dialogues {
                                                          const QList<TypeFichier>& types,
                                                          const QString& extension,
                                                          const QString& nom_propose) = 0;
+    // The print dialog for `imprimante`, which it sets up (printer, pages, copies); true when
+    // the user asks to print.
+    virtual bool dialogue_impression(QWidget* parent, QPrinter& imprimante) = 0;
 };
 
 // The file types offered by every dialog that chooses a preferences document.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace {
 
@@ -63,4 +64,9 @@ std::optional<QString> DialoguesQt::fichier_a_enregistrer(QWidget* parent, const
     const QString chemin = QFileDialog::getSaveFileName(parent, titre, nom_propose, filtre(types));
     if (chemin.isEmpty()) return std::nullopt;
     return avec_extension(chemin, extension);
+}
+
+bool DialoguesQt::dialogue_impression(QWidget* parent, QPrinter& imprimante) {
+    QPrintDialog dialogue(&imprimante, parent);
+    return dialogue.exec() == QDialog::Accepted;
 }

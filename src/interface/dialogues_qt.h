@@ -2,7 +2,8 @@
 
 #include "interface/dialogues.h"
 
-// The real dialogs: Qt's message boxes, input dialog and the platform's file dialogs.
+// The real dialogs: Qt's message boxes, input dialog, the platform's file dialogs and Qt's
+// print dialog.
 class DialoguesQt final : public Dialogues {
   public:
     void information(QWidget* parent, const QString& titre, const QString& texte) override;
@@ -18,4 +19,5 @@ class DialoguesQt final : public Dialogues {
                                                  const QList<TypeFichier>& types,
                                                  const QString& extension,
                                                  const QString& nom_propose) override;
+    bool dialogue_impression(QWidget* parent, QPrinter& imprimante) override;
 };

@@ -9,11 +9,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "document/preferences.h"
+#include "export/detail_solution.h"
 #include "export/nom_fichier.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
@@ -26,12 +28,6 @@
 #include "moteur/nombres.h"
 
 namespace {
-
-std::unordered_map<std::string, std::pair<double, double>> horaires_du_moteur() {
-    std::unordered_map<std::string, std::pair<double, double>> horaires;
-    for (const auto& [nom, fiche] : moteur::etat().data) horaires[nom] = fiche->horaire;
-    return horaires;
-}
 
 QString titre_fenetre(const std::string& etablissement, const std::string& matiere) {
     if (etablissement.empty()) return QStringLiteral("Résultats");
@@ -69,7 +65,7 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
       matiere(std::move(matiere_recherche)),
       enseignants(moteur::etat().enseignants),
       niveaux(moteur::etat().niveaux),
-      data(horaires_du_moteur()),
+      data(rapports::horaires_du_moteur()),
       solutions_affichees(static_cast<std::int64_t>(std::min(MAX_AFFICHEES, nb_solutions))),
       dialogues_(dialogues) {
     setWindowTitle(titre_fenetre(etablissement, matiere));
@@ -175,7 +171,9 @@ QLayout* FenetreResultats::creer_boutons() {
     };
     bande->addWidget(bouton("📄 Exporter TXT", &FenetreResultats::exporter_txt));
     bande->addWidget(bouton("📊 Exporter CSV", &FenetreResultats::exporter_csv));
+    bande->addWidget(bouton("📑 Exporter PDF", &FenetreResultats::exporter_pdf));
     bande->addWidget(bouton("📋 Copier", &FenetreResultats::copier));
+    bande->addWidget(bouton("🖨️ Imprimer", &FenetreResultats::imprimer));
     bande->addStretch(1);
     bande->addWidget(bouton("❌ Fermer", &FenetreResultats::close));
     return bande;
@@ -191,24 +189,12 @@ void FenetreResultats::afficher_solution(std::int64_t idx) {
     index_actuel = idx;
     entry_index->setText(QString::number(idx + 1));
     tree->clear();
-    const moteur::Solution solution = solution_affichee();
-    for (const auto& nom : enseignants) {
-        const moteur::AffectationEnseignant* trouvee = solution.chercher(nom);
-        const moteur::AffectationEnseignant grp =
-            trouvee ? *trouvee : moteur::AffectationEnseignant{};
-        QStringList cellules{textes::depuis_utf8(nom)};
-        for (const auto& niveau : niveaux) cellules << QString::number(nombre_de(grp, niveau));
-        try {
-            const double total = moteur::total_heures(grp);
-            const auto fiche = data.find(nom);
-            const char* marque = "❓";
-            if (fiche != data.end())
-                marque = moteur::horaire_respecte(fiche->second, total) ? "✅" : "❌";
-            cellules << textes::depuis_utf8(nombres::une_decimale(total) + "h " + marque);
-        } catch (const moteur::Erreur&) {
-            cellules << QStringLiteral("?");
-        }
-        cellules << QString::number(moteur::nb_niveaux_utilises(grp));
+    const auto detail = rapports::detail_solution(solution_affichee(), enseignants, niveaux, data);
+    for (const auto& teneur : detail.lignes) {
+        QStringList cellules{textes::depuis_utf8(teneur.nom)};
+        for (const std::int64_t groupes : teneur.groupes) cellules << QString::number(groupes);
+        cellules << textes::depuis_utf8(rapports::texte_total(teneur))
+                 << QString::number(teneur.nb_niveaux);
         auto* ligne = new QTreeWidgetItem(tree, cellules);
         for (int i = 0; i < cellules.size(); ++i) ligne->setTextAlignment(i, Qt::AlignCenter);
     }
@@ -312,4 +298,43 @@ void FenetreResultats::exporter_csv() {
                  rapports::sauvegarder_csv(solutions, contraintes, niveaux_souhaites,
                                            nb_niveaux_max, chemin, etablissement, matiere);
              });
+}
+
+impression::Repartitions FenetreResultats::repartition_affichee() const {
+    impression::Repartitions repartitions;
+    repartitions.etablissement = etablissement;
+    repartitions.matiere = matiere;
+    repartitions.date = impression::date_impression();
+    repartitions.solutions = solutions;
+    repartitions.premier = static_cast<std::uint64_t>(index_actuel);
+    repartitions.nombre = 1;
+    repartitions.enseignants = enseignants;
+    repartitions.niveaux = niveaux;
+    repartitions.horaires = data;
+    return repartitions;
+}
+
+void FenetreResultats::exporter_pdf() {
+    exporter("pdf", QStringLiteral("Exporter en PDF"), QStringLiteral("Fichiers PDF"),
+             QStringLiteral("*.pdf"), [this](const std::filesystem::path& chemin) {
+                 impression::sauvegarder_pdf(chemin, repartition_affichee());
+             });
+}
+
+void FenetreResultats::imprimer() {
+    if (nb_solutions == 0) return;
+    const impression::Repartitions repartitions = repartition_affichee();
+    QPrinter imprimante(QPrinter::HighResolution);
+    // The name a print to file proposes: the one of the exports, without its extension.
+    const std::string nom = rapports::get_nom_fichier_defaut("pdf", matiere);
+    imprimante.setDocName(textes::depuis_utf8(nom.substr(0, nom.size() - 4)));
+    try {
+        impression::mettre_en_page(imprimante, repartitions);
+        if (!dialogues_.dialogue_impression(this, imprimante)) return;
+        impression::peindre(imprimante, repartitions);
+    } catch (const moteur::Erreur& erreur) {
+        dialogues_.erreur(
+            this, QStringLiteral("Erreur"),
+            textes::depuis_utf8(std::string("Erreur lors de l'impression : ") + erreur.what()));
+    }
 }

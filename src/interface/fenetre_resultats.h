@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include "impression/impression.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
 
@@ -42,6 +43,9 @@ class FenetreResultats : public QDialog {
     void copier();
     void exporter_txt();
     void exporter_csv();
+    // The solution shown, on paper through the print dialog or as a one-page PDF file.
+    void exporter_pdf();
+    void imprimer();
 
     // The tab-separated text of the solution shown, as `copier` puts it on the clipboard.
     QString texte_copie() const;
@@ -79,6 +83,8 @@ class FenetreResultats : public QDialog {
     QLayout* creer_boutons();
     // The solution at index_actuel, or an empty one when there is none.
     moteur::Solution solution_affichee() const;
+    // The solution shown, as its printed page presents it.
+    impression::Repartitions repartition_affichee() const;
     // Runs the export dialog and the writer for one report kind.
     template <typename Ecrivain>
     void exporter(const char* extension, const QString& titre, const QString& libelle_type,

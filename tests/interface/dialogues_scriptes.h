@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,7 @@ class DialoguesScriptes final : public Dialogues {
   public:
     struct Appel {
         QString genre;  // "information", "avertissement", "erreur", "question", "saisie", "ouvrir",
-                        // "enregistrer"
+                        // "enregistrer", "imprimer"
         QString titre;
         QString texte;
         QList<TypeFichier> types;
@@ -25,6 +26,10 @@ class DialoguesScriptes final : public Dialogues {
     std::deque<bool> reponses;
     std::deque<std::optional<QString>> saisies;
     std::deque<std::optional<QString>> fichiers;
+    // Answers of the print dialog: a path prints to that PDF file, nothing cancels.
+    std::deque<std::optional<QString>> impressions;
+    // The printer's page layout as the window set it up before the dialog.
+    QPageLayout mise_en_page_imprimante;
     QList<Appel> appels;
 
     const Appel& dernier() const { return appels.back(); }
@@ -66,6 +71,16 @@ class DialoguesScriptes final : public Dialogues {
                                                  const QString& nom_propose) override {
         appels.append({"enregistrer", titre, {}, types, extension, nom_propose});
         return prendre(fichiers, std::optional<QString>());
+    }
+
+    bool dialogue_impression(QWidget*, QPrinter& imprimante) override {
+        appels.append({"imprimer", imprimante.docName(), {}, {}, {}, {}});
+        mise_en_page_imprimante = imprimante.pageLayout();
+        const auto reponse = prendre(impressions, std::optional<QString>());
+        if (!reponse) return false;
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(*reponse);
+        return true;
     }
 
   private:
