@@ -1,6 +1,7 @@
 #include "cli/resoudre.h"
 
 #include "cli/commandes.h"
+#include "cli/pdf.h"
 #include "cli/preparation.h"
 #include "cli/sortie.h"
 #include "export/rapport_csv.h"
@@ -14,6 +15,7 @@ namespace cli {
 namespace {
 
 constexpr std::uint64_t LIMITE_TEXTE = 5;
+constexpr std::uint64_t LIMITE_PDF = 1;
 
 }  // namespace
 
@@ -44,6 +46,9 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
             rapports::sauvegarder_csv(solutions, e.contraintes, e.niveaux_souhaites,
                                       e.nb_niveaux_max, options.csv, recherche.etablissement,
                                       recherche.matiere);
+        if (options.pdf)
+            ecrire_pdf(*options.pdf, solutions, options.limite.value_or(LIMITE_PDF),
+                       recherche.etablissement, recherche.matiere);
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de l'export : " << e.what() << "\n";
         return ECHEC;

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/texte_pdf.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
@@ -41,8 +43,10 @@ class Cli : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dossier_); }
 
-    Resultat executer(const std::vector<std::string>& arguments) const {
-        std::string commande = entre_apostrophes(HORALIS_CLI);
+    // `environnement` goes before the command ("env -u DISPLAY ").
+    Resultat executer(const std::vector<std::string>& arguments,
+                      const std::string& environnement = "") const {
+        std::string commande = environnement + entre_apostrophes(HORALIS_CLI);
         for (const auto& a : arguments) commande += " " + entre_apostrophes(a);
         const fs::path sortie = dossier_ / "sortie.txt", erreurs = dossier_ / "erreurs.txt";
         commande +=
@@ -289,4 +293,53 @@ TEST_F(Cli, RapportsTexteEtCsv) {
     const auto echec = executer({"resoudre", livre(), "--texte", (texte / "dessous.txt").string()});
     EXPECT_EQ(echec.code, 1);
     EXPECT_EQ(echec.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << echec.erreurs;
+}
+
+// The printed pages, written with no display at all.
+TEST_F(Cli, PdfSansAffichage) {
+    const auto doc = document("ab.json", exemple_a_b());
+    const fs::path pdf = dossier_ / "répartition.pdf";
+    const std::string sans_affichage = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    auto r = executer({"resoudre", doc, "--pdf", pdf.string()}, sans_affichage);
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.erreurs, "");
+    EXPECT_EQ(r.sortie, executer({"resoudre", doc}).sortie);
+    EXPECT_EQ(essais_pdf::info(pdf, "Pages"), "1");
+    const std::string premiere = essais_pdf::texte(pdf);
+    EXPECT_EQ(premiere.substr(premiere.find("Enseignant")),
+              "Enseignant 6e 5e Total NbNiv\n"
+              "A 1 3 18.0h ✔ 2\n"
+              "B 3 1 18.0h ✔ 2\n"
+              "Effectifs 4 4\n"
+              "Attendu 4 4\n"
+              "\f");
+    EXPECT_EQ(premiere.substr(0, premiere.find('\n')), "Répartition n° 1 sur 3");
+
+    // --limite sets the number of pages; the list ends first at 3.
+    const std::pair<const char*, const char*> limites[] = {{"2", "2"}, {"10", "3"}};
+    for (const auto& [limite, pages] : limites) {
+        r = executer({"resoudre", doc, "--pdf=" + pdf.string(), "--limite", limite},
+                     sans_affichage);
+        ASSERT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_EQ(essais_pdf::info(pdf, "Pages"), pages) << limite;
+        const std::string texte = essais_pdf::texte(pdf);
+        EXPECT_NE(texte.find("Répartition n° " + std::string(pages) + " sur 3\n"),
+                  std::string::npos);
+        EXPECT_NE(texte.find("A 2 2 18.0h ✔ 2\nB 2 2 18.0h ✔ 2\n"), std::string::npos);
+    }
+}
+
+TEST_F(Cli, PdfImpossible) {
+    const auto doc = document("ab.json", exemple_a_b());
+    const auto ancien = document("ancien.pdf", "ancien");
+    // The parent of the path is a regular file: nothing written, the earlier file untouched.
+    auto r = executer({"resoudre", doc, "--pdf", doc + "/sortie.pdf"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << r.erreurs;
+    EXPECT_EQ(contenu(ancien), "ancien");
+
+    r = executer({"resoudre", doc, "--pdf"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.erreurs.find("--pdf attend une valeur (FICHIER.pdf)"), std::string::npos)
+        << r.erreurs;
 }
