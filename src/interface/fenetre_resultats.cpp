@@ -173,7 +173,11 @@ QLayout* FenetreResultats::creer_boutons() {
     bande->addWidget(bouton("📊 Exporter CSV", &FenetreResultats::exporter_csv));
     bande->addWidget(bouton("📑 Exporter PDF", &FenetreResultats::exporter_pdf));
     bande->addWidget(bouton("📋 Copier", &FenetreResultats::copier));
-    bande->addWidget(bouton("🖨️ Imprimer", &FenetreResultats::imprimer));
+    auto* imprimer = bouton("🖨️ Imprimer", &FenetreResultats::imprimer);
+    // Its emoji sits higher in the emoji font than the others: the same height keeps the row
+    // of buttons even.
+    imprimer->setFixedHeight(bande->itemAt(0)->widget()->sizeHint().height());
+    bande->addWidget(imprimer);
     bande->addStretch(1);
     bande->addWidget(bouton("❌ Fermer", &FenetreResultats::close));
     return bande;
