@@ -8,8 +8,7 @@ namespace polices {
 
 QFont police(int taille, bool gras = false, bool italique = false);
 
-// Adds the colour emoji font to Arial's fallbacks, so that "⚠️" shows in
-// colour on screen.
+// Adds the colour emoji font to Arial's fallbacks, so that "⚠️" shows in colour on screen.
 void installer_substitutions();
 
 }  // namespace polices
