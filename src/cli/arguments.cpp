@@ -31,15 +31,15 @@ const std::vector<Option>& options_resoudre() {
          "écrit un seul objet JSON {\"nombre_solutions\": N, \"solutions\": [...]}",
          [](OptionsResoudre& o, const std::string&) { o.json = true; }},
         {"--limite", "N",
-         "n'écrit que les N premières solutions (par défaut : 5 en texte, toutes en JSON, 1 en "
-         "PDF)",
+         "n'écrit que les N premières solutions (par défaut : 5 en texte, 1 en PDF, toutes en "
+         "JSON)",
          [](OptionsResoudre& o, const std::string& v) { o.limite = lire_limite(v); }},
         {"--texte", "RAPPORT.txt", "écrit aussi le rapport texte de la recherche dans RAPPORT.txt",
          [](OptionsResoudre& o, const std::string& v) { o.texte = v; }},
         {"--csv", "RAPPORT.csv", "écrit aussi le rapport CSV de la recherche dans RAPPORT.csv",
          [](OptionsResoudre& o, const std::string& v) { o.csv = v; }},
         {"--pdf", "FICHIER.pdf",
-         "écrit aussi les premières solutions, une par page, dans FICHIER.pdf (sans affichage)",
+         "écrit aussi les premières solutions dans FICHIER.pdf, une par page",
          [](OptionsResoudre& o, const std::string& v) { o.pdf = v; }},
     };
     return options;
