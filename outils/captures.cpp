@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -56,6 +57,9 @@ class DialoguesSilencieux final : public Dialogues {
         if (sur_message) sur_message(parent, texte);
     }
     bool question(QWidget*, const QString&, const QString&) override { return true; }
+    Reponse question_annulable(QWidget*, const QString&, const QString&) override {
+        return Reponse::non;
+    }
     std::optional<QString> saisir_texte(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
@@ -133,6 +137,24 @@ void capturer_dialogues_niveaux(const std::filesystem::path& document, const QDi
     contraintes->dialogue_niveau->reject();
 }
 
+// The question asked when a constraints window with unsaved changes is closed, over that
+// window (a level maximum typed, "[*]" in its title).
+void capturer_question_modifications(const std::filesystem::path& document, const QDir& sortie) {
+    moteur::reinitialiser_etat();
+    DialoguesSilencieux dialogues;
+    FenetrePrincipale principale(dialogues, {document});
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    if (!contraintes->vars.empty()) {
+        auto& ligne = *contraintes->vars.begin()->second;
+        if (!ligne.niveaux.empty()) ligne.niveaux.begin()->second->max.set(QStringLiteral("2"));
+    }
+    contraintes->parent->show();
+    const auto boite =
+        DialoguesQt::boite_question_annulable(contraintes->parent, QStringLiteral("Confirmation"),
+                                              QStringLiteral("Enregistrer les modifications ?"));
+    capturer(*boite, sortie, "question-modifications");
+}
+
 // The constraints window as the search ends (captured when it shows the outcome, just before
 // it closes), then the main window that received the solutions.
 void capturer_recherche(const std::filesystem::path& document, const QDir& sortie) {
@@ -194,6 +216,7 @@ int main(int argc, char* argv[]) {
     capturer_contraintes(dix_niveaux, sortie, "contraintes-10-niveaux");
 
     capturer_dialogues_niveaux(document, sortie);
+    capturer_question_modifications(document, sortie);
     capturer_recherche(document, sortie);
     return 0;
 }

@@ -19,6 +19,9 @@ class Dialogues {
         QString motif;
     };
 
+    // Answer of a question that can also be cancelled.
+    enum class Reponse { oui, non, annuler };
+
     virtual ~Dialogues() = default;
 
     virtual void information(QWidget* parent, const QString& titre, const QString& texte) = 0;
@@ -26,10 +29,15 @@ class Dialogues {
     virtual void erreur(QWidget* parent, const QString& titre, const QString& texte) = 0;
     // Yes/no question; true for yes.
     virtual bool question(QWidget* parent, const QString& titre, const QString& texte) = 0;
+    // Oui / Non / Annuler question ("Enregistrer les modifications ?").
+    virtual Reponse question_annulable(QWidget* parent, const QString& titre,
+                                       const QString& texte) = 0;
     // Text input; nothing when cancelled.
     virtual std::optional<QString> saisir_texte(QWidget* parent, const QString& titre,
                                                 const QString& invite) = 0;
-    // File dialogs; nothing when cancelled. `extension` is the default one (".json").
+    // File dialogs; nothing when cancelled. `extension` is the default one (".json"). The
+    // path returned is the final one: a save dialog has added the extension and asked before
+    // replacing that file; an open dialog has completed a name typed without its extension.
     virtual std::optional<QString> fichier_a_ouvrir(QWidget* parent, const QString& titre,
                                                     const QList<TypeFichier>& types,
                                                     const QString& extension) = 0;

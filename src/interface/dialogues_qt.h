@@ -1,15 +1,26 @@
 #pragma once
 
+#include <memory>
+
 #include "interface/dialogues.h"
+
+class QMessageBox;
 
 // The real dialogs: Qt's message boxes, input dialog, the platform's file dialogs and Qt's
 // print dialog.
 class DialoguesQt final : public Dialogues {
   public:
+    // The Oui / Non / Annuler box that question_annulable runs ("Oui" is the default button).
+    static std::unique_ptr<QMessageBox> boite_question_annulable(QWidget* parent,
+                                                                 const QString& titre,
+                                                                 const QString& texte);
+
     void information(QWidget* parent, const QString& titre, const QString& texte) override;
     void avertissement(QWidget* parent, const QString& titre, const QString& texte) override;
     void erreur(QWidget* parent, const QString& titre, const QString& texte) override;
     bool question(QWidget* parent, const QString& titre, const QString& texte) override;
+    Reponse question_annulable(QWidget* parent, const QString& titre,
+                               const QString& texte) override;
     std::optional<QString> saisir_texte(QWidget* parent, const QString& titre,
                                         const QString& invite) override;
     std::optional<QString> fichier_a_ouvrir(QWidget* parent, const QString& titre,

@@ -66,7 +66,8 @@ std::string valeur_tenue(const moteur::FicheNiveau& niveau, const char* cle,
 
 FenetreContraintes::FenetreContraintes(QMainWindow* fenetre, FenetrePrincipale* principale)
     : QObject(fenetre), parent(fenetre), parent_principal(principale) {
-    parent->setWindowTitle(QStringLiteral("Saisie des contraintes"));
+    // "[*]": Qt shows the mark while the window holds unsaved changes.
+    parent->setWindowTitle(QStringLiteral("Saisie des contraintes[*]"));
     parent->resize(1300, 800);
     parent->setMinimumSize(1000, 600);
     fichier_preferences = parent_principal->fichier_preferences;
@@ -74,9 +75,13 @@ FenetreContraintes::FenetreContraintes(QMainWindow* fenetre, FenetrePrincipale* 
     etablissement = parent_principal->etablissement;
     matiere = parent_principal->matiere;
     creer_widgets();
+    suivre_modifications(var_etablissement);
+    suivre_modifications(var_matiere);
     // The close button runs the same command as "❌ Fermer".
     parent->installEventFilter(this);
     if (parent_principal->fichier_preferences) charger_valeurs_depuis_moteur();
+    // What the filling wrote is no change of the user's.
+    parent->setWindowModified(false);
 }
 
 FenetreContraintes::~FenetreContraintes() {
@@ -356,8 +361,12 @@ void FenetreContraintes::mettre_a_jour_enseignants() {
 bool FenetreContraintes::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == parent && evenement->type() == QEvent::Close) {
         // The close button runs the closing command; the close itself goes on (the window
-        // deletes itself on close), also when the application quits.
-        if (!fermeture_en_cours_) fermer_fenetre();
+        // deletes itself on close), also when the application quits, unless the user keeps
+        // the window open to save its changes.
+        if (!fermeture_en_cours_ && !fermer()) {
+            evenement->ignore();
+            return true;
+        }
     } else if (objet == scrollable_frame && evenement->type() == QEvent::LayoutRequest) {
         // The grid's content changed size.
         on_frame_configure();

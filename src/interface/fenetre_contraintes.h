@@ -86,6 +86,14 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     // closing, saving and searching).
     void synchroniser_data_avec_interface();
 
+    // Whether anything the save writes changed since the window opened, saved or loaded a
+    // document; the title shows it with Qt's "[*]" mark.
+    bool modifiee() const;
+    // Closes the window as "❌ Fermer" does, first asking "Enregistrer les modifications ?"
+    // when it holds changes. False when it stays open (Annuler, or a save that did not
+    // happen).
+    bool fermer();
+
   public slots:
     // Editing levels and teachers, resetting.
     void appliquer_nb_max_niveaux();
@@ -101,7 +109,8 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     void sauvegarder_sous();
     void a_propos();
     void lancer_recherche();
-    // Closes the window (also run by its close button); the window is then deleted.
+    // Closes the window (also run by its close button); the window is then deleted. With
+    // unsaved changes the user may keep it open.
     void fermer_fenetre();
 
   public:
@@ -150,9 +159,21 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     void creer_ligne(QGridLayout* grille, int rang, const std::string& enseignant);
     void attacher_observateurs(LigneSaisie& ligne, const std::string& enseignant);
     void dimensionner_cadre(int largeur_canvas);
-    // What follows every change of the level table, of the teacher list.
+    // What follows every change of the level table, of the teacher list: the grid is rebuilt
+    // and keeps what was typed in the rows and columns that remain.
     void rafraichir_apres_niveaux();
     void rafraichir_apres_enseignants();
+    void reconstruire_en_gardant_les_saisies();
+    // Unsaved changes: every write of a field the save reads marks the window.
+    void marquer_modifiee();
+    void suivre_modifications(Champ& champ);
+    // Before the window ends with changes: asks whether to save them. True when it may end
+    // (saved, or not wanted).
+    bool accepter_fin();
+    // The save commands; true when the document was written.
+    bool enregistrer();
+    bool enregistrer_sous();
+    bool ecrire_document(const std::filesystem::path& chemin);
     // Closes the window without the closing command's steps (after a search that found
     // solutions).
     void detruire_fenetre();

@@ -27,6 +27,9 @@ namespace {
 
 const QString ERREUR = QStringLiteral("Erreur");
 const QString RECHERCHE_TERMINEE = depuis_utf8("Recherche terminée");
+const QString REFUS_SAUVEGARDE = depuis_utf8(
+    "Impossible de sauvegarder : le total des heures des niveaux n'est pas "
+    "compatible avec le total HP+HSA des enseignants.");
 
 // The busy cursor over the whole application while it lives: it goes back to normal however
 // the search ends.
@@ -92,6 +95,7 @@ void FenetreContraintes::ouvrir_preferences() {
         charger_valeurs_depuis_moteur();
         statusbar->setText(depuis_utf8("✅ Préférences chargées : ") +
                            depuis_utf8(document::nom_fichier(chemin)));
+        parent->setWindowModified(false);
     } catch (const std::exception& erreur) {
         const QString message = depuis_utf8(erreur.what());
         dialogues().erreur(parent, ERREUR,
@@ -100,19 +104,34 @@ void FenetreContraintes::ouvrir_preferences() {
     }
 }
 
-void FenetreContraintes::sauvegarder_preferences() {
+void FenetreContraintes::sauvegarder_preferences() { enregistrer(); }
+
+void FenetreContraintes::sauvegarder_sous() { enregistrer_sous(); }
+
+bool FenetreContraintes::enregistrer() {
     if (!compatible_globale) {
-        dialogues().erreur(parent, ERREUR,
-                           depuis_utf8("Impossible de sauvegarder : le total des heures des "
-                                       "niveaux n'est pas compatible avec le total HP+HSA des "
-                                       "enseignants."));
-        return;
+        dialogues().erreur(parent, ERREUR, REFUS_SAUVEGARDE);
+        return false;
     }
-    if (!fichier_preferences) {
-        sauvegarder_sous();
-        return;
+    if (!fichier_preferences) return enregistrer_sous();
+    return ecrire_document(*fichier_preferences);
+}
+
+bool FenetreContraintes::enregistrer_sous() {
+    const auto choix = dialogues().fichier_a_enregistrer(
+        parent, depuis_utf8("Enregistrer les préférences sous..."), types_fichier_preferences(),
+        QStringLiteral(".json"), QString());
+    if (!choix || choix->isEmpty()) return false;
+    // The chosen file becomes the current one only once it is written: after a refusal or a
+    // failure, the window (and the next rebuild of its grid) keeps the file it had.
+    if (!compatible_globale) {
+        dialogues().erreur(parent, ERREUR, REFUS_SAUVEGARDE);
+        return false;
     }
-    const std::filesystem::path chemin = *fichier_preferences;
+    return ecrire_document(textes::chemin_depuis(*choix));
+}
+
+bool FenetreContraintes::ecrire_document(const std::filesystem::path& chemin) {
     try {
         synchroniser_data_avec_interface();
         document::ContenuFenetre contenu;
@@ -125,6 +144,8 @@ void FenetreContraintes::sauvegarder_preferences() {
         contenu.matiere = vers_utf8(var_matiere.texte());
         document::ecrire_fichier(chemin, document::construire_document(contenu));
 
+        fichier_preferences = chemin;
+        parent->setWindowModified(false);
         parent_principal->fichier_preferences = chemin;
         parent_principal->mettre_a_jour_donnees();
         parent_principal->mettre_a_jour_affichage();
@@ -134,22 +155,13 @@ void FenetreContraintes::sauvegarder_preferences() {
         dialogues().information(
             parent, QStringLiteral("Sauvegarde"),
             depuis_utf8("Préférences sauvegardées dans :\n") + textes::depuis_chemin(chemin));
+        return true;
     } catch (const std::exception& erreur) {
         dialogues().erreur(
             parent, ERREUR,
             QStringLiteral("Erreur lors de la sauvegarde : ") + depuis_utf8(erreur.what()));
+        return false;
     }
-}
-
-void FenetreContraintes::sauvegarder_sous() {
-    const auto choix = dialogues().fichier_a_enregistrer(
-        parent, depuis_utf8("Enregistrer les préférences sous..."), types_fichier_preferences(),
-        QStringLiteral(".json"), QString());
-    if (!choix || choix->isEmpty()) return;
-    fichier_preferences = textes::chemin_depuis(*choix);
-    parent_principal->fichier_preferences = fichier_preferences;
-    mettre_a_jour_label_fichier();
-    sauvegarder_preferences();
 }
 
 void FenetreContraintes::a_propos() {
@@ -224,19 +236,45 @@ void FenetreContraintes::lancer_recherche() {
                             nombre + depuis_utf8(" solution(s) trouvée(s) !\n\nCliquez sur 'Voir "
                                                  "les résultats' dans la fenêtre principale."));
     // Straight away: the hours were synchronised and the main window refreshed before the
-    // search.
-    detruire_fenetre();
+    // search. Unsaved changes are asked about first; the user may keep the window open.
+    if (accepter_fin()) detruire_fenetre();
 }
 
-void FenetreContraintes::fermer_fenetre() {
+void FenetreContraintes::fermer_fenetre() { fermer(); }
+
+bool FenetreContraintes::fermer() {
     // Runs once, from "❌ Fermer" or from the close event that the window's close button (and
     // quitting) send, see eventFilter. The window deletes itself once closed, and this object
     // with it.
-    if (fermeture_en_cours_) return;
+    if (fermeture_en_cours_) return true;
+    if (!accepter_fin()) return false;
     synchroniser_data_avec_interface();
     parent_principal->mettre_a_jour_donnees();
     parent_principal->mettre_a_jour_affichage();
     detruire_fenetre();
+    return true;
+}
+
+bool FenetreContraintes::modifiee() const { return parent->isWindowModified(); }
+
+void FenetreContraintes::marquer_modifiee() { parent->setWindowModified(true); }
+
+void FenetreContraintes::suivre_modifications(Champ& champ) {
+    champ.observer([this] { marquer_modifiee(); });
+}
+
+bool FenetreContraintes::accepter_fin() {
+    if (!modifiee()) return true;
+    switch (dialogues().question_annulable(parent, QStringLiteral("Confirmation"),
+                                           QStringLiteral("Enregistrer les modifications ?"))) {
+        case Dialogues::Reponse::oui:
+            return enregistrer();
+        case Dialogues::Reponse::non:
+            return true;
+        case Dialogues::Reponse::annuler:
+            break;
+    }
+    return false;
 }
 
 void FenetreContraintes::detruire_fenetre() {

@@ -12,6 +12,7 @@
 #include "interface/dialogues.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
+#include "interface/saisies_grille.h"
 #include "interface/textes.h"
 #include "moteur/edition_niveaux.h"
 #include "moteur/erreur.h"
@@ -35,16 +36,23 @@ QString cite(const std::string& nom) { return depuis_utf8(moteur::entre_guilleme
 void FenetreContraintes::rafraichir_apres_niveaux() {
     indexer_niveaux();
     mettre_a_jour_affichage_niveaux();
-    creer_tableau();
-    ajuster_region_defilement();
-    afficher_compatibilite();
+    reconstruire_en_gardant_les_saisies();
 }
 
 void FenetreContraintes::rafraichir_apres_enseignants() {
     mettre_a_jour_enseignants();
+    reconstruire_en_gardant_les_saisies();
+}
+
+void FenetreContraintes::reconstruire_en_gardant_les_saisies() {
+    // The rebuild fills the rows from the engine and the saved document; what the user typed
+    // since then goes back over that wherever its row and its level remain.
+    const SaisiesGrille saisies(vars);
     creer_tableau();
+    saisies.remettre(vars);
     ajuster_region_defilement();
     afficher_compatibilite();
+    marquer_modifiee();
 }
 
 void FenetreContraintes::appliquer_nb_max_niveaux() {
@@ -61,6 +69,7 @@ void FenetreContraintes::appliquer_nb_max_niveaux() {
     nb_niveaux_max_effectif = *nb_max;
     const QString texte = depuis_utf8(nombres::entier(*nb_max));
     for (auto& [enseignant, ligne] : vars) ligne->nb_niveaux_max.set(texte);
+    marquer_modifiee();
     afficher_compatibilite();
     statusbar->setText(depuis_utf8("✅ Nombre max de niveaux mis à jour : ") + texte);
 }
@@ -179,6 +188,7 @@ void FenetreContraintes::reinitialiser() {
     }
     var_etablissement.set(QString());
     var_matiere.set(QString());
+    marquer_modifiee();
     afficher_compatibilite();
     statusbar->setText(depuis_utf8("🔄 Réinitialisé"));
 }

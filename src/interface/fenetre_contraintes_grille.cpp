@@ -269,6 +269,15 @@ void FenetreContraintes::attacher_observateurs(LigneSaisie& ligne, const std::st
         trace_var(champs->max, compatibilite);
         trace_var(champs->fixe, compatibilite);
     }
+    // Every field the save writes marks the window as changed.
+    for (Champ* champ :
+         std::initializer_list<Champ*>{&ligne.hp, &ligne.hsa, &ligne.bloc1, &ligne.bloc2,
+                                       &ligne.nb_niveaux_max, &ligne.niveau_souhait})
+        suivre_modifications(*champ);
+    for (auto& [niveau, champs] : ligne.niveaux) {
+        suivre_modifications(champs->max);
+        suivre_modifications(champs->fixe);
+    }
 }
 
 void FenetreContraintes::charger_valeurs_depuis_moteur() {

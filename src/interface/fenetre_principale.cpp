@@ -1,6 +1,7 @@
 #include "interface/fenetre_principale.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 
 #include "document/preferences.h"
 #include "interface/dialogues.h"
+#include "interface/fenetre_contraintes.h"
 #include "interface/ouverture_fenetres.h"
 #include "interface/style.h"
 #include "interface/textes.h"
@@ -113,7 +115,7 @@ void FenetrePrincipale::creer_menus() {
     fichier->addAction(QStringLiteral("Saisir les contraintes"), this,
                        &FenetrePrincipale::ouvrir_contraintes);
     fichier->addSeparator();
-    fichier->addAction(QStringLiteral("Quitter"), qApp, &QApplication::quit);
+    fichier->addAction(QStringLiteral("Quitter"), this, &FenetrePrincipale::quitter);
     auto* aide = menuBar()->addMenu(QStringLiteral("Aide"));
     aide->addAction(textes::depuis_utf8("À propos"), this, &FenetrePrincipale::a_propos);
 }
@@ -159,7 +161,7 @@ QWidget* FenetrePrincipale::creer_boutons() {
     auto* charger = new QPushButton(textes::depuis_utf8("📂 Charger des préférences"));
     connect(charger, &QPushButton::clicked, this, &FenetrePrincipale::ouvrir_preferences);
     auto* quitter = new QPushButton(textes::depuis_utf8("❌ Quitter"));
-    connect(quitter, &QPushButton::clicked, qApp, &QApplication::quit);
+    connect(quitter, &QPushButton::clicked, this, &FenetrePrincipale::quitter);
 
     disposition->addWidget(contraintes);
     disposition->addWidget(btn_resultats);
@@ -292,6 +294,24 @@ void FenetrePrincipale::ouvrir_resultats() {
         return;
     }
     ouverture_fenetres::ouvrir_resultats(*this);
+}
+
+void FenetrePrincipale::quitter() {
+    if (fermer_fenetres_contraintes()) QApplication::quit();
+}
+
+bool FenetrePrincipale::fermer_fenetres_contraintes() {
+    for (auto* fenetre : findChildren<FenetreContraintes*>())
+        if (!fenetre->fermer()) return false;
+    return true;
+}
+
+void FenetrePrincipale::closeEvent(QCloseEvent* evenement) {
+    if (!fermer_fenetres_contraintes()) {
+        evenement->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(evenement);
 }
 
 void FenetrePrincipale::a_propos() {

@@ -38,6 +38,10 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
     void ouvrir_contraintes();
     void ouvrir_resultats();
     void a_propos();
+    // "Quitter": every constraints window is closed first, each asking about its unsaved
+    // changes; the program goes on when the user keeps one open.
+    void quitter();
+    bool fermer_fenetres_contraintes();
     void set_solutions(moteur::ListeSolutions solutions, moteur::ContraintesUtilisateur contraintes,
                        moteur::NiveauxSouhaites niveaux_souhaites,
                        moteur::NbNiveauxMax nb_niveaux_max,
@@ -68,6 +72,10 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
     QLabel* label_info = nullptr;
     QPushButton* btn_resultats = nullptr;
     QLabel* statusbar = nullptr;
+
+  protected:
+    // Closing this window ends the program: the constraints windows are asked first.
+    void closeEvent(QCloseEvent* evenement) override;
 
   private:
     void creer_widgets();

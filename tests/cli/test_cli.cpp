@@ -343,3 +343,21 @@ TEST_F(Cli, PdfImpossible) {
     EXPECT_NE(r.erreurs.find("--pdf attend une valeur (FICHIER.pdf)"), std::string::npos)
         << r.erreurs;
 }
+
+TEST_F(Cli, RapportEcritATraversUnLien) {
+    // The report replaces the link's target, which keeps its permissions; the link stays.
+    fs::create_directory(dossier_ / "rapports");
+    const fs::path vrai = dossier_ / "rapports" / "dernier.txt", lien = dossier_ / "lien.txt";
+    std::ofstream(vrai) << "ancien rapport";
+    fs::permissions(vrai, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(fs::path("rapports") / "dernier.txt", lien);
+
+    const auto r = executer({"resoudre", livre(), "--texte", lien.string()});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_TRUE(fs::is_symlink(lien));
+    EXPECT_NE(contenu(vrai).find("Nombre total de solutions : 26772\n"), std::string::npos);
+    EXPECT_EQ(fs::status(vrai).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(dossier_ / "rapports"), fs::directory_iterator{}), 1);
+}

@@ -10,12 +10,13 @@
 #include "interface/dialogues.h"
 
 // Dialogs answered by the test: every call is recorded, and questions, text inputs and file
-// dialogs take the next scripted answer (no, cancelled, cancelled when none is left).
+// dialogs take the next scripted answer (no, cancelled, cancelled when none is left; "Non" for
+// the Oui / Non / Annuler questions).
 class DialoguesScriptes final : public Dialogues {
   public:
     struct Appel {
-        QString genre;  // "information", "avertissement", "erreur", "question", "saisie", "ouvrir",
-                        // "enregistrer", "imprimer"
+        QString genre;  // "information", "avertissement", "erreur", "question",
+                        // "question annulable", "saisie", "ouvrir", "enregistrer", "imprimer"
         QString titre;
         QString texte;
         QList<TypeFichier> types;
@@ -24,6 +25,7 @@ class DialoguesScriptes final : public Dialogues {
     };
 
     std::deque<bool> reponses;
+    std::deque<Reponse> reponses_annulables;
     std::deque<std::optional<QString>> saisies;
     std::deque<std::optional<QString>> fichiers;
     // Answers of the print dialog: a path prints to that PDF file, nothing cancels.
@@ -53,6 +55,10 @@ class DialoguesScriptes final : public Dialogues {
     bool question(QWidget*, const QString& titre, const QString& texte) override {
         appels.append({"question", titre, texte, {}, {}, {}});
         return prendre(reponses, false);
+    }
+    Reponse question_annulable(QWidget*, const QString& titre, const QString& texte) override {
+        appels.append({"question annulable", titre, texte, {}, {}, {}});
+        return prendre(reponses_annulables, Reponse::non);
     }
     std::optional<QString> saisir_texte(QWidget*, const QString& titre,
                                         const QString& invite) override {

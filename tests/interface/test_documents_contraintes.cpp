@@ -110,7 +110,10 @@ TEST_F(DocumentsContraintes, FermerSynchroniseEtRafraichitLaFenetrePrincipale) {
         EXPECT_EQ(max_de(suivante, "T1", "6e").texte(), "");
         EXPECT_EQ(ligne(suivante, "T1").hp.texte(), QStringLiteral("%1.0").arg(19 + maniere));
     }
-    EXPECT_TRUE(dialogues.appels.empty());
+    // Each close asked about the changes; the answer was "Non".
+    EXPECT_EQ(
+        dialogues.resume(),
+        QStringList(3, u("question annulable: Confirmation | Enregistrer les modifications ?")));
 }
 
 TEST_F(DocumentsContraintes, OuvrirUnDocument) {
@@ -225,7 +228,7 @@ TEST_F(DocumentsContraintes, SauvegardeRefuseeQuandLesTotauxNeConviennentPas) {
     EXPECT_EQ(dialogues.resume(), QStringList{u(TEXTE_REFUS_SAUVEGARDE)});
     EXPECT_EQ(lire(chemin), avant);
 
-    // Under a new name: the name is taken, the save refused, nothing written.
+    // Under a new name: the save refused, nothing written, and the current file stays.
     const auto nouveau = dossier / "nouveau.json";
     dialogues.appels.clear();
     dialogues.fichiers = {QString::fromStdString(nouveau.string())};
@@ -238,9 +241,9 @@ TEST_F(DocumentsContraintes, SauvegardeRefuseeQuandLesTotauxNeConviennentPas) {
     EXPECT_EQ(dialogues.appels[0].types[1].libelle, "Tous les fichiers");
     EXPECT_EQ(dialogues.resume()[1], u(TEXTE_REFUS_SAUVEGARDE));
     EXPECT_FALSE(std::filesystem::exists(nouveau));
-    EXPECT_EQ(fenetre->fichier_preferences, nouveau);
-    EXPECT_EQ(principale->fichier_preferences, nouveau);
-    EXPECT_EQ(fenetre->label_fichier->text(), u("📁 nouveau.json"));
+    EXPECT_EQ(fenetre->fichier_preferences, chemin);
+    EXPECT_EQ(principale->fichier_preferences, chemin);
+    EXPECT_EQ(fenetre->label_fichier->text(), u("📁 preferences.json"));
 }
 
 TEST_F(DocumentsContraintes, SauvegardeSansFichierCourant) {

@@ -92,7 +92,7 @@ TEST_F(EditionContraintes, AppliquerLeMaximumDeNiveaux) {
 
 TEST_F(EditionContraintes, AjouterUnNiveau) {
     auto* fenetre = ouvrir_departement();
-    ligne(fenetre, "T1").hp.set("17");  // typed and not synchronised: the rebuild drops it
+    ligne(fenetre, "T1").hp.set("17");  // typed and not synchronised: the rebuild keeps it
     cliquer(fenetre->parent, "➕ Ajouter un niveau");
     QPointer<DialogueAjoutNiveau> dialogue = dialogue_ajout(fenetre);
     ASSERT_NE(dialogue, nullptr);
@@ -155,7 +155,7 @@ TEST_F(EditionContraintes, AjouterUnNiveau) {
     EXPECT_EQ(fenetre->combo_supprimer_niveau->currentText(), "6e");
     EXPECT_EQ(entetes_niveaux(fenetre).mid(8), (QStringList{"2nde", "(max 3)"}));
     EXPECT_NE(ligne(fenetre, "T1").niveaux.chercher("2nde"), nullptr);
-    EXPECT_EQ(ligne(fenetre, "T1").hp.texte(), "18.0");
+    EXPECT_EQ(ligne(fenetre, "T1").hp.texte(), "17");
     // The engine keeps its table.
     EXPECT_EQ(moteur::etat().niveaux.size(), 4u);
 }
@@ -306,7 +306,7 @@ TEST_F(EditionContraintes, SupprimerUnNiveau) {
 
 TEST_F(EditionContraintes, AjouterEtSupprimerDesEnseignants) {
     auto* fenetre = ouvrir(enseignants_a(2, "18", "0"));
-    ligne(fenetre, "T1").hp.set("20");  // typed and not synchronised: the rebuild drops it
+    ligne(fenetre, "T1").hp.set("20");  // typed and not synchronised: the rebuild keeps it
 
     // Cancelled or empty: nothing.
     dialogues.saisies = {std::nullopt, QString()};
@@ -335,7 +335,7 @@ TEST_F(EditionContraintes, AjouterEtSupprimerDesEnseignants) {
     EXPECT_EQ(nouvelle.hp.texte(), "18");
     EXPECT_EQ(nouvelle.hsa.texte(), "0");
     EXPECT_EQ(nouvelle.nb_niveaux_max.texte(), "3");
-    EXPECT_EQ(ligne(fenetre, "T1").hp.texte(), "18.0");
+    EXPECT_EQ(ligne(fenetre, "T1").hp.texte(), "20");
     EXPECT_EQ(moteur::etat().enseignants.size(), 2u);
 
     // Removing: nothing selected, then no, then yes.

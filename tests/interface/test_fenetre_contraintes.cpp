@@ -58,7 +58,8 @@ class FenetreContraintesTest : public TestContraintes {
 TEST_F(FenetreContraintesTest, OuvreSurLeDocumentLivre) {
     auto* fenetre = ouvrir_texte(document_livre());
     QMainWindow* cadre = fenetre->parent;
-    EXPECT_EQ(cadre->windowTitle(), "Saisie des contraintes");
+    EXPECT_EQ(cadre->windowTitle(), "Saisie des contraintes[*]");
+    EXPECT_FALSE(cadre->isWindowModified());
     EXPECT_EQ(cadre->size(), QSize(1300, 800));
     EXPECT_EQ(cadre->minimumSize(), QSize(1000, 600));
     EXPECT_TRUE(cadre->isVisible());
@@ -204,7 +205,8 @@ TEST_F(FenetreContraintesTest, ReconstructionRelitLeDocument) {
     };
     verifier();
 
-    // Typed and not saved: a rebuild brings back the engine's hours and the document's values.
+    // Typed and not saved: the grid's own rebuild brings back the engine's hours and the
+    // document's values (the editing commands put the typed values back over them).
     auto& t1 = ligne(fenetre, "T1");
     taper(t1.hp.widget(), "20");
     taper(t1.niveaux.chercher("6e")->get()->max.widget(), "3");

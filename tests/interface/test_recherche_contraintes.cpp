@@ -221,7 +221,10 @@ TEST_F(RechercheContraintes, LeMoteurPrendLesTablesDeLaFenetre) {
     ASSERT_TRUE(fenetre->compatible_globale);
     dialogues.appels.clear();
     lancer(fenetre);
-    ASSERT_EQ(dialogues.dernier().titre, u("Recherche terminée"));
+    // The window held unsaved changes: the question follows the outcome.
+    ASSERT_EQ(dialogues.appels.size(), 2);
+    ASSERT_EQ(dialogues.appels[0].titre, u("Recherche terminée"));
+    EXPECT_EQ(dialogues.appels[1].genre, "question annulable");
 
     const auto& e = moteur::etat();
     EXPECT_EQ(e.niveaux, (std::vector<std::string>{"6e", "5e", "4e", "3e", "2nde"}));
