@@ -37,6 +37,9 @@ const std::vector<Option>& options_resoudre() {
          [](OptionsResoudre& o, const std::string& v) { o.texte = v; }},
         {"--csv", "RAPPORT.csv", "écrit aussi le rapport CSV de la recherche dans RAPPORT.csv",
          [](OptionsResoudre& o, const std::string& v) { o.csv = v; }},
+        {"--expliquer", nullptr,
+         "sans solution, dit pourquoi et quels changements isolés en donneraient",
+         [](OptionsResoudre& o, const std::string&) { o.expliquer = true; }},
     };
     return options;
 }

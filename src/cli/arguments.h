@@ -22,6 +22,7 @@ struct OptionsResoudre {
     std::optional<std::uint64_t> limite;         // most solutions written
     std::optional<std::filesystem::path> texte;  // text report to write
     std::optional<std::filesystem::path> csv;    // CSV report to write
+    bool expliquer = false;                      // explain an empty search
 };
 
 // Reads the arguments that follow `resoudre`. Raises ErreurUsage.
