@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "interface/dialogue_pourquoi.h"
+
 namespace {
 
 QString filtre(const QList<Dialogues::TypeFichier>& types) {
@@ -28,6 +30,14 @@ void DialoguesQt::information(QWidget* parent, const QString& titre, const QStri
 
 void DialoguesQt::avertissement(QWidget* parent, const QString& titre, const QString& texte) {
     QMessageBox::warning(parent, titre, texte);
+}
+
+std::optional<int> DialoguesQt::avertissement_explique(QWidget* parent, const QString& titre,
+                                                       const QString& texte,
+                                                       const Pourquoi& pourquoi) {
+    DialoguePourquoi dialogue(parent, titre, texte, pourquoi);
+    dialogue.exec();
+    return dialogue.choix();
 }
 
 void DialoguesQt::erreur(QWidget* parent, const QString& titre, const QString& texte) {

@@ -7,6 +7,9 @@ class DialoguesQt final : public Dialogues {
   public:
     void information(QWidget* parent, const QString& titre, const QString& texte) override;
     void avertissement(QWidget* parent, const QString& titre, const QString& texte) override;
+    std::optional<int> avertissement_explique(QWidget* parent, const QString& titre,
+                                              const QString& texte,
+                                              const Pourquoi& pourquoi) override;
     void erreur(QWidget* parent, const QString& titre, const QString& texte) override;
     bool question(QWidget* parent, const QString& titre, const QString& texte) override;
     std::optional<QString> saisir_texte(QWidget* parent, const QString& titre,
