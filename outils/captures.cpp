@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
@@ -19,6 +20,7 @@
 
 #include "document/preferences.h"
 #include "interface/dialogue_niveau.h"
+#include "interface/dialogue_pourquoi.h"
 #include "interface/dialogues_qt.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
@@ -55,6 +57,14 @@ class DialoguesSilencieux final : public Dialogues {
     void erreur(QWidget* parent, const QString&, const QString& texte) override {
         std::cerr << "Erreur : " << texte.toStdString() << '\n';
         if (sur_message) sur_message(parent, texte);
+    }
+    // Explained warnings are shown to `sur_pourquoi`; none of their changes is applied.
+    std::function<void(QWidget*, const QString&, const QString&, const Pourquoi&)> sur_pourquoi;
+    std::optional<int> avertissement_explique(QWidget* parent, const QString& titre,
+                                              const QString& texte,
+                                              const Pourquoi& pourquoi) override {
+        if (sur_pourquoi) sur_pourquoi(parent, titre, texte, pourquoi);
+        return std::nullopt;
     }
     bool question(QWidget*, const QString&, const QString&) override { return true; }
     Reponse question_annulable(QWidget*, const QString&, const QString&) override {
@@ -184,6 +194,29 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
     resultats->close();
 }
 
+// A search without solution (ten groups of 6e fixed for eight): the warning with its
+// "Pourquoi ?" part, over the constraints window.
+void capturer_pourquoi(const std::filesystem::path& document, const QDir& sortie) {
+    moteur::reinitialiser_etat();
+    DialoguesSilencieux dialogues;
+    FenetrePrincipale principale(dialogues, {document});
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    for (const char* enseignant : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"}) {
+        auto& champs = **contraintes->ligne_de(enseignant)->niveaux.chercher("6e");
+        champs.max.set(QStringLiteral("2"));
+        champs.fixe.set(true);
+    }
+    dialogues.sur_pourquoi = [&](QWidget* parent, const QString& titre, const QString& texte,
+                                 const Dialogues::Pourquoi& pourquoi) {
+        DialoguePourquoi dialogue(parent, titre, texte, pourquoi);
+        dialogue.liste_assouplissements->setCurrentRow(0);
+        capturer(dialogue, sortie, "pourquoi");
+    };
+    contraintes->lancer_recherche();
+    contraintes->parent->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -218,5 +251,6 @@ int main(int argc, char* argv[]) {
     capturer_dialogues_niveaux(document, sortie);
     capturer_question_modifications(document, sortie);
     capturer_recherche(document, sortie);
+    capturer_pourquoi(document, sortie);
     return 0;
 }

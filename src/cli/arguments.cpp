@@ -41,6 +41,9 @@ const std::vector<Option>& options_resoudre() {
         {"--pdf", "FICHIER.pdf",
          "écrit aussi les premières solutions dans FICHIER.pdf, une par page",
          [](OptionsResoudre& o, const std::string& v) { o.pdf = v; }},
+        {"--expliquer", nullptr,
+         "sans solution, dit pourquoi et quels changements isolés en donneraient",
+         [](OptionsResoudre& o, const std::string&) { o.expliquer = true; }},
     };
     return options;
 }

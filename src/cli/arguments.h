@@ -23,6 +23,7 @@ struct OptionsResoudre {
     std::optional<std::filesystem::path> texte;  // text report to write
     std::optional<std::filesystem::path> csv;    // CSV report to write
     std::optional<std::filesystem::path> pdf;    // printed pages of the first solutions
+    bool expliquer = false;                      // explain an empty search
 };
 
 // Reads the arguments that follow `resoudre`. Raises ErreurUsage.

@@ -1,6 +1,7 @@
 #include "cli/resoudre.h"
 
 #include "cli/commandes.h"
+#include "cli/explication.h"
 #include "cli/pdf.h"
 #include "cli/preparation.h"
 #include "cli/sortie.h"
@@ -36,6 +37,17 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
         return ECHEC;
     }
+    std::optional<moteur::Explication> explication;
+    if (options.expliquer && solutions.empty()) {
+        try {
+            const auto& e = recherche.entrees;
+            explication = moteur::expliquer_absence_de_solution(
+                e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max, recherche.enseignants);
+        } catch (const moteur::Erreur& e) {
+            erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
+            return ECHEC;
+        }
+    }
     try {
         const auto& e = recherche.entrees;
         if (options.texte)
@@ -53,11 +65,14 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         erreurs << "Erreur lors de l'export : " << e.what() << "\n";
         return ECHEC;
     }
-    if (options.json)
-        ecrire_json(sortie, solutions, options.limite);
-    else
+    if (options.json) {
+        ecrire_json(sortie, solutions, options.limite,
+                    explication ? std::optional(explication_json(*explication)) : std::nullopt);
+    } else {
         ecrire_texte(sortie, solutions, options.limite.value_or(LIMITE_TEXTE),
                      moteur::etat().niveaux);
+        if (explication) ecrire_explication(sortie, *explication);
+    }
     sortie.flush();
     return SUCCES;
 }

@@ -65,7 +65,8 @@ void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
 }
 
 void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
-                 std::optional<std::uint64_t> limite) {
+                 std::optional<std::uint64_t> limite,
+                 const std::optional<std::string>& explication) {
     const std::uint64_t n = solutions.size();
     const std::uint64_t ecrites = limite ? std::min(n, *limite) : n;
     // The same names come back in every solution: each is escaped once.
@@ -96,7 +97,9 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
         ligne += "}";
         sortie << ligne;
     }
-    sortie << (ecrites ? "\n" : "") << "]}\n";
+    sortie << (ecrites ? "\n" : "") << "]";
+    if (explication) sortie << ", \"explication\": " << *explication;
+    sortie << "}\n";
 }
 
 }  // namespace cli

@@ -17,8 +17,10 @@ void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
 
 // One JSON object {"nombre_solutions": N, "solutions": [...]}: each solution maps every teacher
 // (ascending names) to its counts per level (level order). All solutions, or the first `limite`.
-// Written solution by solution.
+// Written solution by solution. `explication`, when given, is the JSON text of the member
+// "explication" that follows "solutions".
 void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
-                 std::optional<std::uint64_t> limite);
+                 std::optional<std::uint64_t> limite,
+                 const std::optional<std::string>& explication = std::nullopt);
 
 }  // namespace cli

@@ -26,6 +26,22 @@ class Dialogues {
 
     virtual void information(QWidget* parent, const QString& titre, const QString& texte) = 0;
     virtual void avertissement(QWidget* parent, const QString& titre, const QString& texte) = 0;
+
+    // What an explained warning adds under "Pourquoi ?": the causes, then the changes that
+    // would help, each a line of text.
+    struct Pourquoi {
+        QStringList causes;
+        QStringList assouplissements;
+    };
+    // A warning with its "Pourquoi ?" part; the user may pick one of the changes to apply.
+    // The index of the chosen change, or nothing. By default, the plain warning.
+    virtual std::optional<int> avertissement_explique(QWidget* parent, const QString& titre,
+                                                      const QString& texte,
+                                                      const Pourquoi& pourquoi) {
+        (void)pourquoi;
+        avertissement(parent, titre, texte);
+        return std::nullopt;
+    }
     virtual void erreur(QWidget* parent, const QString& titre, const QString& texte) = 0;
     // Yes/no question; true for yes.
     virtual bool question(QWidget* parent, const QString& titre, const QString& texte) = 0;

@@ -10,6 +10,8 @@
 #include "interface/choix_fichier.h"
 #include "interface/textes.h"
 
+#include "interface/dialogue_pourquoi.h"
+
 namespace {
 
 QString filtre(const QList<Dialogues::TypeFichier>& types) {
@@ -40,6 +42,14 @@ void DialoguesQt::information(QWidget* parent, const QString& titre, const QStri
 
 void DialoguesQt::avertissement(QWidget* parent, const QString& titre, const QString& texte) {
     QMessageBox::warning(parent, titre, texte);
+}
+
+std::optional<int> DialoguesQt::avertissement_explique(QWidget* parent, const QString& titre,
+                                                       const QString& texte,
+                                                       const Pourquoi& pourquoi) {
+    DialoguePourquoi dialogue(parent, titre, texte, pourquoi);
+    dialogue.exec();
+    return dialogue.choix();
 }
 
 void DialoguesQt::erreur(QWidget* parent, const QString& titre, const QString& texte) {

@@ -9,6 +9,7 @@
 #include "document/construction.h"
 #include "document/preferences.h"
 #include "interface/dialogues.h"
+#include "interface/explication_contraintes.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
 #include "interface/textes.h"
@@ -197,6 +198,7 @@ void FenetreContraintes::lancer_recherche() {
     }
 
     moteur::ListeSolutions solutions;
+    std::optional<moteur::Explication> explication;
     try {
         // The engine takes the window's level table, teacher list and global maximum, as
         // loading the saved document would: the search, the results window and the reports then
@@ -211,6 +213,9 @@ void FenetreContraintes::lancer_recherche() {
         QApplication::processEvents();
         solutions = moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
                                                  entrees.nb_niveaux_max, enseignants_liste);
+        // Still under the busy cursor: why nothing was found, and what would help.
+        if (solutions.empty())
+            explication = explication_contraintes::expliquer(entrees, enseignants_liste);
     } catch (const std::exception& erreur) {
         // The cursor is back to normal here.
         dialogues().erreur(
@@ -226,9 +231,18 @@ void FenetreContraintes::lancer_recherche() {
                              vers_utf8(var_matiere.texte()));
     if (solutions.empty()) {
         statusbar->setText(depuis_utf8("❌ Aucune solution trouvée"));
-        dialogues().avertissement(parent, RECHERCHE_TERMINEE,
-                                  depuis_utf8("Aucune solution trouvée.\nVérifiez vos contraintes "
-                                              "ou assouplissez-les."));
+        const QString texte =
+            depuis_utf8("Aucune solution trouvée.\nVérifiez vos contraintes ou assouplissez-les.");
+        if (!explication) {
+            dialogues().avertissement(parent, RECHERCHE_TERMINEE, texte);
+            return;
+        }
+        // The change the user picks goes into the grid; the search is left to the user.
+        const auto choix = dialogues().avertissement_explique(
+            parent, RECHERCHE_TERMINEE, texte, explication_contraintes::pourquoi(*explication));
+        if (choix && *choix >= 0 &&
+            static_cast<std::size_t>(*choix) < explication->assouplissements.size())
+            explication_contraintes::appliquer(*this, explication->assouplissements[*choix]);
         return;
     }
     statusbar->setText(depuis_utf8("✅ ") + nombre + depuis_utf8(" solution(s) trouvée(s)"));

@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "moteur/admissibles.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/generateur_affectations.h"
@@ -59,37 +60,6 @@ Grand estimation(const Enseignant& e, const NiveauxLus& niveaux) {
         if (autorise) total = borner(total + produit);
     }
     return total;
-}
-
-// The teacher's admissible assignments that can take part in a solution: every filter, the
-// wished level, and no level beyond its groups to cover (such an assignment over-fills the level
-// wherever it is tried).
-std::vector<std::vector<std::int64_t>> admissibles(GenerateurAffectations& generateur,
-                                                   const std::vector<std::int64_t>& totaux,
-                                                   const NiveauxLus& niveaux,
-                                                   const std::optional<std::string>& souhait) {
-    std::vector<std::vector<std::int64_t>> resultat;
-    if (std::any_of(niveaux.effectifs.begin(), niveaux.effectifs.end(),
-                    [](std::int64_t e) { return e < 0; }))
-        return resultat;
-    std::size_t niveau_souhaite = niveaux.taille();
-    if (souhait) {
-        auto it = std::find(niveaux.noms.begin(), niveaux.noms.end(), *souhait);
-        if (it == niveaux.noms.end()) return resultat;  // no assignment holds that level
-        niveau_souhaite = static_cast<std::size_t>(it - niveaux.noms.begin());
-    }
-    generateur.plafonner(niveaux.effectifs);
-    const std::int64_t tous_groupes =
-        std::accumulate(niveaux.effectifs.begin(), niveaux.effectifs.end(), std::int64_t{0});
-    for (std::int64_t g : totaux) {
-        if (g > tous_groupes) break;
-        generateur.parcourir(g, [&](const std::vector<std::int64_t>& comptes) {
-            if (niveau_souhaite == niveaux.taille() || comptes[niveau_souhaite] >= 1)
-                resultat.push_back(comptes);
-            return true;
-        });
-    }
-    return resultat;
 }
 
 // Whether the depth-first search, placing the teachers in `ordre`, reaches depth `cible`.
@@ -192,7 +162,7 @@ ListeSolutions rechercher_solutions(
             tous_places = false;
             break;
         }
-        e.admissibles = admissibles(generateur, e.totaux, niveaux, *souhait);
+        e.admissibles = affectations_admissibles(generateur, e.totaux, niveaux, *souhait);
         tous_places = !e.admissibles.empty();
     }
     if (profondeur_manque) {

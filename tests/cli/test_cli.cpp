@@ -207,6 +207,105 @@ TEST_F(Cli, AucuneSolution) {
     EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"({"nombre_solutions": 0, "solutions": []})"));
 }
 
+// With --expliquer, an empty search also says why and which single changes would give
+// solutions; a search with solutions, or one refused by the hours rule, is written as before.
+TEST_F(Cli, Expliquer) {
+    const auto maxima = document("maxima.json", exemple_a_b(R"("niveaux": {"6e": {"max": "1",
+        "fixe": false}})"));
+    auto r = executer({"resoudre", maxima, "--json", "--expliquer"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"({"nombre_solutions": 1, "solutions": [
+        {"A": {"6e": 1, "5e": 3}, "B": {"6e": 3, "5e": 1}}]})"));
+
+    // Both at most one group of 6e.
+    const std::string deux_maxima = R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
+        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
+      "enseignants_liste": ["A", "B"],
+      "enseignants": {
+        "A": {"hp": "18", "hsa": "0", "niveaux": {"6e": {"max": "1", "fixe": false}}},
+        "B": {"hp": "18", "hsa": "0", "niveaux": {"6e": {"max": "1", "fixe": true}}}}})";
+    r = executer({"resoudre", document("deux.json", deux_maxima), "--json", "--expliquer"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    // After the solutions, in the same object.
+    EXPECT_NE(r.sortie.find("\"solutions\": [], \"explication\": {\"causes\": [{\"message\": "),
+              std::string::npos)
+        << r.sortie;
+    EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"json({"nombre_solutions": 0, "solutions": [],
+      "explication": {
+        "causes": [
+          {"message": "Le niveau 6e a 4 groupe(s), mais les enseignants ne peuvent en prendre que 2 au plus ensemble.",
+           "niveau": "6e"},
+          {"message": "Le niveau 5e n'a que 4 groupe(s), mais les nombres fixés et les minimums des enseignants en demandent au moins 6.",
+           "niveau": "5e"}],
+        "assouplissements": [
+          {"type": "max", "enseignant": "A", "niveau": "6e", "valeur": null,
+           "message": "retirer le maximum de A en 6e (1)", "nombre_solutions": 1},
+          {"type": "max", "enseignant": "B", "niveau": "6e", "valeur": null,
+           "message": "retirer le nombre fixe de groupes de B en 6e (1)", "nombre_solutions": 1}]}})json"));
+
+    // A at 17 h: one hour of HSA more, and A takes 18 h.
+    const std::string heures = R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
+        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
+      "enseignants_liste": ["A", "B"],
+      "enseignants": {"A": {"hp": "17", "hsa": "0"}, "B": {"hp": "18", "hsa": "1"}}})";
+    const auto doc = document("heures.json", heures);
+    r = executer({"resoudre", doc, "--expliquer"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie,
+              "0 solution(s) trouvée(s)\n"
+              "\n"
+              "Pourquoi ?\n"
+              "  - Aucune combinaison de groupes (4.5 h) ne fait exactement les 17.0 h de A "
+              "(HP 17.0, HSA 0.0).\n"
+              "\n"
+              "Pour obtenir des solutions, il suffirait de :\n"
+              "  - donner 1.0 h de HSA à A au lieu de 0.0 h : 3 solution(s)\n");
+    r = executer({"resoudre", doc, "--expliquer", "--json"});
+    const Json explication = Json::parse(r.sortie)["explication"];
+    EXPECT_EQ(explication["causes"][0]["enseignant"], "A");
+    EXPECT_EQ(explication["assouplissements"], Json::parse(R"([{"type": "hsa",
+        "enseignant": "A", "valeur": 1.0, "message": "donner 1.0 h de HSA à A au lieu de 0.0 h",
+        "nombre_solutions": 3}])"));
+    EXPECT_EQ(executer({"resoudre", doc}).sortie, "0 solution(s) trouvée(s)\n");
+
+    // A wished level that no level bears: dropping it is the change.
+    r = executer({"resoudre", document("souhait.json", exemple_a_b(R"("niveau_souhait": "2nde",
+        "nb_niveaux_max": "3")")),
+                  "--expliquer"});
+    EXPECT_EQ(r.sortie.substr(r.sortie.find("Pourquoi")),
+              "Pourquoi ?\n"
+              "  - Le niveau souhaité de A (2nde) n'est pas un niveau du département.\n"
+              "\n"
+              "Pour obtenir des solutions, il suffirait de :\n"
+              "  - retirer le niveau souhaité de A (2nde) : 3 solution(s)\n");
+
+    // Neither teacher can take the level it wishes: no single change is enough.
+    const std::string deux_souhaits = R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
+        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
+      "enseignants_liste": ["A", "B"],
+      "enseignants": {"A": {"hp": "18", "hsa": "0", "niveau_souhait": "2nde"},
+                      "B": {"hp": "18", "hsa": "0", "niveau_souhait": "1re"}}})";
+    r = executer({"resoudre", document("souhaits.json", deux_souhaits), "--expliquer"});
+    EXPECT_EQ(r.sortie.substr(r.sortie.find("Pourquoi")),
+              "Pourquoi ?\n"
+              "  - Le niveau souhaité de A (2nde) n'est pas un niveau du département.\n"
+              "  - Le niveau souhaité de B (1re) n'est pas un niveau du département.\n"
+              "\n"
+              "Aucun changement isolé de ces contraintes ne donne de solution.\n");
+
+    // The hours rule refuses as before.
+    const std::string refus = R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 5, "max_par_enseignant": 3}],
+      "enseignants_liste": ["A"], "enseignants": {"A": {"hp": "18", "hsa": "0"}}})";
+    r = executer({"resoudre", document("refus.json", refus), "--json", "--expliquer"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.sortie.empty());
+    EXPECT_EQ(r.erreurs.rfind("Impossible de lancer la recherche : ", 0), 0u) << r.erreurs;
+}
+
 TEST_F(Cli, EchecsCode1) {
     struct Cas {
         const char* quoi;

@@ -1,0 +1,50 @@
+#include "moteur/admissibles.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace moteur {
+
+Affectations affectations_admissibles(GenerateurAffectations& generateur,
+                                      const std::vector<std::int64_t>& totaux,
+                                      const NiveauxLus& niveaux,
+                                      const std::optional<std::string>& souhait) {
+    Affectations resultat;
+    if (std::any_of(niveaux.effectifs.begin(), niveaux.effectifs.end(),
+                    [](std::int64_t e) { return e < 0; }))
+        return resultat;
+    std::size_t niveau_souhaite = niveaux.taille();
+    if (souhait) {
+        auto it = std::find(niveaux.noms.begin(), niveaux.noms.end(), *souhait);
+        if (it == niveaux.noms.end()) return resultat;  // no assignment holds that level
+        niveau_souhaite = static_cast<std::size_t>(it - niveaux.noms.begin());
+    }
+    generateur.plafonner(niveaux.effectifs);
+    const std::int64_t tous_groupes =
+        std::accumulate(niveaux.effectifs.begin(), niveaux.effectifs.end(), std::int64_t{0});
+    for (std::int64_t g : totaux) {
+        if (g > tous_groupes) break;
+        generateur.parcourir(g, [&](const std::vector<std::int64_t>& comptes) {
+            if (niveau_souhaite == niveaux.taille() || comptes[niveau_souhaite] >= 1)
+                resultat.push_back(comptes);
+            return true;
+        });
+    }
+    return resultat;
+}
+
+std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service) {
+    return service ? totaux_possibles(niveaux, *service) : std::vector<std::int64_t>{4, 5};
+}
+
+Affectations affectations_admissibles(const ParametresEnseignant& enseignant,
+                                      const NiveauxLus& niveaux, std::int64_t limite_globale) {
+    const std::vector<std::int64_t> totaux = totaux_enseignant(niveaux, enseignant.service);
+    if (totaux.empty()) return {};
+    GenerateurAffectations generateur(niveaux, enseignant.service, enseignant.blocs,
+                                      enseignant.contraintes, enseignant.nb_niveaux_max,
+                                      limite_globale);
+    return affectations_admissibles(generateur, totaux, niveaux, enseignant.souhait);
+}
+
+}  // namespace moteur

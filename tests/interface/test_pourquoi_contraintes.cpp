@@ -1,0 +1,218 @@
+// A search without solution in the constraints window: the warning's "Pourquoi ?" part, and a
+// change picked there written into the grid.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QRegularExpression>
+
+#include "interface/dialogue_pourquoi.h"
+#include "interface/explication_contraintes.h"
+#include "outils_contraintes.h"
+
+using moteur::Assouplissement;
+using moteur::TypeAssouplissement;
+
+namespace {
+
+const char* const AVERTISSEMENT =
+    "avertissement: Recherche terminée | Aucune solution trouvée.\n"
+    "Vérifiez vos contraintes ou assouplissez-les.";
+
+class PourquoiContraintes : public TestContraintes {
+  protected:
+    // The delivered department, with ten groups of 6e fixed for eight.
+    FenetreContraintes* ouvrir_sans_solution() {
+        auto* fenetre = ouvrir_texte(document_livre());
+        for (const char* enseignant : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"}) {
+            taper(max_de(fenetre, enseignant, "6e").widget(), "2");
+            QTest::mouseClick(fixe_de(fenetre, enseignant, "6e").widget(), Qt::LeftButton);
+        }
+        dialogues.appels.clear();
+        return fenetre;
+    }
+
+    static void lancer(FenetreContraintes* fenetre) {
+        cliquer(fenetre->parent, "🔍 Lancer la recherche");
+    }
+
+    // Every field of the grid as one text per field.
+    static QStringList champs(FenetreContraintes* fenetre) {
+        QStringList textes;
+        for (const auto& [nom, ligne] : fenetre->lignes_saisie()) {
+            const auto e = QString::fromStdString(nom) + " ";
+            textes << e + "hp " + QString::fromStdString(ligne.hp)
+                   << e + "hsa " + QString::fromStdString(ligne.hsa)
+                   << e + "blocs " + QString::fromStdString(ligne.bloc1 + "/" + ligne.bloc2)
+                   << e + "nb " + QString::fromStdString(ligne.nb_niveaux_max)
+                   << e + "souhait " + QString::fromStdString(ligne.niveau_souhait);
+            for (const auto& [niveau, valeur] : ligne.niveaux)
+                textes << e + QString::fromStdString(niveau) + " " +
+                              QString::fromStdString(valeur.first) + (valeur.second ? " fixe" : "");
+        }
+        return textes;
+    }
+
+    static QStringList differences(const QStringList& avant, const QStringList& apres) {
+        QStringList d;
+        for (qsizetype i = 0; i < std::min(avant.size(), apres.size()); ++i)
+            if (avant[i] != apres[i]) d << avant[i] + " -> " + apres[i];
+        return d;
+    }
+};
+
+// The number at the end of "… : 12 solution(s)".
+std::uint64_t nombre_annonce(const QString& ligne) {
+    const auto m = QRegularExpression(QStringLiteral(" : (\\d+) solution\\(s\\)$")).match(ligne);
+    return m.hasMatch() ? m.captured(1).toULongLong() : 0;
+}
+
+}  // namespace
+
+TEST_F(PourquoiContraintes, PourquoiPuisChangementAppliqueEtRecherche) {
+    auto* fenetre = ouvrir_sans_solution();
+    const QStringList avant = champs(fenetre);
+    dialogues.assouplissements_choisis = {0};
+    lancer(fenetre);
+    // The warning keeps its two lines; its "Pourquoi ?" part says why and what would help.
+    EXPECT_EQ(dialogues.resume(), QStringList{u(AVERTISSEMENT)});
+    ASSERT_EQ(dialogues.pourquois.size(), 1);
+    const Dialogues::Pourquoi& pourquoi = dialogues.pourquois[0];
+    EXPECT_EQ(pourquoi.causes,
+              QStringList{u("Le niveau 6e n'a que 8 groupe(s), mais les nombres fixés et les "
+                            "minimums des enseignants en demandent au moins 10.")});
+    ASSERT_FALSE(pourquoi.assouplissements.isEmpty());
+    EXPECT_LE(pourquoi.assouplissements.size(), 10);
+    for (const auto& ligne : pourquoi.assouplissements) EXPECT_GT(nombre_annonce(ligne), 0u);
+    EXPECT_EQ(pourquoi.assouplissements.filter(u("décocher « Fixe » pour Martin en 6e : ")).size(),
+              1);
+
+    // The first change went into the grid, and only it; nothing else ran.
+    const QStringList changes = differences(avant, champs(fenetre));
+    EXPECT_EQ(changes.size(), 1) << changes.join(" ; ").toStdString();
+    EXPECT_TRUE(fenetre->parent->isVisible());
+    EXPECT_TRUE(principale->solutions.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The next search finds the number announced.
+    dialogues.appels.clear();
+    lancer(fenetre);
+    EXPECT_EQ(dialogues.dernier().titre, u("Recherche terminée"));
+    EXPECT_EQ(principale->solutions.size(), nombre_annonce(pourquoi.assouplissements[0]));
+}
+
+TEST_F(PourquoiContraintes, SansChoixRienNeChange) {
+    auto* fenetre = ouvrir_sans_solution();
+    const QStringList avant = champs(fenetre);
+    lancer(fenetre);
+    EXPECT_EQ(dialogues.resume(), QStringList{u(AVERTISSEMENT)});
+    EXPECT_EQ(champs(fenetre), avant);
+    EXPECT_EQ(fenetre->statusbar->text(), u("❌ Aucune solution trouvée"));
+}
+
+// Each kind of change, written into the grid's fields as if typed: the hour checks follow, and
+// the next search counts what the change was counted with.
+TEST_F(PourquoiContraintes, ChaqueGenreDeChangementDansLaGrille) {
+    struct Cas {
+        Assouplissement changement;
+        QStringList attendu;
+    };
+    const auto changement = [](TypeAssouplissement type, const char* e, const char* n,
+                               std::optional<std::int64_t> entier, double hsa = 0) {
+        return Assouplissement{type, e, n, entier, hsa, "", 0};
+    };
+    const Cas cas[] = {
+        {changement(TypeAssouplissement::max, "Dubois", "5e", 3), {"Dubois 5e 2 -> Dubois 5e 3"}},
+        {changement(TypeAssouplissement::max, "Moreau", "3e", std::nullopt),
+         {"Moreau 3e 0 -> Moreau 3e "}},
+        {changement(TypeAssouplissement::fixe, "Martin", "6e", std::nullopt),
+         {"Martin 6e 3 fixe -> Martin 6e 3"}},
+        {changement(TypeAssouplissement::hsa, "Martin", "", std::nullopt, 3.0),
+         {"Martin hsa 2.0 -> Martin hsa 3.0"}},
+        {changement(TypeAssouplissement::nb_niveaux_max, "Moreau", "", 3),
+         {"Moreau nb 2 -> Moreau nb 3"}},
+        {changement(TypeAssouplissement::niveau_souhait, "Fournier", "", std::nullopt),
+         {"Fournier souhait 6e -> Fournier souhait "}},
+        {changement(TypeAssouplissement::blocs, "Lefèvre", "", std::nullopt),
+         {u("Lefèvre blocs 9.0/9.0 -> Lefèvre blocs /")}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.attendu.join("").toStdString());
+        auto* fenetre = ouvrir_texte(document_livre());
+        taper(max_de(fenetre, "Martin", "6e").widget(), "3");
+        QTest::mouseClick(fixe_de(fenetre, "Martin", "6e").widget(), Qt::LeftButton);
+        const QStringList avant = champs(fenetre);
+        const QString totaux_avant = fenetre->label_total_heures->text();
+        explication_contraintes::appliquer(*fenetre, c.changement);
+        EXPECT_EQ(differences(avant, champs(fenetre)), c.attendu);
+        if (c.changement.type == TypeAssouplissement::hsa) {
+            // The hour checks ran: one more hour of HSA in the totals line.
+            EXPECT_NE(fenetre->label_total_heures->text(), totaux_avant);
+            EXPECT_TRUE(fenetre->label_total_heures->text().contains(u("max: 137.0h")));
+        }
+        if (c.changement.type == TypeAssouplissement::niveau_souhait) {
+            EXPECT_FALSE(ligne(fenetre, "Fournier").niveau_souhait.bouton(u("6e"))->isChecked());
+        }
+        if (c.changement.type == TypeAssouplissement::blocs) {
+            // The record's split goes too: empty fields alone would keep it for the search.
+            EXPECT_TRUE(moteur::etat().data.at("Lefèvre")->contrainte_repartition.is_null());
+            fenetre->synchroniser_data_avec_interface();
+            EXPECT_TRUE(moteur::etat().data.at("Lefèvre")->contrainte_repartition.is_null());
+        }
+        fenetre->parent->close();
+        supprimer_fenetres_fermees();
+    }
+}
+
+// The dialog itself: the two lines, the causes, the changes; a change is applied by its button
+// or a double click, and "OK" applies none.
+TEST_F(PourquoiContraintes, DialoguePourquoi) {
+    const Dialogues::Pourquoi pourquoi{
+        {u("Le niveau 6e n'a que 8 groupe(s), mais …"), u("Martin n'a aucun niveau autorisé.")},
+        {u("décocher « Fixe » pour Martin en 6e : 12 solution(s)"),
+         u("autoriser 3 niveaux à Moreau au lieu de 2 : 4 solution(s)")}};
+    const QString texte =
+        u("Aucune solution trouvée.\nVérifiez vos contraintes ou "
+          "assouplissez-les.");
+    {
+        DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte, pourquoi);
+        EXPECT_EQ(dialogue.windowTitle(), u("Recherche terminée"));
+        EXPECT_EQ(dialogue.label_texte->text(), texte);
+        EXPECT_EQ(dialogue.label_causes->text(),
+                  u("• Le niveau 6e n'a que 8 groupe(s), mais …\n• Martin n'a aucun niveau "
+                    "autorisé."));
+        const QStringList libelles = textes_labels(&dialogue);
+        EXPECT_TRUE(libelles.contains(u("Pour obtenir des solutions, il suffirait de :")));
+        ASSERT_EQ(dialogue.liste_assouplissements->count(), 2);
+        EXPECT_EQ(dialogue.liste_assouplissements->item(1)->text(), pourquoi.assouplissements[1]);
+        EXPECT_FALSE(dialogue.bouton_appliquer->isEnabled());
+        dialogue.liste_assouplissements->setCurrentRow(1);
+        EXPECT_TRUE(dialogue.bouton_appliquer->isEnabled());
+        QTest::mouseClick(dialogue.bouton_appliquer, Qt::LeftButton);
+        EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+        EXPECT_EQ(dialogue.choix(), 1);
+    }
+    {
+        DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte, pourquoi);
+        dialogue.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogue));
+        auto* liste = dialogue.liste_assouplissements;
+        const QRect rang = liste->visualItemRect(liste->item(0));
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, rang.center());
+        EXPECT_EQ(liste->currentRow(), 0);
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, rang.center());
+        EXPECT_EQ(dialogue.choix(), 0);
+    }
+    {
+        DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte, pourquoi);
+        dialogue.liste_assouplissements->setCurrentRow(0);
+        QTest::mouseClick(dialogue.bouton_ok, Qt::LeftButton);
+        EXPECT_EQ(dialogue.choix(), std::nullopt);
+    }
+    {
+        DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte, {{u("Une cause.")}, {}});
+        EXPECT_EQ(dialogue.liste_assouplissements, nullptr);
+        EXPECT_TRUE(textes_labels(&dialogue).contains(
+            u("Aucun changement isolé de ces contraintes ne donne de solution.")));
+    }
+}
