@@ -114,6 +114,11 @@ TEST_F(FenetreResultatsTest, AllerAUnNumero) {
         {"2.5", "Veuillez entrer un nombre valide."},
         {"0", "Index invalide (1 à 10)"},
         {"-1", "Index invalide (1 à 10)"},
+        // Whole numbers beyond 64 bits are out of range too, not unreadable.
+        {"99999999999999999999", "Index invalide (1 à 10)"},
+        {"-99999999999999999999", "Index invalide (1 à 10)"},
+        {"9223372036854775808", "Index invalide (1 à 10)"},
+        {"1e30", "Veuillez entrer un nombre valide."},
     };
     for (const auto& [texte, message] : cas) {
         aller(*f, texte);
@@ -121,6 +126,8 @@ TEST_F(FenetreResultatsTest, AllerAUnNumero) {
         EXPECT_EQ(f->index_actuel, 0);
     }
     const auto avant = dialogues.appels.size();
+    aller(*f, QString::fromUtf8("\u00A04\u202F"));  // no-break spaces around it
+    EXPECT_EQ(f->index_actuel, 3);
     aller(*f, " 3 ");
     EXPECT_EQ(f->index_actuel, 2);
     EXPECT_EQ(ligne(*f, 0)[1], "2");
