@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "dialogues_scriptes.h"
 #include "interface/fenetre_resultats.h"
+#include "interface/style.h"
 #include "moteur/chargement.h"
 #include "outils.h"
 
@@ -215,4 +217,23 @@ TEST_F(FenetreResultatsTest, ExportRateAfficheLErreur) {
     EXPECT_TRUE(
         dialogues.dernier().texte.startsWith(QString::fromUtf8("Erreur lors de l'export : ")));
     EXPECT_TRUE(f->isVisible());
+}
+
+// The arrows are drawn from a text font: on a disabled button they take the disabled text's
+// grey instead of staying orange emoji.
+TEST_F(FenetreResultatsTest, FlechesGrisesQuandDesactivees) {
+    style::configurer_styles();  // the colour emoji font among Arial's fallbacks
+    auto f = ouvrir(3);
+    f->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(f->btn_premier->isEnabled());
+    const QImage image = f->btn_premier->grab().toImage();
+    int colorees = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturation() > 80 && c.value() > 80) ++colorees;
+        }
+    EXPECT_EQ(colorees, 0);
+    EXPECT_EQ(QFontInfo(f->btn_suivant->font()).family(), QFontInfo(style::police(10)).family());
 }
