@@ -5,34 +5,48 @@
 #include "moteur/chargement.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/nombres.h"
+#include "moteur/preparation_recherche.h"
 #include "moteur/saisie.h"
 
 namespace cli {
 
 RechercheDocument preparer_recherche(const std::filesystem::path& fichier) {
+    // Opening: the document is read and loaded, and the rows are filled, as the window does
+    // when it opens a document; a failure of any of these is a failed load.
     moteur::Valeur document;
+    moteur::LignesSaisie lignes;
+    std::int64_t nb_niveaux_max = 0;
     try {
         document = document::lire_fichier(fichier);
         moteur::charger_donnees(document);
+        nb_niveaux_max = moteur::nb_niveaux_max_effectif();
+        lignes = document::lignes_initiales(document);
     } catch (const moteur::Erreur& e) {
         throw moteur::Erreur(std::string("Erreur lors du chargement : ") + e.what());
     }
+    // The window's working copies are the engine's tables right after the load.
     const auto& etat = moteur::etat();
-    const moteur::LignesSaisie lignes = document::lignes_initiales(document);
+    const std::vector<moteur::FicheNiveau> niveaux_data = etat.niveaux_data;
+    const std::vector<std::string> niveaux = etat.niveaux;
 
-    const moteur::TotauxHeures totaux = moteur::totaux_heures(etat.niveaux_data, lignes);
+    const moteur::TotauxHeures totaux = moteur::totaux_heures(niveaux_data, lignes);
     if (!moteur::compatibilite_globale(totaux))
         throw moteur::Erreur(moteur::message_refus_recherche(totaux));
 
     RechercheDocument recherche;
     recherche.enseignants = etat.enseignants;
+    // The header as the window's fields pass it on: trimmed.
     if (auto it = document.find("etablissement"); it != document.end() && it->is_string())
-        recherche.etablissement = it->get<std::string>();
+        recherche.etablissement = nombres::sans_espaces(it->get_ref<const std::string&>());
     if (auto it = document.find("matiere"); it != document.end() && it->is_string())
-        recherche.matiere = it->get<std::string>();
-    moteur::synchroniser_data(recherche.enseignants, lignes);
-    recherche.entrees = moteur::lire_entrees_recherche(recherche.enseignants, etat.niveaux, lignes,
-                                                       moteur::nb_niveaux_max_effectif());
+        recherche.matiere = nombres::sans_espaces(it->get_ref<const std::string&>());
+    try {
+        recherche.entrees = moteur::preparer_recherche(
+            {niveaux_data, niveaux, recherche.enseignants, nb_niveaux_max, lignes});
+    } catch (const moteur::ErreurAdoption& e) {
+        throw moteur::Erreur(std::string("Erreur lors de la recherche : ") + e.what());
+    }
     return recherche;
 }
 

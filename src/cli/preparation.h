@@ -17,9 +17,11 @@ struct RechercheDocument {
 };
 
 // Opens the document as the program does (read, then loaded into the engine), fills the rows
-// as the constraints window does right after opening it, applies the global hours rule,
-// synchronises the rows' hours and blocks into the engine and reads the search inputs.
-// Raises moteur::Erreur with the text to show the user.
+// as the constraints window does right after opening it, applies the global hours rule, then
+// takes the window's steps before a search (moteur::preparer_recherche): synchronisation,
+// search inputs, the engine's adoption of the tables. Raises moteur::Erreur with the text to
+// show the user, prefixed by its stage ("Erreur lors du chargement : ", "Erreur lors de la
+// recherche : ") except for the messages the window shows as they stand.
 RechercheDocument preparer_recherche(const std::filesystem::path& fichier);
 
 }  // namespace cli

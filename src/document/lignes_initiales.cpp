@@ -50,6 +50,8 @@ moteur::LignesSaisie lignes_initiales(const Valeur& document) {
     const std::string limite = nombres::entier(moteur::nb_niveaux_max_effectif());
     const Valeur* entrees = membre_objet(document, "enseignants");
     moteur::LignesSaisie lignes;
+    // Without a level the grid shows no row at all, so the hour totals are 0.
+    if (etat.niveaux_data.empty()) return lignes;
     for (const auto& nom : etat.enseignants) {
         moteur::TextesLigne& ligne = lignes[nom];
         ligne.hp = "18";
@@ -59,10 +61,9 @@ moteur::LignesSaisie lignes_initiales(const Valeur& document) {
         if (const auto fiche = moteur::fiche_enseignant(nom)) {
             ligne.hp = nombres::decimal(fiche->horaire.first);
             ligne.hsa = nombres::decimal(fiche->horaire.second);
-            const Valeur& paire = fiche->contrainte_repartition;
-            if (paire.is_array() && paire.size() == 2) {
-                ligne.bloc1 = nombres::tel_que_tenu(paire[0]);
-                ligne.bloc2 = nombres::tel_que_tenu(paire[1]);
+            if (auto paire = moteur::textes_blocs(*fiche)) {
+                ligne.bloc1 = paire->first;
+                ligne.bloc2 = paire->second;
                 if (auto marque = moteur::bloc2_marque(ligne.hp, ligne.bloc1, ligne.bloc2))
                     ligne.bloc2 = *marque;
             }

@@ -34,16 +34,9 @@ std::string texte_horaire(const moteur::FicheEnseignant& fiche) {
 }
 
 std::optional<std::string> texte_repartition(const moteur::FicheEnseignant& fiche) {
-    const auto heures = moteur::blocs(fiche);  // checks that the blocks are a list of numbers
-    if (!heures || heures->empty()) return std::nullopt;
-    // Every block is shown, so a hand-edited split of one or three blocks is written as it
-    // stands instead of failing or losing a block; the program itself always writes two.
-    std::string texte;
-    for (const auto& bloc : fiche.contrainte_repartition) {
-        if (!texte.empty()) texte += " + ";
-        texte += nombres::tel_que_tenu(bloc) + "h";
-    }
-    return texte;
+    const auto paire = moteur::textes_blocs(fiche);
+    if (!paire) return std::nullopt;
+    return paire->first + "h + " + paire->second + "h";
 }
 
 const moteur::ContrainteNiveau* contrainte_saisie(const moteur::ContraintesUtilisateur& contraintes,

@@ -179,8 +179,12 @@ QWidget* FenetreContraintes::creer_cadre_configuration() {
     var_nb_max_niveaux.lier(champ_max, QString::number(nb_niveaux_max_effectif));
     auto* appliquer = bouton("✅ Appliquer");
     connect(appliquer, &QPushButton::clicked, this, &FenetreContraintes::appliquer_nb_max_niveaux);
+    // 10 px between the label, the entry and the button.
+    ligne_max->setSpacing(0);
     ligne_max->addWidget(etiquette("Nb max de niveaux par enseignant :"));
+    ligne_max->addSpacing(10);
     ligne_max->addWidget(champ_max);
+    ligne_max->addSpacing(10);
     ligne_max->addWidget(appliquer);
     ligne_max->addStretch(1);
 
@@ -269,13 +273,15 @@ QWidget* FenetreContraintes::creer_cadre_enseignants() {
     canvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette blanc = canvas->viewport()->palette();
-    blanc.setColor(QPalette::Window, Qt::white);
-    canvas->viewport()->setPalette(blanc);
-    canvas->viewport()->setAutoFillBackground(true);
     scrollable_frame = new QWidget;
-    scrollable_frame->setAutoFillBackground(false);
     canvas->setWidget(scrollable_frame);
+    // A white canvas: the viewport and the frame (which setWidget makes fill its background)
+    // both paint the Base role, white as behind entry fields. A palette set on the viewport
+    // would not do: the application's style sheet polishes it away.
+    for (QWidget* fond : {canvas->viewport(), scrollable_frame}) {
+        fond->setBackgroundRole(QPalette::Base);
+        fond->setAutoFillBackground(true);
+    }
     scrollable_frame->installEventFilter(this);
     canvas->viewport()->installEventFilter(this);
 

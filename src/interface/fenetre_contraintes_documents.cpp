@@ -13,11 +13,11 @@
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
 #include "interface/textes.h"
-#include "moteur/adoption.h"
 #include "moteur/chargement.h"
 #include "moteur/entrees_recherche.h"
 #include "moteur/erreur.h"
 #include "moteur/nombres.h"
+#include "moteur/preparation_recherche.h"
 #include "moteur/recherche.h"
 #include "moteur/saisie.h"
 
@@ -174,10 +174,13 @@ void FenetreContraintes::lancer_recherche() {
     if (recherche_en_cours_) return;
     const Drapeau en_cours(recherche_en_cours_);
     // The school and subject reach the main window and its title, also when the search is then
-    // refused.
+    // refused; trimmed, as the save writes them.
     auto& principale = *parent_principal;
-    principale.etablissement = vers_utf8(var_etablissement.texte());
-    principale.matiere = vers_utf8(var_matiere.texte());
+    const std::string etablissement_saisi(
+        nombres::sans_espaces(vers_utf8(var_etablissement.texte())));
+    const std::string matiere_saisie(nombres::sans_espaces(vers_utf8(var_matiere.texte())));
+    principale.etablissement = etablissement_saisi;
+    principale.matiere = matiere_saisie;
     principale.mettre_a_jour_titre();
 
     if (!compatible_globale) {
@@ -187,11 +190,24 @@ void FenetreContraintes::lancer_recherche() {
         return;
     }
 
-    synchroniser_data_avec_interface();
+    const auto echec = [this](const std::exception& erreur) {
+        // The cursor is back to normal here.
+        dialogues().erreur(
+            parent, ERREUR,
+            QStringLiteral("Erreur lors de la recherche : ") + depuis_utf8(erreur.what()));
+        statusbar->setText(depuis_utf8("❌ Erreur"));
+    };
     moteur::EntreesRecherche entrees;
     try {
-        entrees = moteur::lire_entrees_recherche(enseignants_liste, niveaux_liste, lignes_saisie(),
-                                                 nb_niveaux_max_effectif);
+        // The engine also takes the window's level table, teacher list and global maximum, as
+        // loading the saved document would: the search, the results window and the reports then
+        // all see what the user sees here.
+        const auto lignes = lignes_saisie();
+        entrees = moteur::preparer_recherche({niveaux_data_liste, niveaux_liste, enseignants_liste,
+                                              nb_niveaux_max_effectif, lignes});
+    } catch (const moteur::ErreurAdoption& erreur) {
+        echec(erreur);
+        return;
     } catch (const moteur::Erreur& erreur) {
         dialogues().erreur(parent, ERREUR, depuis_utf8(erreur.what()));
         return;
@@ -200,10 +216,6 @@ void FenetreContraintes::lancer_recherche() {
     moteur::ListeSolutions solutions;
     std::optional<moteur::Explication> explication;
     try {
-        // The engine takes the window's level table, teacher list and global maximum, as
-        // loading the saved document would: the search, the results window and the reports then
-        // all see what the user sees here.
-        moteur::adopter_tables(niveaux_data_liste, enseignants_liste, nb_niveaux_max_effectif);
         principale.mettre_a_jour_donnees();
         principale.mettre_a_jour_affichage();
 
@@ -217,18 +229,13 @@ void FenetreContraintes::lancer_recherche() {
         if (solutions.empty())
             explication = explication_contraintes::expliquer(entrees, enseignants_liste);
     } catch (const std::exception& erreur) {
-        // The cursor is back to normal here.
-        dialogues().erreur(
-            parent, ERREUR,
-            QStringLiteral("Erreur lors de la recherche : ") + depuis_utf8(erreur.what()));
-        statusbar->setText(depuis_utf8("❌ Erreur"));
+        echec(erreur);
         return;
     }
 
     const QString nombre = QString::number(solutions.size());
     principale.set_solutions(solutions, entrees.contraintes, entrees.niveaux_souhaites,
-                             entrees.nb_niveaux_max, vers_utf8(var_etablissement.texte()),
-                             vers_utf8(var_matiere.texte()));
+                             entrees.nb_niveaux_max, etablissement_saisi, matiere_saisie);
     if (solutions.empty()) {
         statusbar->setText(depuis_utf8("❌ Aucune solution trouvée"));
         const QString texte =

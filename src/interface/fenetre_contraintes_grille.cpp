@@ -25,14 +25,11 @@ namespace {
 // Columns before the levels: name, HP, HSA and the two blocks.
 constexpr int COLONNES_FIXES = 5;
 
-// The engine's block pair as texts, printed as held; nothing when the teacher has no pair of
-// numbers (no split, or a value of another shape).
+// The engine's block pair as texts, printed as held; nothing without a split.
 std::optional<std::pair<QString, QString>> paire_blocs(const moteur::FicheEnseignant& fiche) {
-    const auto& blocs = fiche.contrainte_repartition;
-    if (!blocs.is_array() || blocs.size() != 2 || !blocs[0].is_number() || !blocs[1].is_number())
-        return std::nullopt;
-    return std::pair{depuis_utf8(nombres::tel_que_tenu(blocs[0])),
-                     depuis_utf8(nombres::tel_que_tenu(blocs[1]))};
+    const auto paire = moteur::textes_blocs(fiche);
+    if (!paire) return std::nullopt;
+    return std::pair{depuis_utf8(paire->first), depuis_utf8(paire->second)};
 }
 
 // A text field's value in a document: a text as it is, a number as held, null as empty text.

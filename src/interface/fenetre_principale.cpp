@@ -24,7 +24,7 @@
 
 namespace {
 
-QTreeWidget* creer_table(const QStringList& colonnes, int largeur) {
+QTreeWidget* creer_table(const QStringList& colonnes) {
     auto* table = new QTreeWidget;
     table->setColumnCount(colonnes.size());
     table->setHeaderLabels(colonnes);
@@ -33,9 +33,8 @@ QTreeWidget* creer_table(const QStringList& colonnes, int largeur) {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* entete = table->header();
     entete->setDefaultAlignment(Qt::AlignCenter);
-    entete->setStretchLastSection(true);
     entete->setSectionsMovable(false);
-    for (int i = 0; i < colonnes.size(); ++i) table->setColumnWidth(i, largeur);
+    style::partager_colonnes(table);
     return table;
 }
 
@@ -44,9 +43,11 @@ void ajouter_ligne(QTreeWidget* table, const QStringList& cellules) {
     for (int i = 0; i < cellules.size(); ++i) ligne->setTextAlignment(i, Qt::AlignCenter);
 }
 
-// Height of a table that shows `lignes` rows under its heading.
+// Height of a table that shows `lignes` rows under its heading: the height of its first row
+// when it has one, an estimate from the font otherwise.
 int hauteur_pour(QTreeWidget* table, int lignes) {
-    const int ligne = table->fontMetrics().height() + 6;
+    const int ligne = table->topLevelItemCount() > 0 ? table->sizeHintForRow(0)
+                                                     : table->fontMetrics().height() + 6;
     return table->header()->sizeHint().height() + lignes * ligne + 2 * table->frameWidth() + 2;
 }
 
@@ -125,8 +126,7 @@ QWidget* FenetrePrincipale::creer_cadre_niveaux() {
     auto* disposition = new QVBoxLayout(cadre);
     disposition->setContentsMargins(10, 10, 10, 10);
     tree_niveaux = creer_table({QStringLiteral("Niveau"), QStringLiteral("Heures"),
-                                QStringLiteral("Groupes"), QStringLiteral("Max/enseignant")},
-                               120);
+                                QStringLiteral("Groupes"), QStringLiteral("Max/enseignant")});
     tree_niveaux->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tree_niveaux->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     disposition->addWidget(tree_niveaux);
@@ -138,8 +138,7 @@ QWidget* FenetrePrincipale::creer_cadre_enseignants() {
     auto* disposition = new QVBoxLayout(cadre);
     disposition->setContentsMargins(10, 10, 10, 10);
     tree_ens = creer_table({QStringLiteral("Nom"), QStringLiteral("Horaire"),
-                            textes::depuis_utf8("Contrainte répartition")},
-                           180);
+                            textes::depuis_utf8("Contrainte répartition")});
     tree_ens->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tree_ens->setMinimumHeight(hauteur_pour(tree_ens, 6));
     disposition->addWidget(tree_ens);
@@ -198,8 +197,9 @@ void FenetrePrincipale::mettre_a_jour_affichage() {
         }
         ajouter_ligne(tree_niveaux, {QStringLiteral("Total"), QString(),
                                      QString::number(total_groupes), QString()});
+        // As tall as its rows ("Total" included), up to eight; more scroll.
         tree_niveaux->setFixedHeight(
-            hauteur_pour(tree_niveaux, std::clamp<int>(tree_niveaux->topLevelItemCount(), 5, 8)));
+            hauteur_pour(tree_niveaux, std::min(tree_niveaux->topLevelItemCount(), 8)));
 
         for (const auto& fiche : etat.enseignants_data)
             ajouter_ligne(tree_ens, {textes::depuis_utf8(fiche->nom),

@@ -117,6 +117,8 @@ QLayout* FenetreResultats::creer_navigation() {
     };
     btn_premier = bouton("◀◀ Premier", &FenetreResultats::aller_premier);
     btn_precedent = bouton("◀ Précédent", &FenetreResultats::aller_precedent);
+    // The arrows from a text font: they grey out with the button instead of staying orange.
+    for (auto* fleche : {btn_premier, btn_precedent}) fleche->setFont(style::police_fleches(10));
     bande->addSpacing(6);
     bande->addWidget(new QLabel(QStringLiteral("Solution")));
     bande->addSpacing(6);
@@ -129,6 +131,7 @@ QLayout* FenetreResultats::creer_navigation() {
     btn_aller = bouton("Aller", &FenetreResultats::aller_index);
     btn_suivant = bouton("Suivant ▶", &FenetreResultats::aller_suivant);
     btn_dernier = bouton("Dernier ▶▶", &FenetreResultats::aller_dernier);
+    for (auto* fleche : {btn_suivant, btn_dernier}) fleche->setFont(style::police_fleches(10));
     bande->addStretch(1);
     return bande;
 }
@@ -148,10 +151,7 @@ QWidget* FenetreResultats::creer_detail() {
     tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tree->header()->setDefaultAlignment(Qt::AlignCenter);
     tree->header()->setStretchLastSection(false);
-    tree->setColumnWidth(0, 100);
-    for (int i = 0; i < static_cast<int>(niveaux.size()); ++i) tree->setColumnWidth(1 + i, 60);
-    tree->setColumnWidth(colonnes.size() - 2, 80);
-    tree->setColumnWidth(colonnes.size() - 1, 60);
+    style::partager_colonnes(tree);
     tree->setMinimumHeight(tree->header()->sizeHint().height() +
                            8 * (tree->fontMetrics().height() + 6));
     disposition->addWidget(tree);
@@ -219,13 +219,15 @@ void FenetreResultats::aller_suivant() { afficher_solution(index_actuel + 1); }
 void FenetreResultats::aller_dernier() { afficher_solution(solutions_affichees - 1); }
 
 void FenetreResultats::aller_index() {
-    const auto n = nombres::lire_entier(textes::vers_utf8(entry_index->text()));
-    if (!n) {
+    const std::string texte = textes::vers_utf8(entry_index->text());
+    const auto n = nombres::lire_entier(texte);
+    // A whole number beyond 64 bits is a number out of range, not an unreadable text.
+    if (!n && !nombres::forme_entiere(texte)) {
         dialogues_.avertissement(this, QStringLiteral("Attention"),
                                  QStringLiteral("Veuillez entrer un nombre valide."));
         return;
     }
-    if (*n >= 1 && *n <= solutions_affichees) {
+    if (n && *n >= 1 && *n <= solutions_affichees) {
         afficher_solution(*n - 1);
         return;
     }

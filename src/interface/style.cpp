@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QPalette>
+#include <QTreeView>
 #include <QWidget>
 
 #include "impression/polices.h"
@@ -11,6 +14,14 @@ namespace style {
 
 QFont police(int taille, bool gras, bool italique) {
     return polices::police(taille, gras, italique);
+}
+
+QFont police_fleches(int taille) {
+    QFont font = police(taille);
+    // The family that "Arial" resolves to comes first (a family the font database does not
+    // hold would be skipped in favour of the next one), then the text font for the arrows.
+    font.setFamilies({QFontInfo(font).family(), QStringLiteral("DejaVu Sans")});
+    return font;
 }
 
 void configurer_styles() {
@@ -32,6 +43,12 @@ void couleur_texte(QWidget* widget, const QString& couleur) {
     palette.setColor(QPalette::WindowText, QColor(couleur));
     palette.setColor(QPalette::Text, QColor(couleur));
     widget->setPalette(palette);
+}
+
+void partager_colonnes(QTreeView* table) {
+    auto* entete = table->header();
+    entete->setSectionResizeMode(QHeaderView::Stretch);
+    entete->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
 
 void largeur_en_caracteres(QWidget* widget, int caracteres) {

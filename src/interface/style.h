@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+class QTreeView;
 class QWidget;
 
 // Fonts and styles shared by every window. Every font is "Arial"; fontconfig maps it to its
@@ -10,6 +11,11 @@ class QWidget;
 namespace style {
 
 QFont police(int taille, bool gras = false, bool italique = false);
+
+// `police` with a text font that draws ◀ and ▶ (DejaVu Sans) ahead of the colour emoji font:
+// the arrows then read as arrows and grey out with a disabled button. Only for texts whose
+// symbols should not be colour emoji; elsewhere "⚠️", "⚙️" and "✏️" keep their colours.
+QFont police_fleches(int taille);
 
 // Application-wide settings, applied once by the main window: default font, column headings,
 // labelled frames and the primary button style.
@@ -20,6 +26,10 @@ void style_primaire(QWidget* bouton);
 
 // A label's text colour ("gray", "red", "orange", "green").
 void couleur_texte(QWidget* widget, const QString& couleur);
+
+// Shares a table's width among its columns: the first (the names) as wide as its contents,
+// the others in equal parts of the rest, so that no name is cut while there is room.
+void partager_colonnes(QTreeView* table);
 
 // Fixes the width of an entry field or a drop-down list to hold `caracteres` digits.
 void largeur_en_caracteres(QWidget* widget, int caracteres);

@@ -1,6 +1,6 @@
 #include "interface/textes.h"
 
-#include "moteur/erreur.h"
+#include "moteur/etat.h"
 #include "moteur/nombres.h"
 
 namespace textes {
@@ -25,12 +25,9 @@ std::string horaire_court(std::pair<double, double> horaire) {
 }
 
 std::string repartition_courte(const moteur::FicheEnseignant& fiche) {
-    const auto& blocs = fiche.contrainte_repartition;
-    if (blocs.is_null() || (blocs.is_array() && blocs.empty())) return "-";
-    if (!blocs.is_array() || blocs.size() < 2)
-        throw moteur::Erreur("'contrainte_repartition' de l'enseignant " +
-                             moteur::entre_guillemets(fiche.nom) + " n'est pas une paire d'heures");
-    return nombres::tel_que_tenu(blocs[0]) + "+" + nombres::tel_que_tenu(blocs[1]) + "h";
+    const auto paire = moteur::textes_blocs(fiche);
+    if (!paire) return "-";
+    return paire->first + "+" + paire->second + "h";
 }
 
 std::string a_propos(const std::string& premiere_ligne) {

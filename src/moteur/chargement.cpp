@@ -29,10 +29,14 @@ void charger_table_niveaux(const Valeur& liste, EtatMoteur& nouvel) {
     nouvel.effectifs.clear();
     nouvel.horaire_volume.clear();
     nouvel.max_par_enseignant.clear();
-    for (const auto& objet : liste) {
+    for (const auto& objet : liste)
         if (!objet.is_object()) throw Erreur("Un élément de 'niveaux' n'est pas un objet JSON");
-        for (const char* cle : {"nom", "groupes", "heures", "max_par_enseignant"})
+    // Key by key over every record: the first missing one is named in the order in which the
+    // tables are built (every name, then every group count, then the hours, then the maxima).
+    for (const char* cle : {"nom", "groupes", "heures", "max_par_enseignant"})
+        for (const auto& objet : liste)
             if (!objet.contains(cle)) throw Erreur(entre_guillemets(cle));
+    for (const auto& objet : liste) {
         FicheNiveau fiche{objet};
         const std::string nom = nom_niveau(fiche);
         nouvel.niveaux.push_back(nom);
@@ -82,8 +86,9 @@ void charger_enseignants(const Valeur& document, const Valeur& liste, EtatMoteur
         auto hsa = entree.find("hsa");
         fiche->horaire.first = hp == entree.end() ? 18.0 : lire_heures(*hp, "hp", nom, 18.0);
         fiche->horaire.second = hsa == entree.end() ? 0.0 : lire_heures(*hsa, "hsa", nom, 0.0);
-        auto blocs = entree.find("contrainte_repartition");
-        if (blocs != entree.end()) fiche->contrainte_repartition = *blocs;
+        auto repartition = entree.find("contrainte_repartition");
+        if (repartition != entree.end()) fiche->contrainte_repartition = *repartition;
+        blocs(*fiche);  // a split that is not a pair of hours is refused here
         nouvel.enseignants_data.push_back(fiche);
     }
     for (const auto& fiche : nouvel.enseignants_data) nouvel.data[fiche->nom] = fiche;

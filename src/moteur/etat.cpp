@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "moteur/erreur.h"
+#include "moteur/nombres.h"
 
 namespace moteur {
 
@@ -19,6 +20,16 @@ std::int64_t lire_entier_json(const Valeur& valeur, const std::string& contexte)
             valeur.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
             throw Erreur(contexte + " est un nombre trop grand");
         return valeur.get<std::int64_t>();
+    }
+    // A whole-valued decimal (8.0), as other tools write integers, is that integer.
+    if (valeur.is_number_float()) {
+        const double nombre = valeur.get<double>();
+        if (std::isfinite(nombre) && std::trunc(nombre) == nombre) {
+            // 2^63 is the first double beyond the 64-bit range.
+            if (nombre >= 9223372036854775808.0 || nombre < -9223372036854775808.0)
+                throw Erreur(contexte + " est un nombre trop grand");
+            return static_cast<std::int64_t>(nombre);
+        }
     }
     throw Erreur(contexte + " n'est pas un nombre entier");
 }
@@ -102,12 +113,23 @@ std::shared_ptr<FicheEnseignant> fiche_enseignant(const std::string& nom) {
 std::optional<std::vector<double>> blocs(const FicheEnseignant& fiche) {
     const Valeur& valeur = fiche.contrainte_repartition;
     if (valeur.is_null()) return std::nullopt;
+    if (valeur.is_array() && valeur.empty()) return std::vector<double>{};
     const std::string contexte =
         "'contrainte_repartition' de l'enseignant " + entre_guillemets(fiche.nom);
-    if (!valeur.is_array()) throw Erreur(contexte + " n'est pas une liste de nombres");
-    std::vector<double> heures;
-    for (const auto& element : valeur) heures.push_back(lire_nombre_json(element, contexte));
-    return heures;
+    if (!valeur.is_array() || valeur.size() != 2 || !valeur[0].is_number() ||
+        !valeur[1].is_number())
+        throw Erreur(contexte + " doit être une paire d'heures (deux nombres) : " +
+                     (valeur.is_string() ? "\"" + valeur.get<std::string>() + "\""
+                                         : nombres::tel_que_tenu(valeur)));
+    return std::vector<double>{lire_nombre_json(valeur[0], contexte),
+                               lire_nombre_json(valeur[1], contexte)};
+}
+
+std::optional<std::pair<std::string, std::string>> textes_blocs(const FicheEnseignant& fiche) {
+    const auto heures = blocs(fiche);
+    if (!heures || heures->empty()) return std::nullopt;
+    const Valeur& paire = fiche.contrainte_repartition;
+    return std::pair{nombres::tel_que_tenu(paire[0]), nombres::tel_que_tenu(paire[1])};
 }
 
 }  // namespace moteur

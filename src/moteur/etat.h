@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "moteur/types.h"
@@ -52,12 +53,19 @@ std::int64_t nb_niveaux_max_effectif();
 // The teacher's record, or nullptr.
 std::shared_ptr<FicheEnseignant> fiche_enseignant(const std::string& nom);
 
-// The teacher's block hours: nothing when the split is absent (null); otherwise the list of
-// numbers (possibly empty). A value that is not a list of numbers raises an error.
+// The one reading of a teacher's split into two blocks: nothing when the split is absent
+// (null), an empty list for an empty list (no split either), otherwise the two hours. Any other
+// value (one or three blocks, texts, an object) raises an error naming the teacher; the loader
+// refuses such a document, so every reader of a loaded record sees a pair or nothing.
 std::optional<std::vector<double>> blocs(const FicheEnseignant& fiche);
 
+// The teacher's two block hours printed as the document holds them (4 vs 4.0); nothing
+// without a split. Raises like `blocs`.
+std::optional<std::pair<std::string, std::string>> textes_blocs(const FicheEnseignant& fiche);
+
 // Integer and decimal reads of a JSON value, with the error text built from `contexte`
-// ("'groupes' du niveau '6e'").
+// ("'groupes' du niveau '6e'"). A whole-valued decimal (8.0) reads as that integer; a
+// fractional one (8.5) is not an integer.
 std::int64_t lire_entier_json(const Valeur& valeur, const std::string& contexte);
 double lire_nombre_json(const Valeur& valeur, const std::string& contexte);
 

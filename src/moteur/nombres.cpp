@@ -59,12 +59,42 @@ std::string tel_que_tenu(const nlohmann::ordered_json& valeur) {
     return valeur.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+namespace {
+
+// White space in UTF-8: the ASCII blanks, and the Unicode spaces a spreadsheet or a keyboard
+// may leave around a value (no-break space U+00A0, narrow no-break space U+202F, the other
+// spaces of U+2000 to U+200A, U+3000...).
+// clang-format off
+constexpr std::string_view BLANCS[] = {
+    " ", "\t", "\n", "\r", "\f", "\v",
+    "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",                          // U+0085, U+00A0, U+1680
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",  // U+2000 to U+200A
+    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",
+    "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
+    "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF",                 // U+2028, U+2029, U+202F
+    "\xE2\x81\x9F", "\xE3\x80\x80",                                 // U+205F, U+3000
+};
+// clang-format on
+
+// Length of the white space that starts (or ends) `texte`, 0 when there is none.
+std::size_t blanc_au_debut(std::string_view texte) {
+    for (std::string_view blanc : BLANCS)
+        if (texte.starts_with(blanc)) return blanc.size();
+    return 0;
+}
+
+std::size_t blanc_a_la_fin(std::string_view texte) {
+    for (std::string_view blanc : BLANCS)
+        if (texte.ends_with(blanc)) return blanc.size();
+    return 0;
+}
+
+}  // namespace
+
 std::string_view sans_espaces(std::string_view texte) {
-    constexpr std::string_view blancs = " \t\n\r\f\v";
-    const auto debut = texte.find_first_not_of(blancs);
-    if (debut == std::string_view::npos) return {};
-    const auto fin = texte.find_last_not_of(blancs);
-    return texte.substr(debut, fin - debut + 1);
+    while (const std::size_t n = blanc_au_debut(texte)) texte.remove_prefix(n);
+    while (const std::size_t n = blanc_a_la_fin(texte)) texte.remove_suffix(n);
+    return texte;
 }
 
 std::optional<double> lire_decimal(std::string_view texte) {
@@ -94,13 +124,19 @@ std::optional<double> lire_decimal(std::string_view texte) {
     return valeur;
 }
 
-std::optional<std::int64_t> lire_entier(std::string_view texte) {
+bool forme_entiere(std::string_view texte) {
     const std::string_view propre = sans_espaces(texte);
     std::size_t i = 0;
     if (i < propre.size() && (propre[i] == '+' || propre[i] == '-')) ++i;
-    if (i == propre.size()) return std::nullopt;
-    for (std::size_t j = i; j < propre.size(); ++j)
-        if (propre[j] < '0' || propre[j] > '9') return std::nullopt;
+    if (i == propre.size()) return false;
+    for (; i < propre.size(); ++i)
+        if (propre[i] < '0' || propre[i] > '9') return false;
+    return true;
+}
+
+std::optional<std::int64_t> lire_entier(std::string_view texte) {
+    if (!forme_entiere(texte)) return std::nullopt;
+    const std::string_view propre = sans_espaces(texte);
     const char* debut = propre.data() + (propre[0] == '+' ? 1 : 0);
     std::int64_t valeur = 0;
     auto [fin, erreur] = std::from_chars(debut, propre.data() + propre.size(), valeur);

@@ -24,12 +24,18 @@ std::string une_decimale(double valeur);
 // Any other value is printed as compact JSON text.
 std::string tel_que_tenu(const nlohmann::ordered_json& valeur);
 
-// Surrounding white space removed.
+// Surrounding white space removed: ASCII blanks and the Unicode spaces (no-break space U+00A0,
+// narrow no-break space U+202F and the others), as pasted from a spreadsheet or typed on a
+// French keyboard. The one trimming of fields and document texts.
 std::string_view sans_espaces(std::string_view texte);
 
 // A typed decimal: trimmed, every comma read as a point, ordinary decimal notation only
 // (optional sign, digits, optional point). No exponent, no inf or nan. Nothing when unreadable.
 std::optional<double> lire_decimal(std::string_view texte);
+
+// Whether a typed text is a whole number: trimmed, optional sign, decimal digits only, of any
+// size (also beyond 64 bits).
+bool forme_entiere(std::string_view texte);
 
 // A typed integer: trimmed, optional sign, decimal digits only. A point or a comma makes it
 // unreadable, and so does a value beyond 64 bits.

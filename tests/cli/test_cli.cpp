@@ -329,6 +329,21 @@ TEST_F(Cli, EchecsCode1) {
          "Impossible de lancer la recherche : le total des heures des niveaux n'est pas "
          "compatible avec le total HP+HSA des enseignants.\n\nTotal niveaux : 40.5h\n"
          "Total HP : 36.0h\nTotal HSA : 0.0h\nTotal max : 36.0h\n"},
+        // Without a level the window builds no row: the totals are 0 and the rule refuses.
+        {"aucun niveau",
+         R"({"niveaux": [], "enseignants_liste": ["A"], "enseignants": {"A": {"hp": "0", "hsa": "2"}}})",
+         "Impossible de lancer la recherche : le total des heures des niveaux n'est pas "
+         "compatible avec le total HP+HSA des enseignants.\n\nTotal niveaux : 0.0h\n"
+         "Total HP : 0.0h\nTotal HSA : 0.0h\nTotal max : 0.0h\n"},
+        // Filling the rows is part of opening the document.
+        {"limite globale en texte",
+         R"({"niveaux": [{"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 4}],
+          "nb_niveaux_max_global": "trois",
+          "enseignants_liste": ["A"], "enseignants": {"A": {"hp": "18"}}})",
+         "Erreur lors du chargement : 'nb_niveaux_max_global' n'est pas un nombre entier\n"},
+        {"répartition d'un seul bloc", exemple_a_b(R"("contrainte_repartition": [9.0])"),
+         "Erreur lors du chargement : 'contrainte_repartition' de l'enseignant 'A' doit être une "
+         "paire d'heures (deux nombres) : [9.0]\n"},
         {"heures d'un niveau en texte", R"({"niveaux": [
             {"nom": "6e", "heures": "5.5", "groupes": 0, "max_par_enseignant": 3},
             {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
@@ -459,4 +474,33 @@ TEST_F(Cli, RapportEcritATraversUnLien) {
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(
         std::distance(fs::directory_iterator(dossier_ / "rapports"), fs::directory_iterator{}), 1);
+}
+
+// A listed teacher without an entry gets a row and then a record; the engine takes the teacher
+// list before the search, so the reports list that teacher as the window's exports do.
+TEST_F(Cli, EnseignantSansEntreeDansLesRapports) {
+    const fs::path texte = dossier_ / "rapport.txt", csv = dossier_ / "rapport.csv";
+    const auto r = executer({"resoudre", document("x.json", R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 6, "max_par_enseignant": 5}],
+      "enseignants_liste": ["X", "Y"],
+      "enseignants": {"Y": {"hp": "4.5", "hsa": "4.5"}}})"),
+                             "--texte", texte.string(), "--csv", csv.string()});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_NE(contenu(texte).find("\nX :\n  Horaire : 18.0h\n"), std::string::npos)
+        << contenu(texte);
+    EXPECT_NE(contenu(csv).find("\r\nX,18.0h,Aucune\r\n"), std::string::npos);
+}
+
+// Numbers pasted with no-break spaces, and whole-valued decimals where integers are held,
+// read as the window reads them.
+TEST_F(Cli, EspacesInsecablesEtDecimauxEntiers) {
+    const auto r = executer({"resoudre", document("ab.json", R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 4.0, "max_par_enseignant": 3.0},
+        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
+      "nb_niveaux_max_global": 2.0,
+      "enseignants_liste": ["A", "B"],
+      "enseignants": {"A": {"hp": "18\u00A0", "hsa": "\u202F0"}, "B": {"hp": "18", "hsa": "0"}}})"),
+                             "--json", "--limite", "0"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie)["nombre_solutions"], 3);
 }

@@ -53,7 +53,10 @@ class DocumentsCasses : public ::testing::Test {
 }  // namespace
 
 TEST_F(DocumentsCasses, RefusesAvecUnMessageClair) {
-    const std::pair<const char*, const char*> cas[] = {
+    const std::string repartition =
+        "'contrainte_repartition' de l'enseignant 'Martin' doit être une paire d'heures (deux "
+        "nombres) : ";
+    const std::pair<const char*, std::string> cas[] = {
         {"pas_json.json", "JSON invalide (ligne 1, colonne 1) : caractère ou valeur inattendu"},
         {"tronque.json",
          "JSON invalide (ligne 4, colonne 27) : le fichier s'arrête avant la fin du document"},
@@ -79,6 +82,11 @@ TEST_F(DocumentsCasses, RefusesAvecUnMessageClair) {
         {"hsa_booleen.json", "'hsa' de l'enseignant 'Martin' n'est pas un nombre décimal : true"},
         {"hp_exposant.json", "'hp' de l'enseignant 'Martin' n'est pas un nombre décimal : \"1e3\""},
         {"imbrication_profonde.json", "Document trop profondément imbriqué (plus de 64 niveaux)"},
+        // A split that is not a pair of numbers could be neither shown nor searched.
+        {"blocs_une.json", repartition + "[9.0]"},
+        {"blocs_trois.json", repartition + "[6.0,6.0,6.0]"},
+        {"blocs_textes.json", repartition + "[\"9\",\"neuf\"]"},
+        {"blocs_objet.json", repartition + "{\"bloc1\":9}"},
     };
     for (const auto& [fichier, message] : cas) {
         EXPECT_EQ(charger(casse(fichier)), message) << fichier;
@@ -99,12 +107,10 @@ TEST_F(DocumentsCasses, AcceptesTelsQuels) {
         "hp_vide.json",
         "hp_virgule.json",
         "hp_nombres.json",
-        "blocs_une.json",
-        "blocs_trois.json",
-        "blocs_textes.json",
         "blocs_negatives.json",
-        "blocs_objet.json",
         "max_global_texte.json",
+        "hp_insecable.json",
+        "niveau_entiers_decimaux.json",
     };
     for (const char* fichier : acceptes) {
         SetUp();
@@ -119,6 +125,12 @@ TEST_F(DocumentsCasses, ValeursLuesCommeAttendu) {
     EXPECT_EQ(moteur::etat().data.at("Martin")->horaire, (std::pair{18.5, 1.5}));
     ASSERT_EQ(charger(casse("hp_nombres.json")), "");
     EXPECT_EQ(moteur::etat().data.at("Martin")->horaire, (std::pair{18.0, 2.5}));
+    ASSERT_EQ(charger(casse("hp_insecable.json")), "");  // no-break spaces around the numbers
+    EXPECT_EQ(moteur::etat().data.at("Martin")->horaire, (std::pair{18.0, 1.5}));
+    ASSERT_EQ(charger(casse("niveau_entiers_decimaux.json")), "");  // 8.0, 3.0, 2.0
+    EXPECT_EQ(moteur::effectif("6e"), 8);
+    EXPECT_EQ(moteur::max_par_enseignant("6e"), 3);
+    EXPECT_EQ(moteur::nb_niveaux_max_effectif(), 2);
     ASSERT_EQ(charger(casse("bom.json")), "");
     EXPECT_EQ(moteur::etat().niveaux, std::vector<std::string>{"6e"});
 
@@ -131,17 +143,12 @@ TEST_F(DocumentsCasses, ValeursLuesCommeAttendu) {
         return std::string();
     };
     ASSERT_EQ(charger(casse("niveau_nombres_enormes.json")), "");
+    // A whole number beyond 64 bits, which the parser holds as a decimal.
     EXPECT_EQ(erreur([] { moteur::effectif("6e"); }),
-              "'groupes' du niveau '6e' n'est pas un nombre entier");
+              "'groupes' du niveau '6e' est un nombre trop grand");
     ASSERT_EQ(charger(casse("niveau_nan_texte.json")), "");
     EXPECT_EQ(erreur([] { moteur::horaire_volume("6e"); }),
               "'heures' du niveau '6e' n'est pas un nombre");
-    ASSERT_EQ(charger(casse("blocs_textes.json")), "");
-    EXPECT_EQ(erreur([] { moteur::blocs(*moteur::etat().data.at("Martin")); }),
-              "'contrainte_repartition' de l'enseignant 'Martin' n'est pas un nombre");
-    ASSERT_EQ(charger(casse("blocs_objet.json")), "");
-    EXPECT_EQ(erreur([] { moteur::blocs(*moteur::etat().data.at("Martin")); }),
-              "'contrainte_repartition' de l'enseignant 'Martin' n'est pas une liste de nombres");
 }
 
 TEST_F(DocumentsCasses, FichierEnorme) {

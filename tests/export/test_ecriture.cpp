@@ -149,11 +149,12 @@ std::vector<CasErrone> cas_errones() {
         {"max décimal", [&] { etat.niveaux_data[2].objet["max_par_enseignant"] = 2.5; },
          "'max_par_enseignant' du niveau '4e' n'est pas un nombre entier"},
         {"blocs en texte", [&] { etat.data.at("Durand")->contrainte_repartition = "8"; },
-         "'contrainte_repartition' de l'enseignant 'Durand' n'est pas une liste de nombres"},
+         "'contrainte_repartition' de l'enseignant 'Durand' doit être une paire d'heures (deux "
+         "nombres) : \"8\""},
         // Found only in the solution blocks, late in the report.
         {"heures du calcul", [&] { etat.horaire_volume["3e"] = "x"; },
          "'heures' du niveau '3e' n'est pas un nombre"},
-        {"groupes attendus", [&] { etat.effectifs["3e"] = 2.0; },
+        {"groupes attendus", [&] { etat.effectifs["3e"] = 2.5; },
          "'groupes' du niveau '3e' n'est pas un nombre entier"},
     };
 }

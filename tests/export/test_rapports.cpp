@@ -218,15 +218,15 @@ TEST_F(Rapports, RepartitionsEtHoraires) {
     auto& data = moteur::etat().data;
     data.at("Martin")->contrainte_repartition = moteur::Valeur::array();  // empty: no split
     data.at("Élodie")->horaire = {18.0, 0.0};
-    data.at("Durand")->contrainte_repartition = moteur::Valeur::parse("[6, 5.5, 4.5]");
+    data.at("Durand")->contrainte_repartition = moteur::Valeur::parse("[6, 10.0]");
     const std::string t = texte({});
     EXPECT_NE(t.find("\nMartin :\n  Horaire : 18.0h\n\n"), std::string::npos);
     EXPECT_NE(t.find("\nÉlodie :\n  Horaire : 18.0h\n\n"), std::string::npos);
-    // A hand-edited split of three blocks is written whole.
-    EXPECT_NE(t.find("\n  Contrainte répartition : 6h + 5.5h + 4.5h\n"), std::string::npos);
+    // The block hours as held: 6 and 10.0.
+    EXPECT_NE(t.find("\n  Contrainte répartition : 6h + 10.0h\n"), std::string::npos);
     const std::string c = csv({});
     EXPECT_NE(c.find("\r\nMartin,18.0h,Aucune\r\n"), std::string::npos);
-    EXPECT_NE(c.find("\r\nDurand,16.0h,6h + 5.5h + 4.5h\r\n"), std::string::npos);
+    EXPECT_NE(c.find("\r\nDurand,16.0h,6h + 10.0h\r\n"), std::string::npos);
 }
 
 TEST_F(Rapports, EtatLuAuMomentDEcrire) {

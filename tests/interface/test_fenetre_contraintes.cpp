@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -384,4 +385,18 @@ TEST_F(FenetreContraintesTest, LaGrilleDefileQuandElleDepasse) {
     EXPECT_EQ(petite->scrollable_frame->width(), petite->canvas->viewport()->width());
     EXPECT_EQ(petite->scrollable_frame->height(), petite->scrollable_frame->sizeHint().height());
     EXPECT_EQ(petite->canvas->horizontalScrollBar()->maximum(), 0);
+}
+
+// The canvas is white, under the rows as well as between their fields.
+TEST_F(FenetreContraintesTest, ToileBlanche) {
+    auto* fenetre = ouvrir(enseignants_a(2, "18", "0"));
+    fenetre->parent->show();
+    QApplication::processEvents();
+    const QImage image = fenetre->canvas->viewport()->grab().toImage();
+    ASSERT_GT(image.height(), fenetre->scrollable_frame->height() + 10);
+    const int sous_les_lignes = fenetre->scrollable_frame->height() + 5;
+    for (const QPoint point :
+         {QPoint(2, 2), QPoint(image.width() - 3, 2), QPoint(2, sous_les_lignes),
+          QPoint(image.width() / 2, image.height() - 3)})
+        EXPECT_EQ(image.pixelColor(point), QColor(Qt::white)) << point.x() << "," << point.y();
 }

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -216,4 +217,18 @@ TEST_F(FenetrePrincipaleTest, ErreurDAffichage) {
         QString::fromUtf8(
             "⚠️ Erreur d'affichage : 'groupes' du niveau '5e' n'est pas un nombre entier"));
     EXPECT_EQ(fenetre.tree_niveaux->topLevelItemCount(), 2);
+}
+
+// The levels table is as tall as its rows: no empty row under "Total", and "Total" fully shown.
+TEST_F(FenetrePrincipaleTest, TableDesNiveauxALaHauteurDeSesLignes) {
+    FenetrePrincipale fenetre(dialogues, chemins());
+    fenetre.show();
+    QApplication::processEvents();
+    auto* table = fenetre.tree_niveaux;
+    ASSERT_EQ(table->topLevelItemCount(), 5);
+    const QRect total = table->visualItemRect(table->topLevelItem(4));
+    EXPECT_LE(total.bottom(), table->viewport()->height());
+    EXPECT_GE(total.bottom() + total.height(), table->viewport()->height());
+    // Names are never cut: the first column is at least as wide as its longest text.
+    EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance("Total"));
 }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "dialogues_scriptes.h"
 #include "interface/fenetre_resultats.h"
+#include "interface/style.h"
 #include "moteur/chargement.h"
 #include "outils.h"
 
@@ -114,6 +116,11 @@ TEST_F(FenetreResultatsTest, AllerAUnNumero) {
         {"2.5", "Veuillez entrer un nombre valide."},
         {"0", "Index invalide (1 à 10)"},
         {"-1", "Index invalide (1 à 10)"},
+        // Whole numbers beyond 64 bits are out of range too, not unreadable.
+        {"99999999999999999999", "Index invalide (1 à 10)"},
+        {"-99999999999999999999", "Index invalide (1 à 10)"},
+        {"9223372036854775808", "Index invalide (1 à 10)"},
+        {"1e30", "Veuillez entrer un nombre valide."},
     };
     for (const auto& [texte, message] : cas) {
         aller(*f, texte);
@@ -121,6 +128,8 @@ TEST_F(FenetreResultatsTest, AllerAUnNumero) {
         EXPECT_EQ(f->index_actuel, 0);
     }
     const auto avant = dialogues.appels.size();
+    aller(*f, QString::fromUtf8("\u00A04\u202F"));  // no-break spaces around it
+    EXPECT_EQ(f->index_actuel, 3);
     aller(*f, " 3 ");
     EXPECT_EQ(f->index_actuel, 2);
     EXPECT_EQ(ligne(*f, 0)[1], "2");
@@ -208,4 +217,23 @@ TEST_F(FenetreResultatsTest, ExportRateAfficheLErreur) {
     EXPECT_TRUE(
         dialogues.dernier().texte.startsWith(QString::fromUtf8("Erreur lors de l'export : ")));
     EXPECT_TRUE(f->isVisible());
+}
+
+// The arrows are drawn from a text font: on a disabled button they take the disabled text's
+// grey instead of staying orange emoji.
+TEST_F(FenetreResultatsTest, FlechesGrisesQuandDesactivees) {
+    style::configurer_styles();  // the colour emoji font among Arial's fallbacks
+    auto f = ouvrir(3);
+    f->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(f->btn_premier->isEnabled());
+    const QImage image = f->btn_premier->grab().toImage();
+    int colorees = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturation() > 80 && c.value() > 80) ++colorees;
+        }
+    EXPECT_EQ(colorees, 0);
+    EXPECT_EQ(QFontInfo(f->btn_suivant->font()).family(), QFontInfo(style::police(10)).family());
 }

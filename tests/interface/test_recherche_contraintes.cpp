@@ -49,6 +49,27 @@ TEST_F(RechercheContraintes, RefuseeQuandLesTotauxNeConviennentPas) {
     EXPECT_TRUE(fenetre->parent->isVisible());
 }
 
+// The header reaches the main window trimmed, as the save writes it: on a refused search and
+// with the solutions.
+TEST_F(RechercheContraintes, EnteteTransmisSansEspaces) {
+    auto* fenetre = ouvrir_texte(document_livre());
+    taper(ligne(fenetre, "Martin").hp.widget(), "0");
+    taper(fenetre->var_etablissement.widget(), u("  Lycée Nord\u00A0  "));
+    taper(fenetre->var_matiere.widget(), u("\u202FMaths "));
+    lancer(fenetre);
+    EXPECT_EQ(principale->etablissement, "Lycée Nord");
+    EXPECT_EQ(principale->matiere, "Maths");
+    EXPECT_EQ(principale->windowTitle(), u("Lycée Nord - Maths - v2.1"));
+
+    taper(ligne(fenetre, "Martin").hp.widget(), "18");
+    taper(fenetre->var_matiere.widget(), u("Physique   "));
+    dialogues.appels.clear();
+    lancer(fenetre);
+    ASSERT_FALSE(principale->solutions.empty()) << dialogues.resume().join("\n").toStdString();
+    EXPECT_EQ(principale->matiere, "Physique");
+    EXPECT_EQ(principale->windowTitle(), u("Lycée Nord - Physique - v2.1"));
+}
+
 TEST_F(RechercheContraintes, MaximumIlliblePourUnNiveau) {
     const struct {
         const char* martin_6e;

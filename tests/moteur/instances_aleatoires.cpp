@@ -105,7 +105,7 @@ InstanceAleatoire instance_aleatoire(std::mt19937_64& alea) {
             for (std::size_t n = 0; n < naturel.size(); ++n)
                 for (int k = 0; k < naturel[n]; ++k) liste_groupes.push_back(heures[n]);
             std::shuffle(liste_groupes.begin(), liste_groupes.end(), t.moteur());
-            const std::size_t nb_blocs = std::vector<std::size_t>{2, 2, 2, 1, 3, 0}[t.entre(0, 5)];
+            const std::size_t nb_blocs = std::vector<std::size_t>{2, 2, 2, 2, 2, 0}[t.entre(0, 5)];
             std::vector<double> blocs(nb_blocs, 0.0);
             if (nb_blocs > 0) {
                 for (double g : liste_groupes) blocs[alea() % nb_blocs] += g;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "document/preferences.h"
 #include "moteur/calcul.h"
 #include "moteur/chargement.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/niveaux_lus.h"
 
 using moteur::etat;
 using moteur::Valeur;
@@ -159,4 +162,132 @@ TEST_F(Chargement, DocumentParDefaut) {
     }
     EXPECT_EQ(groupes, 30);
     EXPECT_EQ(heures, 132.0);
+}
+
+// Hours typed with no-break spaces around them read like any other spaced number.
+TEST_F(Chargement, HeuresEntoureesDEspacesInsecables) {
+    Valeur document = Valeur::parse(R"({"enseignants_liste": ["A"]})");
+    document["enseignants"]["A"] = {{"hp", "18\u00A0"}, {"hsa", "\u202F1,5\u00A0"}};
+    moteur::charger_donnees(document);
+    EXPECT_EQ(etat().data.at("A")->horaire, (std::pair{18.0, 1.5}));
+    document["enseignants"]["A"] = {{"hp", "\u00A0\u202F"}};  // only spaces: like an empty text
+    moteur::charger_donnees(document);
+    EXPECT_EQ(etat().data.at("A")->horaire, (std::pair{18.0, 0.0}));
+}
+
+// Where an integer is held, a whole-valued decimal (as other tools write them) is that integer;
+// a fractional one stays an error.
+TEST_F(Chargement, DecimauxEntiersLusCommeEntiers) {
+    moteur::charger_donnees(Valeur::parse(R"({
+        "niveaux": [{"nom": "6e", "heures": 4.5, "groupes": 8.0, "max_par_enseignant": 4.0},
+                    {"nom": "5e", "heures": 4.5, "groupes": 2.5, "max_par_enseignant": -0.0}],
+        "nb_niveaux_max_global": 3.0,
+        "enseignants_liste": ["A", "B"], "enseignants": {"A": {"hp": "18"}, "B": {"hp": "18"}}})"));
+    EXPECT_EQ(moteur::effectif("6e"), 8);
+    EXPECT_EQ(moteur::max_par_enseignant("6e"), 4);
+    EXPECT_EQ(moteur::max_par_enseignant("5e"), 0);
+    EXPECT_EQ(moteur::nb_niveaux_max_effectif(), 3);
+    EXPECT_EQ(moteur::groupes_niveau(etat().niveaux_data[0]), 8);
+    const struct {
+        Valeur valeur;
+        std::int64_t lu;
+        const char* message;  // "" when read
+    } cas[] = {
+        {8.0, 8, ""},
+        {-2.0, -2, ""},
+        {-9223372036854775808.0, INT64_MIN, ""},
+        {8.5, 0, "'x' n'est pas un nombre entier"},
+        {1e19, 0, "'x' est un nombre trop grand"},
+        {9223372036854775808.0, 0, "'x' est un nombre trop grand"},
+        {"8", 0, "'x' n'est pas un nombre entier"},
+    };
+    for (const auto& c : cas) {
+        std::string message;
+        try {
+            EXPECT_EQ(moteur::lire_entier_json(c.valeur, "'x'"), c.lu) << c.valeur.dump();
+        } catch (const moteur::Erreur& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.valeur.dump();
+    }
+    // The search reads the levels the same way: the fractional count stops it, the
+    // whole-valued ones count.
+    std::string message;
+    try {
+        moteur::lire_niveaux();
+    } catch (const moteur::Erreur& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "'groupes' du niveau '5e' n'est pas un nombre entier");
+    moteur::etat().effectifs["5e"] = 0.0;
+    const moteur::NiveauxLus niveaux = moteur::lire_niveaux();
+    EXPECT_EQ(niveaux.effectifs, (std::vector<std::int64_t>{8, 0}));
+    EXPECT_EQ(niveaux.max_par_enseignant, (std::vector<std::int64_t>{4, 0}));
+}
+
+// The first missing key of the level records is named key by key over all records: every
+// record's name, then every group count, then the hours, then the maxima.
+TEST_F(Chargement, CleManquanteNommeeDansLOrdre) {
+    const struct {
+        const char* niveaux;
+        const char* message;
+    } cas[] = {
+        {R"([{"nom": "6e", "heures": 1}, {"groupes": 1, "heures": 1, "max_par_enseignant": 1}])",
+         "'nom'"},
+        {R"([{"nom": "6e", "groupes": 1}, {"nom": "5e", "heures": 1, "max_par_enseignant": 1}])",
+         "'groupes'"},
+        {R"([{"nom": "6e", "groupes": 1, "max_par_enseignant": 1},
+             {"nom": "5e", "groupes": 1, "heures": 1}])",
+         "'heures'"},
+        {R"([{"nom": "6e", "groupes": 1, "heures": 1},
+             {"nom": "5e", "groupes": 1, "heures": 1, "max_par_enseignant": 1}])",
+         "'max_par_enseignant'"},
+        {R"([{"nom": "6e", "groupes": 1, "heures": 1}, 3])",
+         "Un élément de 'niveaux' n'est pas un objet JSON"},
+    };
+    for (const auto& c : cas) {
+        Valeur document = Valeur::object();
+        document["niveaux"] = Valeur::parse(c.niveaux);
+        EXPECT_EQ(erreur_de(document), c.message) << c.niveaux;
+        EXPECT_TRUE(etat().niveaux.empty());
+    }
+}
+
+// A split is a pair of numbers, an empty list or null; anything else refuses the document
+// with the teacher's name, and nothing of it is loaded.
+TEST_F(Chargement, RepartitionQuiNEstPasUnePaire) {
+    moteur::charger_donnees(DOCUMENT);
+    const std::string debut =
+        "'contrainte_repartition' de l'enseignant 'B' doit être une paire d'heures (deux "
+        "nombres) : ";
+    const struct {
+        const char* repartition;
+        std::string message;  // "" when the document loads
+    } cas[] = {
+        {"[9.0, 9]", ""},
+        {"[-9.0, 27.0]", ""},
+        {"[]", ""},
+        {"null", ""},
+        {"[9.0]", debut + "[9.0]"},
+        {"[6.0, 6.0, 6.0]", debut + "[6.0,6.0,6.0]"},
+        {"{}", debut + "{}"},
+        {R"({"bloc1": 9})", debut + R"({"bloc1":9})"},
+        {R"(["9", "neuf"])", debut + R"(["9","neuf"])"},
+        {R"("9+9")", debut + R"("9+9")"},
+        {"[9.0, null]", debut + "[9.0,null]"},
+        {"[true, 9]", debut + "[true,9]"},
+        {"18", debut + "18"},
+    };
+    for (const auto& c : cas) {
+        Valeur document = Valeur::parse(R"({"enseignants_liste": ["A", "B"], "enseignants": {
+            "A": {"hp": "18"}, "B": {"hp": "18"}}})");
+        document["enseignants"]["B"]["contrainte_repartition"] = Valeur::parse(c.repartition);
+        EXPECT_EQ(erreur_de(document), c.message) << c.repartition;
+        if (c.message.empty()) {
+            moteur::charger_donnees(DOCUMENT);
+            continue;
+        }
+        EXPECT_EQ(etat().enseignants.size(), 3u) << c.repartition;
+        EXPECT_EQ(etat().data.at("Martin")->horaire, (std::pair{18.5, 2.0}));
+    }
 }

@@ -76,3 +76,43 @@ TEST(Nombres, LireEntier) {
     for (const auto& [texte, attendu] : cas)
         EXPECT_EQ(nombres::lire_entier(texte), attendu) << texte;
 }
+
+// No-break spaces (U+00A0, as pasted from a spreadsheet or typed with AltGr+Space, and the
+// narrow U+202F of French number formats) and the other Unicode spaces surround a value like
+// ordinary blanks; inside a number they still make it unreadable.
+TEST(Nombres, EspacesInsecablesAutourDUnNombre) {
+    const std::string nbsp = "\u00A0", etroit = "\u202F", cadratin = "\u2003", ideo = "\u3000";
+    const struct {
+        std::string texte;
+        std::string nettoye;
+        std::optional<double> decimal;
+        std::optional<std::int64_t> entier;
+    } cas[] = {
+        {"18" + nbsp, "18", 18.0, 18},
+        {nbsp + etroit + " 17,5" + etroit + "\t", "17,5", 17.5, std::nullopt},
+        {etroit + "-3" + nbsp + nbsp, "-3", -3.0, -3},
+        {cadratin + "4" + ideo, "4", 4.0, 4},
+        {nbsp + etroit, "", std::nullopt, std::nullopt},
+        {"1" + nbsp + "000", "1" + nbsp + "000", std::nullopt, std::nullopt},
+        {nbsp + "Collège Nord" + etroit, "Collège Nord", std::nullopt, std::nullopt},
+        // Characters that merely share a byte with a space stay: "à" is C3 A0, "Ā" is C4 80.
+        {"à", "à", std::nullopt, std::nullopt},
+        {"Ā", "Ā", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(nombres::sans_espaces(c.texte), c.nettoye) << c.texte;
+        EXPECT_EQ(nombres::lire_decimal(c.texte), c.decimal) << c.texte;
+        EXPECT_EQ(nombres::lire_entier(c.texte), c.entier) << c.texte;
+    }
+}
+
+// A whole number of any size has the form of an integer, even when it does not fit 64 bits.
+TEST(Nombres, FormeEntiere) {
+    const std::pair<const char*, bool> cas[] = {
+        {"3", true},     {" -12 ", true}, {"+7", true}, {"99999999999999999999999", true},
+        {"2.0", false},  {"2,5", false},  {"", false},  {"-", false},
+        {"1e30", false}, {"abc", false},
+    };
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(nombres::forme_entiere(texte), attendu) << texte;
+}
