@@ -8,6 +8,8 @@
 
 namespace moteur {
 
+struct DonneesSolutions;
+
 // The solutions of a search, read on demand: its size is the exact number of solutions and
 // solution(i) rebuilds the i-th one. Copies share the same source, so passing the list to a
 // window or a report costs nothing, and memory does not grow with the number of solutions.
@@ -32,8 +34,19 @@ class ListeSolutions {
     // The solution at `index` (0 <= index < size()).
     Solution operator[](std::uint64_t index) const { return source_->solution(index); }
 
+    // What a search's solutions were counted from (each teacher's admissible assignments), so
+    // that they can be explored further; none for a plain list.
+    const std::shared_ptr<const DonneesSolutions>& donnees() const { return donnees_; }
+    // The same list, with the data it was counted from.
+    ListeSolutions avec_donnees(std::shared_ptr<const DonneesSolutions> donnees) const {
+        ListeSolutions liste = *this;
+        liste.donnees_ = std::move(donnees);
+        return liste;
+    }
+
   private:
     std::shared_ptr<const Source> source_;
+    std::shared_ptr<const DonneesSolutions> donnees_;
 };
 
 }  // namespace moteur

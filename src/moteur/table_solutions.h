@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "moteur/liste_solutions.h"
@@ -16,6 +17,10 @@ struct DonneesSolutions {
     // as counts in level order.
     std::vector<std::string> enseignants;
     std::vector<std::vector<std::vector<std::int64_t>>> affectations;
+    // Hours of one group, per level, and each teacher's service (HP, HSA): what the sorting
+    // criteria weigh. Empty when the caller does not sort.
+    std::vector<double> heures;
+    std::vector<std::pair<double, double>> services;
 };
 
 // The solutions: one assignment per teacher, every level's groups covered exactly. Listed in
