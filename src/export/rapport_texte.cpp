@@ -4,6 +4,7 @@
 
 #include "export/colonnes.h"
 #include "export/contenu.h"
+#include "export/mention_vue.h"
 #include "export/sortie.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
@@ -12,13 +13,16 @@ namespace rapports {
 
 namespace {
 
+// What the heading says of the pins and the sort; empty for the plain report.
+using Mentions = std::vector<std::pair<std::string, std::string>>;
+
 constexpr std::size_t LONGUEUR_REGLE = 70;
 
 class RapportTexte {
   public:
     RapportTexte(const moteur::ListeSolutions& solutions,
-                 const moteur::ContraintesUtilisateur& contraintes)
-        : solutions_(solutions), contraintes_(contraintes) {}
+                 const moteur::ContraintesUtilisateur& contraintes, const Mentions& mentions)
+        : solutions_(solutions), contraintes_(contraintes), mentions_(mentions) {}
 
     std::string rendre(const std::string& etablissement, const std::string& matiere,
                        const std::tm& moment) {
@@ -53,6 +57,7 @@ class RapportTexte {
         if (!etablissement.empty()) ligne("Établissement : " + etablissement);
         if (!matiere.empty()) ligne("Matière : " + matiere);
         ligne("Date : " + formater_moment(moment, "%d/%m/%Y %H:%M:%S"));
+        for (const auto& [titre, valeur] : mentions_) ligne(titre + " : " + valeur);
         ligne();
     }
 
@@ -188,14 +193,17 @@ class RapportTexte {
 
     const moteur::ListeSolutions& solutions_;
     const moteur::ContraintesUtilisateur& contraintes_;
+    const Mentions& mentions_;
     std::string texte_;
 };
 
 Rendu rendu_texte(const moteur::ListeSolutions& solutions,
                   const moteur::ContraintesUtilisateur& contraintes,
-                  const std::string& etablissement, const std::string& matiere) {
-    return [&](const std::tm& moment) {
-        return RapportTexte(solutions, contraintes).rendre(etablissement, matiere, moment);
+                  const std::string& etablissement, const std::string& matiere,
+                  const Mentions& mentions = {}) {
+    return [&, mentions](const std::tm& moment) {
+        return RapportTexte(solutions, contraintes, mentions)
+            .rendre(etablissement, matiere, moment);
     };
 }
 
@@ -221,6 +229,30 @@ std::filesystem::path sauvegarder_texte(
     return sauvegarder_rapport(
         chemin, "txt", matiere,
         rendu_texte(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
+}
+
+void ecrire_texte(std::ostream& flux, const moteur::VueSolutions& vue,
+                  const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+                  const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+                  const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                  const std::string& etablissement, const std::string& matiere,
+                  const Horloge& horloge) {
+    envoyer_rapport(flux,
+                    rendu_texte(vue.liste(), contraintes_utilisateur, etablissement, matiere,
+                                mentions_vue(vue)),
+                    horloge);
+}
+
+std::filesystem::path sauvegarder_texte(
+    const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+    std::optional<std::filesystem::path> chemin, const std::string& etablissement,
+    const std::string& matiere, const Horloge& horloge) {
+    return sauvegarder_rapport(chemin, "texte", matiere,
+                               rendu_texte(vue.liste(), contraintes_utilisateur, etablissement,
+                                           matiere, mentions_vue(vue)),
+                               horloge);
 }
 
 }  // namespace rapports

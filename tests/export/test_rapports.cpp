@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "departement.h"
@@ -11,6 +13,8 @@
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
 #include "moteur/etat.h"
+#include "moteur/recherche.h"
+#include "moteur/vue_solutions.h"
 
 using moteur::ListeSolutions;
 
@@ -239,4 +243,60 @@ TEST_F(Rapports, EtatLuAuMomentDEcrire) {
     EXPECT_NE(t.find("\n  Nombre max effectif : 2\n"), std::string::npos);
     EXPECT_NE(csv(solutions).find("\r\nMartin,20.0h + 1.5h supp.,9.0h + 9.0h\r\n"),
               std::string::npos);
+}
+
+// A view of a real search of the small department: with neither pins nor sort, both reports
+// are the search's own; with them, each report is the plain report of the view's list with
+// the sort and the pins named under the date.
+TEST_F(Rapports, RapportsDUneVue) {
+    essais::charger_petit_departement();
+    const auto& etat = moteur::etat();
+    moteur::ContraintesUtilisateur contraintes;
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+    for (const auto& e : etat.enseignants) {
+        for (const auto& n : etat.niveaux) contraintes[e][n] = {};
+        souhaits[e] = std::nullopt;
+        limites[e] = std::nullopt;
+    }
+    moteur::VueSolutions vue(moteur::rechercher_solutions(contraintes, souhaits, limites));
+    ASSERT_GT(vue.size(), 1u);
+    const auto rapports_de_la_vue = [&] {
+        std::ostringstream t, c;
+        const auto horloge = rapports::horloge_fixe(essais::moment_fixe());
+        rapports::ecrire_texte(t, vue, contraintes, SOUHAITS, NB_MAX, "", "Maths", horloge);
+        rapports::ecrire_csv(c, vue, contraintes, SOUHAITS, NB_MAX, "", "Maths", horloge);
+        return std::pair{t.str(), c.str()};
+    };
+    auto [t, c] = rapports_de_la_vue();
+    EXPECT_EQ(t, texte(vue.toutes(), contraintes, "", "Maths"));
+    EXPECT_EQ(c, csv(vue.toutes(), contraintes, "", "Maths"));
+
+    // Pin a value that leaves some solutions out.
+    const moteur::Synthese& synthese = vue.synthese();
+    std::optional<moteur::Fixation> fixation;
+    for (std::size_t e = 0; e < synthese.enseignants.size() && !fixation; ++e)
+        for (std::size_t n = 0; n < synthese.niveaux.size() && !fixation; ++n)
+            if (!synthese.cases[e][n].forcee())
+                fixation = moteur::Fixation{synthese.enseignants[e], synthese.niveaux[n],
+                                            synthese.cases[e][n].max};
+    ASSERT_TRUE(fixation);
+    vue.fixer(*fixation);
+    vue.trier(moteur::Tri::niveaux);
+    ASSERT_LT(vue.size(), vue.toutes().size());
+    std::tie(t, c) = rapports_de_la_vue();
+    const std::string fixe = fixation->enseignant + ", " + std::to_string(fixation->groupes) +
+                             " groupe(s) de " + fixation->niveau;
+    std::string attendu = texte(vue.liste(), contraintes, "", "Maths");
+    const std::string date = "Date : 05/03/2024 08:07:09\n";
+    attendu.insert(attendu.find(date) + date.size(),
+                   "Tri : Moins de niveaux par enseignant\nFixé : " + fixe + "\n");
+    EXPECT_EQ(t, attendu);
+    EXPECT_NE(t.find("Nombre total de solutions : " + std::to_string(vue.size()) + "\n"),
+              std::string::npos);
+    attendu = csv(vue.liste(), contraintes, "", "Maths");
+    const std::string date_csv = "Date,05/03/2024 08:07:09\r\n";
+    attendu.insert(attendu.find(date_csv) + date_csv.size(),
+                   "Tri,Moins de niveaux par enseignant\r\nFixé,\"" + fixe + "\"\r\n");
+    EXPECT_EQ(c, attendu);
 }
