@@ -1,6 +1,7 @@
 #include "cli/resoudre.h"
 
 #include "cli/commandes.h"
+#include "cli/exploration.h"
 #include "cli/preparation.h"
 #include "cli/sortie.h"
 #include "export/rapport_csv.h"
@@ -25,11 +26,15 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         erreurs << e.what() << "\n";
         return ECHEC;
     }
-    moteur::ListeSolutions solutions;
+    const auto& niveaux = moteur::etat().niveaux;
+    verifier_fixations(options.fixations, recherche.enseignants, niveaux);
+    moteur::VueSolutions vue;
     try {
         const auto& entrees = recherche.entrees;
-        solutions = moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
-                                                 entrees.nb_niveaux_max, recherche.enseignants);
+        vue = vue_demandee(
+            moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
+                                         entrees.nb_niveaux_max, recherche.enseignants),
+            options);
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
         return ECHEC;
@@ -37,22 +42,27 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
     try {
         const auto& e = recherche.entrees;
         if (options.texte)
-            rapports::sauvegarder_texte(solutions, e.contraintes, e.niveaux_souhaites,
-                                        e.nb_niveaux_max, options.texte, recherche.etablissement,
-                                        recherche.matiere);
+            rapports::sauvegarder_texte(vue, e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max,
+                                        options.texte, recherche.etablissement, recherche.matiere);
         if (options.csv)
-            rapports::sauvegarder_csv(solutions, e.contraintes, e.niveaux_souhaites,
-                                      e.nb_niveaux_max, options.csv, recherche.etablissement,
-                                      recherche.matiere);
+            rapports::sauvegarder_csv(vue, e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max,
+                                      options.csv, recherche.etablissement, recherche.matiere);
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de l'export : " << e.what() << "\n";
         return ECHEC;
     }
-    if (options.json)
-        ecrire_json(sortie, solutions, options.limite);
-    else
-        ecrire_texte(sortie, solutions, options.limite.value_or(LIMITE_TEXTE),
-                     moteur::etat().niveaux);
+    const moteur::ListeSolutions& liste = vue.liste();
+    if (options.json) {
+        const std::uint64_t ecrites = std::min(liste.size(), options.limite.value_or(liste.size()));
+        ecrire_json(sortie, liste, options.limite,
+                    membres_json(vue, options, ecrites, recherche.enseignants, niveaux));
+    } else {
+        ecrire_mentions_texte(sortie, vue);
+        ecrire_texte(sortie, liste, options.limite.value_or(LIMITE_TEXTE), niveaux,
+                     [&vue](std::uint64_t i) { return vue.critere(i); });
+        if (options.synthese)
+            ecrire_synthese_texte(sortie, vue.synthese(), recherche.enseignants, niveaux);
+    }
     sortie.flush();
     return SUCCES;
 }

@@ -51,12 +51,16 @@ void ecrire_tableau(std::ostream& sortie, const moteur::Solution& solution,
 }  // namespace
 
 void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
-                  std::uint64_t limite, const std::vector<std::string>& niveaux) {
+                  std::uint64_t limite, const std::vector<std::string>& niveaux,
+                  const std::function<std::optional<std::int64_t>(std::uint64_t)>& critere) {
     const std::uint64_t n = solutions.size();
     sortie << n << " solution(s) trouvée(s)\n";
     const std::uint64_t montrees = std::min(n, limite);
     for (std::uint64_t i = 0; i < montrees; ++i) {
-        sortie << "\nSolution " << i + 1 << "\n";
+        sortie << "\nSolution " << i + 1;
+        if (const auto valeur = critere ? critere(i) : std::nullopt)
+            sortie << " (critère : " << nombres::entier(*valeur) << ")";
+        sortie << "\n";
         ecrire_tableau(sortie, solutions[i], niveaux);
     }
     if (montrees < n)
@@ -65,7 +69,7 @@ void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
 }
 
 void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
-                 std::optional<std::uint64_t> limite) {
+                 std::optional<std::uint64_t> limite, const std::string& membres) {
     const std::uint64_t n = solutions.size();
     const std::uint64_t ecrites = limite ? std::min(n, *limite) : n;
     // The same names come back in every solution: each is escaped once.
@@ -96,7 +100,7 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
         ligne += "}";
         sortie << ligne;
     }
-    sortie << (ecrites ? "\n" : "") << "]}\n";
+    sortie << (ecrites ? "\n" : "") << "]" << membres << "}\n";
 }
 
 }  // namespace cli
