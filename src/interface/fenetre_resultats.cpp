@@ -24,6 +24,7 @@
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
       niveaux(moteur::etat().niveaux),
       data(horaires_du_moteur()),
       solutions_affichees(static_cast<std::int64_t>(std::min(MAX_AFFICHEES, nb_solutions))),
+      vue(solutions),
       dialogues_(dialogues) {
     setWindowTitle(titre_fenetre(etablissement, matiere));
     resize(1100, 650);
@@ -84,17 +86,22 @@ void FenetreResultats::creer_widgets() {
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(10, 5, 10, 10);
     colonne->addLayout(creer_bande_titre());
-    colonne->addLayout(creer_navigation());
-    colonne->addWidget(creer_detail(), 1);
+    auto* navigation = new QHBoxLayout;
+    navigation->addLayout(creer_navigation(), 1);
+    navigation->addLayout(creer_tri());
+    colonne->addLayout(navigation);
+    // The synthesis beside the detail of the solution.
+    auto* centre = new QHBoxLayout;
+    centre->addWidget(creer_detail(), 3);
+    centre->addWidget(creer_synthese(), 2);
+    colonne->addLayout(centre, 1);
     colonne->addLayout(creer_boutons());
 }
 
 QLayout* FenetreResultats::creer_bande_titre() {
     auto* bande = new QHBoxLayout;
     bande->setContentsMargins(0, 5, 0, 5);
-    label_titre =
-        new QLabel(textes::depuis_utf8(prefixe(etablissement, matiere)) +
-                   QString::number(nb_solutions) + textes::depuis_utf8(" solution(s) trouvée(s)"));
+    label_titre = new QLabel(texte_titre());
     label_titre->setFont(style::police(12, true));
     bande->addWidget(label_titre);
     if (nb_solutions > MAX_AFFICHEES) {
@@ -106,6 +113,17 @@ QLayout* FenetreResultats::creer_bande_titre() {
     }
     bande->addStretch(1);
     return bande;
+}
+
+// "{n} solution(s) trouvée(s)"; with pins, the pinned set's count and the whole's, grouped by
+// three ("1 204 solution(s) sur 26 772").
+QString FenetreResultats::texte_titre() const {
+    const std::string debut = prefixe(etablissement, matiere);
+    if (vue.fixations().empty())
+        return textes::depuis_utf8(debut) + QString::number(nb_solutions) +
+               textes::depuis_utf8(" solution(s) trouvée(s)");
+    return textes::depuis_utf8(debut + nombres::compte_groupe(vue.size()) + " solution(s) sur " +
+                               nombres::compte_groupe(nb_solutions));
 }
 
 QLayout* FenetreResultats::creer_navigation() {
@@ -182,8 +200,8 @@ QLayout* FenetreResultats::creer_boutons() {
 }
 
 moteur::Solution FenetreResultats::solution_affichee() const {
-    if (nb_solutions == 0) return {};
-    return solutions[static_cast<std::uint64_t>(index_actuel)];
+    if (vue.liste().empty()) return {};
+    return vue.liste()[static_cast<std::uint64_t>(index_actuel)];
 }
 
 void FenetreResultats::afficher_solution(std::int64_t idx) {
@@ -301,15 +319,15 @@ void FenetreResultats::exporter(const char* extension, const QString& titre,
 void FenetreResultats::exporter_txt() {
     exporter("txt", QStringLiteral("Exporter en TXT"), QStringLiteral("Fichiers texte"),
              QStringLiteral("*.txt"), [this](const std::filesystem::path& chemin) {
-                 rapports::sauvegarder_texte(solutions, contraintes, niveaux_souhaites,
-                                             nb_niveaux_max, chemin, etablissement, matiere);
+                 rapports::sauvegarder_texte(vue, contraintes, niveaux_souhaites, nb_niveaux_max,
+                                             chemin, etablissement, matiere);
              });
 }
 
 void FenetreResultats::exporter_csv() {
     exporter("csv", QStringLiteral("Exporter en CSV"), QStringLiteral("Fichiers CSV"),
              QStringLiteral("*.csv"), [this](const std::filesystem::path& chemin) {
-                 rapports::sauvegarder_csv(solutions, contraintes, niveaux_souhaites,
-                                           nb_niveaux_max, chemin, etablissement, matiere);
+                 rapports::sauvegarder_csv(vue, contraintes, niveaux_souhaites, nb_niveaux_max,
+                                           chemin, etablissement, matiere);
              });
 }
