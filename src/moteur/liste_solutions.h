@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "moteur/nombre.h"
 #include "moteur/types.h"
 
 namespace moteur {
@@ -17,8 +18,8 @@ class ListeSolutions {
     class Source {
       public:
         virtual ~Source() = default;
-        virtual std::uint64_t taille() const = 0;
-        virtual Solution solution(std::uint64_t index) const = 0;
+        virtual Nombre taille() const = 0;
+        virtual Solution solution(const Nombre& index) const = 0;
     };
 
     ListeSolutions() = default;
@@ -27,10 +28,14 @@ class ListeSolutions {
     // A list that holds the given solutions, in this order.
     static ListeSolutions depuis(std::vector<Solution> solutions);
 
-    std::uint64_t size() const { return source_ ? source_->taille() : 0; }
+    // The exact number of solutions, of any size.
+    Nombre size() const { return source_ ? source_->taille() : Nombre(0); }
     bool empty() const { return size() == 0; }
     // The solution at `index` (0 <= index < size()).
-    Solution operator[](std::uint64_t index) const { return source_->solution(index); }
+    Solution operator[](const Nombre& index) const { return source_->solution(index); }
+    Solution operator[](std::uint64_t index) const {
+        return source_->solution(Nombre(static_cast<unsigned long>(index)));
+    }
 
   private:
     std::shared_ptr<const Source> source_;
