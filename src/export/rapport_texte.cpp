@@ -129,8 +129,8 @@ class RapportTexte {
 
     void ecrire_resultats() {
         section("RÉSULTATS");
-        const std::uint64_t nombre = solutions_.size();
-        ligne("Nombre total de solutions : " + std::to_string(nombre));
+        const moteur::Nombre nombre = solutions_.size();
+        ligne("Nombre total de solutions : " + nombres::entier(nombre));
         ligne();
         if (nombre == 0) {
             ligne("AUCUNE SOLUTION TROUVÉE");
@@ -138,15 +138,16 @@ class RapportTexte {
         }
         if (nombre > MAX_SOLUTIONS_TEXTE) {
             ligne("Affichage des " + std::to_string(MAX_SOLUTIONS_TEXTE) +
-                  " premières solutions sur " + std::to_string(nombre));
+                  " premières solutions sur " + nombres::entier(nombre));
             ligne();
         }
         // Only the solutions shown are rebuilt from the list.
-        const std::uint64_t affichees = std::min(nombre, MAX_SOLUTIONS_TEXTE);
+        const std::uint64_t affichees =
+            nombre < MAX_SOLUTIONS_TEXTE ? nombre.get_ui() : MAX_SOLUTIONS_TEXTE;
         for (std::uint64_t index = 0; index < affichees; ++index)
             ecrire_solution(index + 1, solutions_[index]);
         if (nombre > MAX_SOLUTIONS_TEXTE)
-            ligne("... " + std::to_string(nombre - MAX_SOLUTIONS_TEXTE) +
+            ligne("... " + nombres::entier(moteur::Nombre(nombre - MAX_SOLUTIONS_TEXTE)) +
                   " autres solutions non affichées");
     }
 

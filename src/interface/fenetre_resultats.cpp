@@ -70,7 +70,9 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
       enseignants(moteur::etat().enseignants),
       niveaux(moteur::etat().niveaux),
       data(horaires_du_moteur()),
-      solutions_affichees(static_cast<std::int64_t>(std::min(MAX_AFFICHEES, nb_solutions))),
+      solutions_affichees(nb_solutions < MAX_AFFICHEES
+                              ? static_cast<std::int64_t>(nb_solutions.get_ui())
+                              : static_cast<std::int64_t>(MAX_AFFICHEES)),
       dialogues_(dialogues) {
     setWindowTitle(titre_fenetre(etablissement, matiere));
     resize(1100, 650);
@@ -92,9 +94,9 @@ void FenetreResultats::creer_widgets() {
 QLayout* FenetreResultats::creer_bande_titre() {
     auto* bande = new QHBoxLayout;
     bande->setContentsMargins(0, 5, 0, 5);
-    label_titre =
-        new QLabel(textes::depuis_utf8(prefixe(etablissement, matiere)) +
-                   QString::number(nb_solutions) + textes::depuis_utf8(" solution(s) trouvée(s)"));
+    label_titre = new QLabel(textes::depuis_utf8(prefixe(etablissement, matiere)) +
+                             textes::depuis_utf8(nombres::entier(nb_solutions)) +
+                             textes::depuis_utf8(" solution(s) trouvée(s)"));
     label_titre->setFont(style::police(12, true));
     bande->addWidget(label_titre);
     if (nb_solutions > MAX_AFFICHEES) {

@@ -47,7 +47,7 @@ class FenetreResultats : public QDialog {
     QString texte_copie() const;
 
     const moteur::ListeSolutions solutions;
-    const std::uint64_t nb_solutions;
+    const moteur::Nombre nb_solutions;
     const moteur::ContraintesUtilisateur contraintes;
     const moteur::NiveauxSouhaites niveaux_souhaites;
     const moteur::NbNiveauxMax nb_niveaux_max;
