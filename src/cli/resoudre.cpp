@@ -42,18 +42,23 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
     try {
         const auto& e = recherche.entrees;
         if (options.texte)
-            rapports::sauvegarder_texte(vue, e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max,
-                                        options.texte, recherche.etablissement, recherche.matiere);
+            rapports::sauvegarder_texte_vue(vue, e.contraintes, e.niveaux_souhaites,
+                                            e.nb_niveaux_max, options.texte,
+                                            recherche.etablissement, recherche.matiere);
         if (options.csv)
-            rapports::sauvegarder_csv(vue, e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max,
-                                      options.csv, recherche.etablissement, recherche.matiere);
+            rapports::sauvegarder_csv_vue(vue, e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max,
+                                          options.csv, recherche.etablissement, recherche.matiere);
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de l'export : " << e.what() << "\n";
         return ECHEC;
     }
     const moteur::ListeSolutions& liste = vue.liste();
     if (options.json) {
-        const std::uint64_t ecrites = std::min(liste.size(), options.limite.value_or(liste.size()));
+        // Only the solutions written get a criterion: a number that fits in 64 bits.
+        const std::uint64_t ecrites = options.limite && *options.limite < liste.size()
+                                          ? *options.limite
+                                      : liste.size().fits_ulong_p() ? liste.size().get_ui()
+                                                                    : 0;
         ecrire_json(sortie, liste, options.limite,
                     membres_json(vue, options, ecrites, recherche.enseignants, niveaux));
     } else {

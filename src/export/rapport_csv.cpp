@@ -130,8 +130,8 @@ class RapportCsv {
 
     void ecrire_resultats() {
         ligne({"RÉSULTATS"});
-        const std::uint64_t nombre = solutions_.size();
-        ligne({"Nombre total de solutions", std::to_string(nombre)});
+        const moteur::Nombre nombre = solutions_.size();
+        ligne({"Nombre total de solutions", nombres::entier(nombre)});
         ligne();
         if (nombre == 0) {
             ligne({"AUCUNE SOLUTION TROUVÉE"});
@@ -139,18 +139,19 @@ class RapportCsv {
         }
         if (nombre > MAX_SOLUTIONS_CSV) {
             ligne({"Affichage des " + std::to_string(MAX_SOLUTIONS_CSV) +
-                   " premières solutions sur " + std::to_string(nombre)});
+                   " premières solutions sur " + nombres::entier(nombre)});
             ligne();
         }
         // Only the solutions shown are rebuilt from the list.
-        const std::uint64_t affichees = std::min(nombre, MAX_SOLUTIONS_CSV);
+        const std::uint64_t affichees =
+            nombre < MAX_SOLUTIONS_CSV ? nombre.get_ui() : MAX_SOLUTIONS_CSV;
         for (std::uint64_t index = 0; index < affichees; ++index) {
             if (index > 0) ligne();
             ecrire_solution(index + 1, solutions_[index]);
         }
         if (nombre > MAX_SOLUTIONS_CSV) {
             ligne();
-            ligne({"... " + std::to_string(nombre - MAX_SOLUTIONS_CSV) +
+            ligne({"... " + nombres::entier(moteur::Nombre(nombre - MAX_SOLUTIONS_CSV)) +
                    " autres solutions non affichées"});
         }
     }
@@ -225,25 +226,24 @@ std::filesystem::path sauvegarder_csv(const moteur::ListeSolutions& solutions,
         rendu_csv(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
 }
 
-void ecrire_csv(std::ostream& flux, const moteur::VueSolutions& vue,
-                const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-                const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
-                const std::string& etablissement, const std::string& matiere,
-                const Horloge& horloge) {
+void ecrire_csv_vue(std::ostream& flux, const moteur::VueSolutions& vue,
+                    const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+                    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+                    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                    const std::string& etablissement, const std::string& matiere,
+                    const Horloge& horloge) {
     envoyer_rapport(
         flux,
         rendu_csv(vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue)),
         horloge);
 }
 
-std::filesystem::path sauvegarder_csv(const moteur::VueSolutions& vue,
-                                      const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                                      const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-                                      const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
-                                      std::optional<std::filesystem::path> chemin,
-                                      const std::string& etablissement, const std::string& matiere,
-                                      const Horloge& horloge) {
+std::filesystem::path sauvegarder_csv_vue(
+    const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+    std::optional<std::filesystem::path> chemin, const std::string& etablissement,
+    const std::string& matiere, const Horloge& horloge) {
     return sauvegarder_rapport(
         chemin, "csv", matiere,
         rendu_csv(vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue)),

@@ -134,8 +134,8 @@ class RapportTexte {
 
     void ecrire_resultats() {
         section("RÉSULTATS");
-        const std::uint64_t nombre = solutions_.size();
-        ligne("Nombre total de solutions : " + std::to_string(nombre));
+        const moteur::Nombre nombre = solutions_.size();
+        ligne("Nombre total de solutions : " + nombres::entier(nombre));
         ligne();
         if (nombre == 0) {
             ligne("AUCUNE SOLUTION TROUVÉE");
@@ -143,15 +143,16 @@ class RapportTexte {
         }
         if (nombre > MAX_SOLUTIONS_TEXTE) {
             ligne("Affichage des " + std::to_string(MAX_SOLUTIONS_TEXTE) +
-                  " premières solutions sur " + std::to_string(nombre));
+                  " premières solutions sur " + nombres::entier(nombre));
             ligne();
         }
         // Only the solutions shown are rebuilt from the list.
-        const std::uint64_t affichees = std::min(nombre, MAX_SOLUTIONS_TEXTE);
+        const std::uint64_t affichees =
+            nombre < MAX_SOLUTIONS_TEXTE ? nombre.get_ui() : MAX_SOLUTIONS_TEXTE;
         for (std::uint64_t index = 0; index < affichees; ++index)
             ecrire_solution(index + 1, solutions_[index]);
         if (nombre > MAX_SOLUTIONS_TEXTE)
-            ligne("... " + std::to_string(nombre - MAX_SOLUTIONS_TEXTE) +
+            ligne("... " + nombres::entier(moteur::Nombre(nombre - MAX_SOLUTIONS_TEXTE)) +
                   " autres solutions non affichées");
     }
 
@@ -231,19 +232,19 @@ std::filesystem::path sauvegarder_texte(
         rendu_texte(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
 }
 
-void ecrire_texte(std::ostream& flux, const moteur::VueSolutions& vue,
-                  const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                  const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-                  const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
-                  const std::string& etablissement, const std::string& matiere,
-                  const Horloge& horloge) {
+void ecrire_texte_vue(std::ostream& flux, const moteur::VueSolutions& vue,
+                      const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+                      const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+                      const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                      const std::string& etablissement, const std::string& matiere,
+                      const Horloge& horloge) {
     envoyer_rapport(flux,
                     rendu_texte(vue.liste(), contraintes_utilisateur, etablissement, matiere,
                                 mentions_vue(vue)),
                     horloge);
 }
 
-std::filesystem::path sauvegarder_texte(
+std::filesystem::path sauvegarder_texte_vue(
     const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
     const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
     const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,

@@ -43,14 +43,14 @@ std::filesystem::path sauvegarder_texte(
 
 // The report of a view of the solutions: its pinned set in its order. The heading names the
 // sort and each pin ("Tri : …", "Fixé : …"); with neither, the report is the one above.
-void ecrire_texte(std::ostream& flux, const moteur::VueSolutions& vue,
-                  const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                  const moteur::NiveauxSouhaites& niveaux_souhaites,
-                  const moteur::NbNiveauxMax& nb_niveaux_max_utilisateur,
-                  const std::string& etablissement = "", const std::string& matiere = "",
-                  const Horloge& horloge = horloge_systeme());
+void ecrire_texte_vue(std::ostream& flux, const moteur::VueSolutions& vue,
+                      const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+                      const moteur::NiveauxSouhaites& niveaux_souhaites,
+                      const moteur::NbNiveauxMax& nb_niveaux_max_utilisateur,
+                      const std::string& etablissement = "", const std::string& matiere = "",
+                      const Horloge& horloge = horloge_systeme());
 
-std::filesystem::path sauvegarder_texte(
+std::filesystem::path sauvegarder_texte_vue(
     const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
     const moteur::NiveauxSouhaites& niveaux_souhaites,
     const moteur::NbNiveauxMax& nb_niveaux_max_utilisateur,

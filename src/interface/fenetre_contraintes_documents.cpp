@@ -208,7 +208,7 @@ void FenetreContraintes::lancer_recherche() {
         return;
     }
 
-    const QString nombre = QString::number(solutions.size());
+    const QString nombre = depuis_utf8(nombres::entier(solutions.size()));
     principale.set_solutions(solutions, entrees.contraintes, entrees.niveaux_souhaites,
                              entrees.nb_niveaux_max, vers_utf8(var_etablissement.texte()),
                              vers_utf8(var_matiere.texte()));

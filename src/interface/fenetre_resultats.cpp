@@ -71,7 +71,9 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
       enseignants(moteur::etat().enseignants),
       niveaux(moteur::etat().niveaux),
       data(horaires_du_moteur()),
-      solutions_affichees(static_cast<std::int64_t>(std::min(MAX_AFFICHEES, nb_solutions))),
+      solutions_affichees(nb_solutions < MAX_AFFICHEES
+                              ? static_cast<std::int64_t>(nb_solutions.get_ui())
+                              : static_cast<std::int64_t>(MAX_AFFICHEES)),
       vue(solutions),
       dialogues_(dialogues) {
     setWindowTitle(titre_fenetre(etablissement, matiere));
@@ -120,8 +122,8 @@ QLayout* FenetreResultats::creer_bande_titre() {
 QString FenetreResultats::texte_titre() const {
     const std::string debut = prefixe(etablissement, matiere);
     if (vue.fixations().empty())
-        return textes::depuis_utf8(debut) + QString::number(nb_solutions) +
-               textes::depuis_utf8(" solution(s) trouvée(s)");
+        return textes::depuis_utf8(debut + nombres::entier(nb_solutions) +
+                                   " solution(s) trouvée(s)");
     return textes::depuis_utf8(debut + nombres::compte_groupe(vue.size()) + " solution(s) sur " +
                                nombres::compte_groupe(nb_solutions));
 }
@@ -319,15 +321,15 @@ void FenetreResultats::exporter(const char* extension, const QString& titre,
 void FenetreResultats::exporter_txt() {
     exporter("txt", QStringLiteral("Exporter en TXT"), QStringLiteral("Fichiers texte"),
              QStringLiteral("*.txt"), [this](const std::filesystem::path& chemin) {
-                 rapports::sauvegarder_texte(vue, contraintes, niveaux_souhaites, nb_niveaux_max,
-                                             chemin, etablissement, matiere);
+                 rapports::sauvegarder_texte_vue(vue, contraintes, niveaux_souhaites,
+                                                 nb_niveaux_max, chemin, etablissement, matiere);
              });
 }
 
 void FenetreResultats::exporter_csv() {
     exporter("csv", QStringLiteral("Exporter en CSV"), QStringLiteral("Fichiers CSV"),
              QStringLiteral("*.csv"), [this](const std::filesystem::path& chemin) {
-                 rapports::sauvegarder_csv(vue, contraintes, niveaux_souhaites, nb_niveaux_max,
-                                           chemin, etablissement, matiere);
+                 rapports::sauvegarder_csv_vue(vue, contraintes, niveaux_souhaites, nb_niveaux_max,
+                                               chemin, etablissement, matiere);
              });
 }

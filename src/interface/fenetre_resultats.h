@@ -64,7 +64,7 @@ class FenetreResultats : public QDialog {
     std::unique_ptr<QMenu> menu_case(int ligne, int colonne);
 
     const moteur::ListeSolutions solutions;
-    const std::uint64_t nb_solutions;
+    const moteur::Nombre nb_solutions;
     const moteur::ContraintesUtilisateur contraintes;
     const moteur::NiveauxSouhaites niveaux_souhaites;
     const moteur::NbNiveauxMax nb_niveaux_max;

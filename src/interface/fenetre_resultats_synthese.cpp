@@ -198,8 +198,9 @@ void FenetreResultats::trier(moteur::Tri tri) {
 }
 
 void FenetreResultats::actualiser_vue() {
-    solutions_affichees =
-        static_cast<std::int64_t>(std::min<std::uint64_t>(MAX_AFFICHEES, vue.liste().size()));
+    const moteur::Nombre taille = vue.size();
+    solutions_affichees = taille < MAX_AFFICHEES ? static_cast<std::int64_t>(taille.get_ui())
+                                                 : static_cast<std::int64_t>(MAX_AFFICHEES);
     label_titre->setText(texte_titre());
     if (label_limite) label_limite->setVisible(vue.liste().size() > MAX_AFFICHEES);
     label_total->setText(QStringLiteral("/ ") + QString::number(solutions_affichees));

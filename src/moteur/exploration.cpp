@@ -315,7 +315,11 @@ class SourceTriee final : public ListeSolutions::Source {
     SourceTriee(std::shared_ptr<const ParcoursTrie> parcours, Nombre taille)
         : parcours_(std::move(parcours)), taille_(taille) {}
     Nombre taille() const override { return taille_; }
-    Solution solution(std::uint64_t index) const override { return parcours_->solution(index); }
+    Solution solution(const Nombre& index) const override {
+        // The walk reaches each solution before it: an index beyond 64 bits is never walked to.
+        if (!index.fits_ulong_p()) throw std::out_of_range("indice de solution hors limites");
+        return parcours_->solution(index.get_ui());
+    }
 
   private:
     std::shared_ptr<const ParcoursTrie> parcours_;

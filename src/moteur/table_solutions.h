@@ -24,8 +24,8 @@ struct DonneesSolutions {
 };
 
 // The solutions: one assignment per teacher, every level's groups covered exactly. Listed in
-// ascending order of their canonical keys. The number of solutions is counted at once (a
-// count beyond 64 bits raises Erreur); each solution is rebuilt when it is asked for.
+// ascending order of their canonical keys. The number of solutions is counted at once, exactly,
+// whatever its size; each solution is rebuilt when it is asked for.
 ListeSolutions construire_liste_solutions(DonneesSolutions donnees);
 
 }  // namespace moteur

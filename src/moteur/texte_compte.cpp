@@ -1,8 +1,10 @@
 #include "moteur/texte_compte.h"
 
+#include "moteur/nombres.h"
+
 namespace nombres {
 
-std::string compte(const moteur::Nombre& nombre) { return std::to_string(nombre); }
+std::string compte(const moteur::Nombre& nombre) { return entier(nombre); }
 
 std::string compte_groupe(const moteur::Nombre& nombre) {
     const std::string chiffres = compte(nombre);

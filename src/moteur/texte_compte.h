@@ -4,8 +4,8 @@
 
 #include "moteur/nombre.h"
 
-// How a count of solutions is written: every digit, nothing else (also the JSON token), or
-// grouped by three for a heading. Counts reach texts only through these two functions.
+// How a count of solutions is written: every digit, nothing else (nombres::entier, also the JSON
+// token), or grouped by three for a heading.
 namespace nombres {
 
 // "26772".

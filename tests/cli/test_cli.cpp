@@ -293,6 +293,55 @@ TEST_F(Cli, RapportsTexteEtCsv) {
     EXPECT_EQ(echec.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << echec.erreurs;
 }
 
+// 70 teachers of 4 h + 1 HSA share 315 groups of 1 h: each takes 4 or 5, and the solutions are
+// the ways to choose the 35 who take 5, C(70, 35) = 112186277816662845432, beyond 64 bits. The
+// count is written with all its digits everywhere, and JSON holds it as a plain integer.
+TEST_F(Cli, NombreDeSolutionsDeVingtEtUnChiffres) {
+    std::string liste, enseignants;
+    for (int i = 0; i < 70; ++i) {
+        const std::string nom = "\"P" + std::to_string(100 + i) + "\"";
+        liste += (i ? ", " : "") + nom;
+        enseignants += (i ? ", " : "") + nom + R"(: {"hp": "4", "hsa": "1"})";
+    }
+    const auto doc = document("grand.json", R"({"niveaux": [
+        {"nom": "x", "heures": 1.0, "groupes": 315, "max_par_enseignant": 5}],
+      "enseignants_liste": [)" + liste + R"(], "enseignants": {)" +
+                                                enseignants + "}}");
+    const fs::path texte = dossier_ / "rapport.txt", csv = dossier_ / "rapport.csv";
+
+    auto r = executer({"resoudre", doc, "--texte", texte.string(), "--csv", csv.string()});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(premiere_ligne(r.sortie), "112186277816662845432 solution(s) trouvée(s)");
+    EXPECT_NE(r.sortie.find("\n(112186277816662845427 autre(s) solution(s) non affichée(s) ; "
+                            "voir --limite)\n"),
+              std::string::npos)
+        << r.sortie;
+    const std::string rapport = contenu(texte);
+    EXPECT_NE(rapport.find("Nombre total de solutions : 112186277816662845432\n"),
+              std::string::npos);
+    EXPECT_NE(rapport.find("... 112186277816662845382 autres solutions non affichées"),
+              std::string::npos);
+    const std::string tableur = contenu(csv);
+    EXPECT_NE(tableur.find("Nombre total de solutions,112186277816662845432\r\n"),
+              std::string::npos);
+    EXPECT_NE(tableur.find("... 112186277816662844432 autres solutions non affichées"),
+              std::string::npos);
+
+    r = executer({"resoudre", doc, "--json", "--limite", "1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie.rfind("{\"nombre_solutions\": 112186277816662845432, \"solutions\": [", 0),
+              0u)
+        << r.sortie.substr(0, 80);
+    // A JSON reader sees one integer token (nlohmann keeps it as a double beyond 64 bits).
+    const Json lu = Json::parse(r.sortie);
+    EXPECT_TRUE(lu["nombre_solutions"].is_number());
+    EXPECT_DOUBLE_EQ(lu["nombre_solutions"].get<double>(), 112186277816662845432.0);
+    ASSERT_EQ(lu["solutions"].size(), 1u);
+    // The first solution in canonical order: the first 35 names take 4, the others 5.
+    EXPECT_EQ(lu["solutions"][0]["P100"]["x"], 4);
+    EXPECT_EQ(lu["solutions"][0]["P169"]["x"], 5);
+}
+
 namespace {
 
 // Three levels of 4.5 h; A may take one group of overtime, C one or two groups, B exactly four:

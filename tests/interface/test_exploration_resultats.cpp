@@ -21,6 +21,7 @@
 #include "interface/fenetre_resultats.h"
 #include "moteur/chargement.h"
 #include "moteur/etat.h"
+#include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "outils.h"
 
@@ -243,7 +244,7 @@ TEST_F(ExplorationResultats, ExportsDeLaVue) {
                           QString::fromStdString(csv.string())};
     f->exporter_txt();
     f->exporter_csv();
-    const std::string nombre = std::to_string(f->vue.size());
+    const std::string nombre = nombres::entier(f->vue.size());
     const std::string texte = lire(txt), tableur = lire(csv);
     EXPECT_NE(texte.find("\nTri : Heures supplémentaires les mieux réparties\n"
                          "Fixé : C, 1 groupe(s) de 4e\n\n"),

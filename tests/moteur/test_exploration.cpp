@@ -60,7 +60,7 @@ struct Cas {
 std::vector<Cle> premieres(const moteur::VueSolutions& vue, const std::vector<std::string>& liste,
                            std::uint64_t k) {
     std::vector<Cle> cles;
-    const std::uint64_t n = std::min<std::uint64_t>(k, vue.size());
+    const std::uint64_t n = vue.size() < k ? vue.size().get_ui() : k;
     for (std::uint64_t i = 0; i < n; ++i)
         cles.push_back(moteur::solution_to_tuple(vue.liste()[i], liste));
     return cles;

@@ -21,6 +21,8 @@ TEST(TexteCompte, ChiffresEtGroupesDeTrois) {
         {1234567, "1234567", "1 234 567"},
         {std::numeric_limits<std::uint64_t>::max(), "18446744073709551615",
          "18 446 744 073 709 551 615"},
+        {moteur::Nombre("123456789012345678901234567890"), "123456789012345678901234567890",
+         "123 456 789 012 345 678 901 234 567 890"},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(nombres::compte(c.nombre), c.compte);
