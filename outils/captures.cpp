@@ -1,6 +1,7 @@
 // Renders every window of Horalis to PNG files, offscreen, so anyone can look at the screens.
 // Usage: horalis-captures DOSSIER_SORTIE DOCUMENT.json
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -151,6 +152,21 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
     auto* resultats = principale.findChild<FenetreResultats*>();
     resultats->aller_suivant();
     capturer(*resultats, sortie, "resultats");
+    // The synthesis narrowed by a pin (the first cell that is not forced, at its largest
+    // value) and the solutions sorted by overtime spread.
+    const moteur::Synthese& synthese = resultats->vue.synthese();
+    for (std::size_t e = 0; e < synthese.cases.size(); ++e) {
+        const auto cellule = std::find_if(synthese.cases[e].begin(), synthese.cases[e].end(),
+                                          [](const auto& c) { return !c.forcee(); });
+        if (cellule == synthese.cases[e].end()) continue;
+        resultats->fixer(
+            {synthese.enseignants[e],
+             synthese.niveaux[static_cast<std::size_t>(cellule - synthese.cases[e].begin())],
+             cellule->max});
+        break;
+    }
+    resultats->trier(moteur::Tri::equilibre);
+    capturer(*resultats, sortie, "resultats-synthese");
     resultats->close();
 }
 
