@@ -5,6 +5,7 @@
 #include <map>
 #include <queue>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 
 #include "moteur/erreur.h"
@@ -159,8 +160,85 @@ struct HachageCle {
     }
 };
 
+// Values by packed key: open addressing with linear probing, kept at most half full.
+template <typename V>
+class CarteEntiere {
+  public:
+    CarteEntiere() { reserver(16); }
+
+    V* chercher(std::uint64_t cle) {
+        for (std::size_t i = HachageCle{}(cle)&masque_;; i = (i + 1) & masque_) {
+            if (cles_[i] == cle) return &valeurs_[i];
+            if (cles_[i] == VIDE) return nullptr;
+        }
+    }
+    // The value under `cle`, added as V{} when absent (then `nouveau` is set).
+    V& case_de(std::uint64_t cle, bool& nouveau) {
+        if ((taille_ + 1) * 2 > cles_.size()) reserver(cles_.size() * 2);
+        std::size_t i = HachageCle{}(cle)&masque_;
+        while (cles_[i] != cle && cles_[i] != VIDE) i = (i + 1) & masque_;
+        nouveau = cles_[i] == VIDE;
+        if (nouveau) {
+            cles_[i] = cle;
+            valeurs_[i] = V{};
+            ++taille_;
+        }
+        return valeurs_[i];
+    }
+    template <typename F>
+    void pour_chaque(F&& f) {
+        for (std::size_t i = 0; i < cles_.size(); ++i)
+            if (cles_[i] != VIDE) f(cles_[i], valeurs_[i]);
+    }
+
+  private:
+    static constexpr std::uint64_t VIDE = std::numeric_limits<std::uint64_t>::max();
+
+    void reserver(std::size_t places) {
+        std::vector<std::uint64_t> anciennes_cles = std::move(cles_);
+        std::vector<V> anciennes_valeurs = std::move(valeurs_);
+        cles_.assign(places, VIDE);
+        valeurs_.clear();
+        valeurs_.resize(places);
+        masque_ = places - 1;
+        taille_ = 0;
+        bool nouveau = false;
+        for (std::size_t i = 0; i < anciennes_cles.size(); ++i)
+            if (anciennes_cles[i] != VIDE)
+                case_de(anciennes_cles[i], nouveau) = std::move(anciennes_valeurs[i]);
+    }
+
+    std::vector<std::uint64_t> cles_;
+    std::vector<V> valeurs_;
+    std::size_t masque_ = 0;
+    std::size_t taille_ = 0;
+};
+
+// The same for remainders kept as they are.
+template <typename V>
+class CarteVecteur {
+  public:
+    V* chercher(const Reste& cle) {
+        auto it = carte_.find(cle);
+        return it == carte_.end() ? nullptr : &it->second;
+    }
+    V& case_de(const Reste& cle, bool& nouveau) {
+        auto [it, insere] = carte_.try_emplace(cle);
+        nouveau = insere;
+        return it->second;
+    }
+    template <typename F>
+    void pour_chaque(F&& f) {
+        for (auto& [cle, v] : carte_) f(cle, v);
+    }
+
+  private:
+    std::unordered_map<Reste, V, HachageCle> carte_;
+};
+
 template <typename Codage, typename V>
-using Memo = std::unordered_map<typename Codage::Cle, V, HachageCle>;
+using Memo =
+    std::conditional_t<std::is_same_v<Codage, CodageEntier>, CarteEntiere<V>, CarteVecteur<V>>;
 
 // S(j, reste): the ways the teachers from j on cover exactly `reste`, remembered by state.
 template <typename Codage, typename Compte>
@@ -173,8 +251,8 @@ class Completions {
     Compte operator()(std::size_t j, Reste& reste) {
         if (j == d_.enseignants.size()) return nul(reste) ? Compte(1) : Compte(0);
         if (!capacites_.contient(j, reste)) return Compte(0);
-        auto cle = codage_.cle(reste);
-        if (auto it = memo_[j].find(cle); it != memo_[j].end()) return it->second;
+        const auto cle = codage_.cle(reste);
+        if (const Compte* connu = memo_[j].chercher(cle)) return *connu;
         Compte total(0);
         for (const auto& a : d_.affectations[j]) {
             if (!tient(reste, a)) continue;
@@ -182,7 +260,8 @@ class Completions {
             total += (*this)(j + 1, reste);
             rendre(reste, a);
         }
-        memo_[j].emplace(std::move(cle), total);
+        bool nouveau = false;
+        memo_[j].case_de(cle, nouveau) = total;
         return total;
     }
 
@@ -203,12 +282,13 @@ std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const C
     Completions<Codage, Compte> s(d, capacites, codage);
     std::vector<std::vector<Compte>> comptes(k);
     Memo<Codage, std::pair<Reste, Compte>> avant;
-    avant.emplace(codage.cle(d.effectifs), std::pair<Reste, Compte>{d.effectifs, Compte(1)});
+    bool nouveau = false;
+    avant.case_de(codage.cle(d.effectifs), nouveau) = {d.effectifs, Compte(1)};
     for (std::size_t j = 0; j < k; ++j) {
         const auto& liste = d.affectations[j];
         comptes[j].assign(liste.size(), Compte(0));
         Memo<Codage, std::pair<Reste, Compte>> suivant;
-        for (auto& [cle, entree] : avant) {
+        avant.pour_chaque([&](const auto&, std::pair<Reste, Compte>& entree) {
             Reste& reste = entree.first;
             const Compte& p = entree.second;
             for (std::size_t a = 0; a < liste.size(); ++a) {
@@ -217,14 +297,13 @@ std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const C
                 const Compte apres = s(j + 1, reste);
                 if (apres != 0) {
                     comptes[j][a] += p * apres;
-                    auto [it, nouveau] =
-                        suivant.try_emplace(codage.cle(reste), std::pair<Reste, Compte>{});
-                    if (nouveau) it->second.first = reste;
-                    it->second.second += p;
+                    auto& e = suivant.case_de(codage.cle(reste), nouveau);
+                    if (nouveau) e.first = reste;
+                    e.second += p;
                 }
                 rendre(reste, liste[a]);
             }
-        }
+        });
         avant = std::move(suivant);
     }
     std::vector<std::vector<Nombre>> resultat(k);
@@ -320,14 +399,16 @@ struct ParcoursTrie::Etat {
         if (!capacites->contient(j, reste)) return INFINI;
         if (codage) {
             const std::uint64_t cle = codage->cle(reste);
-            if (auto it = memo_entier[j].find(cle); it != memo_entier[j].end()) return it->second;
+            if (const std::int64_t* connu = memo_entier[j].chercher(cle)) return *connu;
             const std::int64_t m = calculer_minimum(j, reste);
-            memo_entier[j].emplace(cle, m);
+            bool nouveau = false;
+            memo_entier[j].case_de(cle, nouveau) = m;
             return m;
         }
-        if (auto it = memo_vecteur[j].find(reste); it != memo_vecteur[j].end()) return it->second;
+        if (const std::int64_t* connu = memo_vecteur[j].chercher(reste)) return *connu;
         const std::int64_t m = calculer_minimum(j, reste);
-        memo_vecteur[j].emplace(reste, m);
+        bool nouveau = false;
+        memo_vecteur[j].case_de(reste, nouveau) = m;
         return m;
     }
 
@@ -348,7 +429,7 @@ struct ParcoursTrie::Etat {
     // keep the least cost are followed.
     Nombre nombre_au_minimum(std::size_t j, Reste& reste) {
         if (j == d.enseignants.size()) return nul(reste) ? Nombre(1) : Nombre(0);
-        if (auto it = memo_nombre[j].find(reste); it != memo_nombre[j].end()) return it->second;
+        if (const Nombre* connu = memo_nombre[j].chercher(reste)) return *connu;
         const std::int64_t cible = minimum(j, reste);
         Nombre total(0);
         const auto& liste = d.affectations[j];
@@ -359,7 +440,8 @@ struct ParcoursTrie::Etat {
             if (m != INFINI && couts[j][a] + m == cible) total += nombre_au_minimum(j + 1, reste);
             rendre(reste, liste[a]);
         }
-        memo_nombre[j].emplace(reste, total);
+        bool nouveau = false;
+        memo_nombre[j].case_de(reste, nouveau) = total;
         return total;
     }
 
