@@ -19,7 +19,8 @@ std::shared_ptr<const DonneesSolutions> appliquer_fixations(const DonneesSolutio
 
 // Per teacher and level, the number of solutions for each number of groups: the ways the
 // teachers before a teacher reach a state, times the ways those after it complete it.
-Synthese calculer_synthese(const DonneesSolutions& donnees);
+// `total`: the number of solutions of `donnees`.
+Synthese calculer_synthese(const DonneesSolutions& donnees, const Nombre& total);
 
 // The solutions in ascending order of an additive criterion, ties in canonical order, walked
 // best first: the exact least cost of the rest of every state guides the walk, so the first

@@ -116,7 +116,7 @@ std::optional<std::pair<std::int64_t, Nombre>> VueSolutions::meilleurs() const {
 const Synthese& VueSolutions::synthese() const {
     if (!synthese_) {
         if (epinglees_ && !liste_.empty())
-            synthese_ = calculer_synthese(*epinglees_);
+            synthese_ = calculer_synthese(*epinglees_, liste_.size());
         else
             synthese_ = Synthese{};
     }
