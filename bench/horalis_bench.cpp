@@ -31,6 +31,7 @@
 #include "moteur/calcul.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "recherche_simple.h"
 
@@ -112,21 +113,20 @@ moteur::ListeSolutions rechercher(const cli::RechercheDocument& r) {
 std::string mesurer_moteur(const std::filesystem::path& fichier) {
     const auto recherche = cli::preparer_recherche(fichier);
     double comptage = 1e9, liste_premieres = 1e9;
-    std::uint64_t solutions = 0;
+    moteur::Nombre solutions = 0;
     std::size_t temoin = 0;
     for (int essai = 0; essai < ESSAIS; ++essai) {
         const auto t0 = Horloge::now();
         const auto liste = rechercher(recherche);
         const auto t1 = Horloge::now();
-        for (std::uint64_t i = 0; i < std::min(liste.size(), PREMIERES); ++i)
-            temoin += liste[i].size();
+        for (std::uint64_t i = 0; i < PREMIERES && i < liste.size(); ++i) temoin += liste[i].size();
         const auto t2 = Horloge::now();
         comptage = std::min(comptage, secondes(t1 - t0));
         liste_premieres = std::min(liste_premieres, secondes(t2 - t1));
         solutions = liste.size();
     }
     std::ostringstream ligne;
-    ligne << solutions << ' ' << comptage << ' ' << liste_premieres << ' '
+    ligne << nombres::entier(solutions) << ' ' << comptage << ' ' << liste_premieres << ' '
           << recherche.enseignants.size() << ' ' << moteur::etat().niveaux.size() << ' ' << temoin;
     return ligne.str();
 }
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
             continue;
         }
         std::istringstream mesure(moteur.ligne);
-        std::uint64_t solutions = 0;
+        std::string solutions;
         double comptage = 0, liste = 0;
         std::size_t enseignants = 0, niveaux = 0;
         mesure >> solutions >> comptage >> liste >> enseignants >> niveaux;

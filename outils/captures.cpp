@@ -2,6 +2,7 @@
 // and the printed page of a solution to PDF.
 // Usage: horalis-captures DOSSIER_SORTIE DOCUMENT.json
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -191,6 +192,21 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
     dialogues.enregistrer_sous = sortie.filePath(QStringLiteral("impression.pdf"));
     resultats->exporter_pdf();
     std::cout << dialogues.enregistrer_sous->toStdString() << '\n';
+    // The synthesis narrowed by a pin (the first cell that is not forced, at its largest
+    // value) and the solutions sorted by overtime spread.
+    const moteur::Synthese& synthese = resultats->vue.synthese();
+    for (std::size_t e = 0; e < synthese.cases.size(); ++e) {
+        const auto cellule = std::find_if(synthese.cases[e].begin(), synthese.cases[e].end(),
+                                          [](const auto& c) { return !c.forcee(); });
+        if (cellule == synthese.cases[e].end()) continue;
+        resultats->fixer(
+            {synthese.enseignants[e],
+             synthese.niveaux[static_cast<std::size_t>(cellule - synthese.cases[e].begin())],
+             cellule->max});
+        break;
+    }
+    resultats->trier(moteur::Tri::equilibre);
+    capturer(*resultats, sortie, "resultats-synthese");
     resultats->close();
 }
 

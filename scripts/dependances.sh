@@ -5,7 +5,7 @@
 HORALIS_PAQUETS=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n
-  nlohmann-json3-dev libutf8proc-dev
+  nlohmann-json3-dev libutf8proc-dev libgmp-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-noto-color-emoji fonts-dejavu-core
   poppler-utils

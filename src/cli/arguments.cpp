@@ -25,6 +25,27 @@ std::uint64_t lire_limite(const std::string& texte) {
     return static_cast<std::uint64_t>(*nombre);
 }
 
+// "NOM:NIVEAU=N", cut at the last '=' and then at the last ':', so that a teacher's name may
+// hold both characters.
+moteur::Fixation lire_fixation(const std::string& texte) {
+    const auto egal = texte.rfind('=');
+    const auto deux_points = egal == std::string::npos ? egal : texte.rfind(':', egal);
+    if (deux_points == std::string::npos || deux_points == 0 || deux_points + 1 == egal)
+        throw ErreurUsage("--fixer attend NOM:NIVEAU=N, pas \"" + texte + "\".");
+    const auto groupes = nombres::lire_entier(texte.substr(egal + 1));
+    if (!groupes || *groupes < 0)
+        throw ErreurUsage("--fixer attend un nombre de groupes entier positif ou nul, pas \"" +
+                          texte + "\".");
+    return {texte.substr(0, deux_points), texte.substr(deux_points + 1, egal - deux_points - 1),
+            *groupes};
+}
+
+moteur::Tri lire_tri(const std::string& texte) {
+    if (texte == "niveaux") return moteur::Tri::niveaux;
+    if (texte == "equilibre") return moteur::Tri::equilibre;
+    throw ErreurUsage("--trier attend niveaux ou equilibre, pas \"" + texte + "\".");
+}
+
 const std::vector<Option>& options_resoudre() {
     static const std::vector<Option> options = {
         {"--json", nullptr,
@@ -44,6 +65,24 @@ const std::vector<Option>& options_resoudre() {
         {"--expliquer", nullptr,
          "sans solution, dit pourquoi et quels changements isolés en donneraient",
          [](OptionsResoudre& o, const std::string&) { o.expliquer = true; }},
+        {"--fixer", "NOM:NIVEAU=N",
+         "ne garde que les solutions où l'enseignant NOM a N groupes\n"
+         "                        du niveau NIVEAU ; répétable. La valeur est coupée au dernier\n"
+         "                        « = » puis au dernier « : » : un nom d'enseignant peut\n"
+         "                        contenir « : » et « = », un niveau « = » seulement",
+         [](OptionsResoudre& o, const std::string& v) { o.fixations.push_back(lire_fixation(v)); }},
+        {"--synthese", nullptr,
+         "écrit aussi, par enseignant et niveau, le nombre de solutions\n"
+         "                        pour chaque nombre de groupes (objet \"synthese\" en JSON,\n"
+         "                        tableau en texte)",
+         [](OptionsResoudre& o, const std::string&) { o.synthese = true; }},
+        {"--trier", "niveaux|equilibre",
+         "range les solutions par critère croissant :\n"
+         "                        niveaux : moins de niveaux par enseignant ;\n"
+         "                        equilibre : heures supplémentaires les mieux réparties ;\n"
+         "                        à égalité, dans l'ordre de recherche. En JSON, \"criteres\"\n"
+         "                        donne la valeur de chaque solution écrite",
+         [](OptionsResoudre& o, const std::string& v) { o.tri = lire_tri(v); }},
     };
     return options;
 }

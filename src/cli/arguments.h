@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "moteur/vue_solutions.h"
+
 namespace cli {
 
 // A command line that cannot be used; the text says why, in French.
@@ -24,6 +26,9 @@ struct OptionsResoudre {
     std::optional<std::filesystem::path> csv;    // CSV report to write
     std::optional<std::filesystem::path> pdf;    // printed pages of the first solutions
     bool expliquer = false;                      // explain an empty search
+    std::vector<moteur::Fixation> fixations;     // pins, in the order given
+    bool synthese = false;                       // also write the synthesis
+    moteur::Tri tri = moteur::Tri::canonique;    // order of the solutions written
 };
 
 // Reads the arguments that follow `resoudre`. Raises ErreurUsage.

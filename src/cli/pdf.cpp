@@ -14,7 +14,7 @@ namespace cli {
 
 void ecrire_pdf(const std::filesystem::path& chemin, const moteur::ListeSolutions& solutions,
                 std::uint64_t nombre, const std::string& etablissement,
-                const std::string& matiere) {
+                const std::string& matiere, const std::string& mention) {
     // Fonts and text layout need a QGuiApplication; only this option starts one, so the rest
     // of the tool runs without Qt.
     static int argc = 1;
@@ -34,6 +34,7 @@ void ecrire_pdf(const std::filesystem::path& chemin, const moteur::ListeSolution
     impression::Repartitions repartitions;
     repartitions.etablissement = etablissement;
     repartitions.matiere = matiere;
+    repartitions.mention = mention;
     repartitions.date = impression::date_impression();
     repartitions.solutions = solutions;
     repartitions.nombre = nombre;

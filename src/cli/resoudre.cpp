@@ -2,9 +2,11 @@
 
 #include "cli/commandes.h"
 #include "cli/explication.h"
+#include "cli/exploration.h"
 #include "cli/pdf.h"
 #include "cli/preparation.h"
 #include "cli/sortie.h"
+#include "export/mention_vue.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
 #include "moteur/erreur.h"
@@ -28,17 +30,22 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         erreurs << e.what() << "\n";
         return ECHEC;
     }
-    moteur::ListeSolutions solutions;
+    const auto& niveaux = moteur::etat().niveaux;
+    verifier_fixations(options.fixations, recherche.enseignants, niveaux);
+    moteur::VueSolutions vue;
     try {
         const auto& entrees = recherche.entrees;
-        solutions = moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
-                                                 entrees.nb_niveaux_max, recherche.enseignants);
+        vue = vue_demandee(
+            moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
+                                         entrees.nb_niveaux_max, recherche.enseignants),
+            options);
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
         return ECHEC;
     }
+    // Why the search itself finds nothing; pins that leave nothing are the user's own choice.
     std::optional<moteur::Explication> explication;
-    if (options.expliquer && solutions.empty()) {
+    if (options.expliquer && vue.toutes().empty()) {
         try {
             const auto& e = recherche.entrees;
             explication = moteur::expliquer_absence_de_solution(
@@ -51,26 +58,36 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
     try {
         const auto& e = recherche.entrees;
         if (options.texte)
-            rapports::sauvegarder_texte(solutions, e.contraintes, e.niveaux_souhaites,
-                                        e.nb_niveaux_max, options.texte, recherche.etablissement,
-                                        recherche.matiere);
+            rapports::sauvegarder_texte_vue(vue, e.contraintes, e.niveaux_souhaites,
+                                            e.nb_niveaux_max, options.texte,
+                                            recherche.etablissement, recherche.matiere);
         if (options.csv)
-            rapports::sauvegarder_csv(solutions, e.contraintes, e.niveaux_souhaites,
-                                      e.nb_niveaux_max, options.csv, recherche.etablissement,
-                                      recherche.matiere);
+            rapports::sauvegarder_csv_vue(vue, e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max,
+                                          options.csv, recherche.etablissement, recherche.matiere);
         if (options.pdf)
-            ecrire_pdf(*options.pdf, solutions, options.limite.value_or(LIMITE_PDF),
-                       recherche.etablissement, recherche.matiere);
+            ecrire_pdf(*options.pdf, vue.liste(), options.limite.value_or(LIMITE_PDF),
+                       recherche.etablissement, recherche.matiere,
+                       rapports::mention_en_une_ligne(vue));
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de l'export : " << e.what() << "\n";
         return ECHEC;
     }
+    const moteur::ListeSolutions& liste = vue.liste();
     if (options.json) {
-        ecrire_json(sortie, solutions, options.limite,
-                    explication ? std::optional(explication_json(*explication)) : std::nullopt);
+        // Only the solutions written get a criterion: a number that fits in 64 bits.
+        const std::uint64_t ecrites = options.limite && *options.limite < liste.size()
+                                          ? *options.limite
+                                      : liste.size().fits_ulong_p() ? liste.size().get_ui()
+                                                                    : 0;
+        std::string membres = membres_json(vue, options, ecrites, recherche.enseignants, niveaux);
+        if (explication) membres += ", \"explication\": " + explication_json(*explication);
+        ecrire_json(sortie, liste, options.limite, membres);
     } else {
-        ecrire_texte(sortie, solutions, options.limite.value_or(LIMITE_TEXTE),
-                     moteur::etat().niveaux);
+        ecrire_mentions_texte(sortie, vue);
+        ecrire_texte(sortie, liste, options.limite.value_or(LIMITE_TEXTE), niveaux,
+                     [&vue](std::uint64_t i) { return vue.critere(i); });
+        if (options.synthese)
+            ecrire_synthese_texte(sortie, vue.synthese(), recherche.enseignants, niveaux);
         if (explication) ecrire_explication(sortie, *explication);
     }
     sortie.flush();

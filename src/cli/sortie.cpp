@@ -51,24 +51,27 @@ void ecrire_tableau(std::ostream& sortie, const moteur::Solution& solution,
 }  // namespace
 
 void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
-                  std::uint64_t limite, const std::vector<std::string>& niveaux) {
-    const std::uint64_t n = solutions.size();
-    sortie << n << " solution(s) trouvée(s)\n";
-    const std::uint64_t montrees = std::min(n, limite);
+                  std::uint64_t limite, const std::vector<std::string>& niveaux,
+                  const std::function<std::optional<std::int64_t>(std::uint64_t)>& critere) {
+    const moteur::Nombre n = solutions.size();
+    sortie << nombres::entier(n) << " solution(s) trouvée(s)\n";
+    const std::uint64_t montrees = n < limite ? n.get_ui() : limite;
     for (std::uint64_t i = 0; i < montrees; ++i) {
-        sortie << "\nSolution " << i + 1 << "\n";
+        sortie << "\nSolution " << i + 1;
+        if (const auto valeur = critere ? critere(i) : std::nullopt)
+            sortie << " (critère : " << nombres::entier(*valeur) << ")";
+        sortie << "\n";
         ecrire_tableau(sortie, solutions[i], niveaux);
     }
     if (montrees < n)
-        sortie << "\n(" << n - montrees
+        sortie << "\n(" << nombres::entier(moteur::Nombre(n - montrees))
                << " autre(s) solution(s) non affichée(s) ; voir --limite)\n";
 }
 
 void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
-                 std::optional<std::uint64_t> limite,
-                 const std::optional<std::string>& explication) {
-    const std::uint64_t n = solutions.size();
-    const std::uint64_t ecrites = limite ? std::min(n, *limite) : n;
+                 std::optional<std::uint64_t> limite, const std::string& membres) {
+    const moteur::Nombre n = solutions.size();
+    const moteur::Nombre ecrites = limite && *limite < n ? moteur::Nombre(*limite) : n;
     // The same names come back in every solution: each is escaped once.
     std::unordered_map<std::string, std::string> textes;
     auto texte_json = [&](const std::string& nom) -> const std::string& {
@@ -78,9 +81,10 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
                 moteur::Valeur(nom).dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
         return it->second;
     };
-    sortie << "{\"nombre_solutions\": " << n << ", \"solutions\": [";
+    // The count as a plain JSON integer with all its digits, whatever its size.
+    sortie << "{\"nombre_solutions\": " << nombres::entier(n) << ", \"solutions\": [";
     std::string ligne;
-    for (std::uint64_t i = 0; i < ecrites; ++i) {
+    for (moteur::Nombre i = 0; i < ecrites; ++i) {
         ligne = i == 0 ? "\n{" : ",\n{";
         bool premier = true;
         for (const auto& [nom, grp] : solutions[i]) {
@@ -97,9 +101,7 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
         ligne += "}";
         sortie << ligne;
     }
-    sortie << (ecrites ? "\n" : "") << "]";
-    if (explication) sortie << ", \"explication\": " << *explication;
-    sortie << "}\n";
+    sortie << (ecrites > 0 ? "\n" : "") << "]" << membres << "}\n";
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,16 +12,16 @@
 namespace cli {
 
 // "{n} solution(s) trouvée(s)", then the first `limite` solutions as tables (one row per
-// teacher: counts per level and hours).
+// teacher: counts per level and hours). With `critere`, each solution's title gives its value.
 void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
-                  std::uint64_t limite, const std::vector<std::string>& niveaux);
+                  std::uint64_t limite, const std::vector<std::string>& niveaux,
+                  const std::function<std::optional<std::int64_t>(std::uint64_t)>& critere = {});
 
 // One JSON object {"nombre_solutions": N, "solutions": [...]}: each solution maps every teacher
 // (ascending names) to its counts per level (level order). All solutions, or the first `limite`.
-// Written solution by solution. `explication`, when given, is the JSON text of the member
-// "explication" that follows "solutions".
+// Written solution by solution. `membres` (JSON text, each member with its leading comma)
+// follows "solutions" in the object.
 void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
-                 std::optional<std::uint64_t> limite,
-                 const std::optional<std::string>& explication = std::nullopt);
+                 std::optional<std::uint64_t> limite, const std::string& membres = "");
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 
 #include "export/contenu.h"
 #include "export/csv.h"
+#include "export/mention_vue.h"
 #include "export/sortie.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
@@ -13,6 +14,9 @@ namespace rapports {
 
 namespace {
 
+// What the heading says of the pins and the sort; empty for the plain report.
+using Mentions = std::vector<std::pair<std::string, std::string>>;
+
 constexpr const char* MARQUE_UTF8 = "\xEF\xBB\xBF";
 
 using Cellules = std::vector<std::string>;
@@ -20,8 +24,8 @@ using Cellules = std::vector<std::string>;
 class RapportCsv {
   public:
     RapportCsv(const moteur::ListeSolutions& solutions,
-               const moteur::ContraintesUtilisateur& contraintes)
-        : solutions_(solutions), contraintes_(contraintes) {}
+               const moteur::ContraintesUtilisateur& contraintes, const Mentions& mentions)
+        : solutions_(solutions), contraintes_(contraintes), mentions_(mentions) {}
 
     std::string rendre(const std::string& etablissement, const std::string& matiere,
                        const std::tm& moment) {
@@ -44,6 +48,7 @@ class RapportCsv {
         if (!etablissement.empty()) ligne({"Établissement", etablissement});
         if (!matiere.empty()) ligne({"Matière", matiere});
         ligne({"Date", formater_moment(moment, "%d/%m/%Y %H:%M:%S")});
+        for (const auto& [titre, valeur] : mentions_) ligne({titre, valeur});
         ligne();
     }
 
@@ -125,8 +130,8 @@ class RapportCsv {
 
     void ecrire_resultats() {
         ligne({"RÉSULTATS"});
-        const std::uint64_t nombre = solutions_.size();
-        ligne({"Nombre total de solutions", std::to_string(nombre)});
+        const moteur::Nombre nombre = solutions_.size();
+        ligne({"Nombre total de solutions", nombres::entier(nombre)});
         ligne();
         if (nombre == 0) {
             ligne({"AUCUNE SOLUTION TROUVÉE"});
@@ -134,18 +139,19 @@ class RapportCsv {
         }
         if (nombre > MAX_SOLUTIONS_CSV) {
             ligne({"Affichage des " + std::to_string(MAX_SOLUTIONS_CSV) +
-                   " premières solutions sur " + std::to_string(nombre)});
+                   " premières solutions sur " + nombres::entier(nombre)});
             ligne();
         }
         // Only the solutions shown are rebuilt from the list.
-        const std::uint64_t affichees = std::min(nombre, MAX_SOLUTIONS_CSV);
+        const std::uint64_t affichees =
+            nombre < MAX_SOLUTIONS_CSV ? nombre.get_ui() : MAX_SOLUTIONS_CSV;
         for (std::uint64_t index = 0; index < affichees; ++index) {
             if (index > 0) ligne();
             ecrire_solution(index + 1, solutions_[index]);
         }
         if (nombre > MAX_SOLUTIONS_CSV) {
             ligne();
-            ligne({"... " + std::to_string(nombre - MAX_SOLUTIONS_CSV) +
+            ligne({"... " + nombres::entier(moteur::Nombre(nombre - MAX_SOLUTIONS_CSV)) +
                    " autres solutions non affichées"});
         }
     }
@@ -184,14 +190,15 @@ class RapportCsv {
 
     const moteur::ListeSolutions& solutions_;
     const moteur::ContraintesUtilisateur& contraintes_;
+    const Mentions& mentions_;
     std::string texte_;
 };
 
 Rendu rendu_csv(const moteur::ListeSolutions& solutions,
                 const moteur::ContraintesUtilisateur& contraintes, const std::string& etablissement,
-                const std::string& matiere) {
-    return [&](const std::tm& moment) {
-        return RapportCsv(solutions, contraintes).rendre(etablissement, matiere, moment);
+                const std::string& matiere, const Mentions& mentions = {}) {
+    return [&, mentions](const std::tm& moment) {
+        return RapportCsv(solutions, contraintes, mentions).rendre(etablissement, matiere, moment);
     };
 }
 
@@ -217,6 +224,30 @@ std::filesystem::path sauvegarder_csv(const moteur::ListeSolutions& solutions,
     return sauvegarder_rapport(
         chemin, "csv", matiere,
         rendu_csv(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
+}
+
+void ecrire_csv_vue(std::ostream& flux, const moteur::VueSolutions& vue,
+                    const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+                    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+                    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                    const std::string& etablissement, const std::string& matiere,
+                    const Horloge& horloge) {
+    envoyer_rapport(
+        flux,
+        rendu_csv(vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue)),
+        horloge);
+}
+
+std::filesystem::path sauvegarder_csv_vue(
+    const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+    std::optional<std::filesystem::path> chemin, const std::string& etablissement,
+    const std::string& matiere, const Horloge& horloge) {
+    return sauvegarder_rapport(
+        chemin, "csv", matiere,
+        rendu_csv(vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue)),
+        horloge);
 }
 
 }  // namespace rapports

@@ -9,6 +9,7 @@
 #include "export/horloge.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
+#include "moteur/vue_solutions.h"
 
 namespace rapports {
 
@@ -39,5 +40,22 @@ std::filesystem::path sauvegarder_csv(const moteur::ListeSolutions& solutions,
                                       const std::string& etablissement = "",
                                       const std::string& matiere = "",
                                       const Horloge& horloge = horloge_systeme());
+
+// The report of a view of the solutions: its pinned set in its order. The heading names the
+// sort and each pin ("Tri : …", "Fixé : …"); with neither, the report is the one above.
+void ecrire_csv_vue(std::ostream& flux, const moteur::VueSolutions& vue,
+                    const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+                    const moteur::NiveauxSouhaites& niveaux_souhaites,
+                    const moteur::NbNiveauxMax& nb_niveaux_max_utilisateur,
+                    const std::string& etablissement = "", const std::string& matiere = "",
+                    const Horloge& horloge = horloge_systeme());
+
+std::filesystem::path sauvegarder_csv_vue(
+    const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+    const moteur::NiveauxSouhaites& niveaux_souhaites,
+    const moteur::NbNiveauxMax& nb_niveaux_max_utilisateur,
+    std::optional<std::filesystem::path> chemin = std::nullopt,
+    const std::string& etablissement = "", const std::string& matiere = "",
+    const Horloge& horloge = horloge_systeme());
 
 }  // namespace rapports

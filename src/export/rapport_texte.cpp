@@ -4,6 +4,7 @@
 
 #include "export/colonnes.h"
 #include "export/contenu.h"
+#include "export/mention_vue.h"
 #include "export/sortie.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
@@ -12,13 +13,16 @@ namespace rapports {
 
 namespace {
 
+// What the heading says of the pins and the sort; empty for the plain report.
+using Mentions = std::vector<std::pair<std::string, std::string>>;
+
 constexpr std::size_t LONGUEUR_REGLE = 70;
 
 class RapportTexte {
   public:
     RapportTexte(const moteur::ListeSolutions& solutions,
-                 const moteur::ContraintesUtilisateur& contraintes)
-        : solutions_(solutions), contraintes_(contraintes) {}
+                 const moteur::ContraintesUtilisateur& contraintes, const Mentions& mentions)
+        : solutions_(solutions), contraintes_(contraintes), mentions_(mentions) {}
 
     std::string rendre(const std::string& etablissement, const std::string& matiere,
                        const std::tm& moment) {
@@ -53,6 +57,7 @@ class RapportTexte {
         if (!etablissement.empty()) ligne("Établissement : " + etablissement);
         if (!matiere.empty()) ligne("Matière : " + matiere);
         ligne("Date : " + formater_moment(moment, "%d/%m/%Y %H:%M:%S"));
+        for (const auto& [titre, valeur] : mentions_) ligne(titre + " : " + valeur);
         ligne();
     }
 
@@ -129,8 +134,8 @@ class RapportTexte {
 
     void ecrire_resultats() {
         section("RÉSULTATS");
-        const std::uint64_t nombre = solutions_.size();
-        ligne("Nombre total de solutions : " + std::to_string(nombre));
+        const moteur::Nombre nombre = solutions_.size();
+        ligne("Nombre total de solutions : " + nombres::entier(nombre));
         ligne();
         if (nombre == 0) {
             ligne("AUCUNE SOLUTION TROUVÉE");
@@ -138,15 +143,16 @@ class RapportTexte {
         }
         if (nombre > MAX_SOLUTIONS_TEXTE) {
             ligne("Affichage des " + std::to_string(MAX_SOLUTIONS_TEXTE) +
-                  " premières solutions sur " + std::to_string(nombre));
+                  " premières solutions sur " + nombres::entier(nombre));
             ligne();
         }
         // Only the solutions shown are rebuilt from the list.
-        const std::uint64_t affichees = std::min(nombre, MAX_SOLUTIONS_TEXTE);
+        const std::uint64_t affichees =
+            nombre < MAX_SOLUTIONS_TEXTE ? nombre.get_ui() : MAX_SOLUTIONS_TEXTE;
         for (std::uint64_t index = 0; index < affichees; ++index)
             ecrire_solution(index + 1, solutions_[index]);
         if (nombre > MAX_SOLUTIONS_TEXTE)
-            ligne("... " + std::to_string(nombre - MAX_SOLUTIONS_TEXTE) +
+            ligne("... " + nombres::entier(moteur::Nombre(nombre - MAX_SOLUTIONS_TEXTE)) +
                   " autres solutions non affichées");
     }
 
@@ -188,14 +194,17 @@ class RapportTexte {
 
     const moteur::ListeSolutions& solutions_;
     const moteur::ContraintesUtilisateur& contraintes_;
+    const Mentions& mentions_;
     std::string texte_;
 };
 
 Rendu rendu_texte(const moteur::ListeSolutions& solutions,
                   const moteur::ContraintesUtilisateur& contraintes,
-                  const std::string& etablissement, const std::string& matiere) {
-    return [&](const std::tm& moment) {
-        return RapportTexte(solutions, contraintes).rendre(etablissement, matiere, moment);
+                  const std::string& etablissement, const std::string& matiere,
+                  const Mentions& mentions = {}) {
+    return [&, mentions](const std::tm& moment) {
+        return RapportTexte(solutions, contraintes, mentions)
+            .rendre(etablissement, matiere, moment);
     };
 }
 
@@ -221,6 +230,30 @@ std::filesystem::path sauvegarder_texte(
     return sauvegarder_rapport(
         chemin, "txt", matiere,
         rendu_texte(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
+}
+
+void ecrire_texte_vue(std::ostream& flux, const moteur::VueSolutions& vue,
+                      const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+                      const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+                      const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                      const std::string& etablissement, const std::string& matiere,
+                      const Horloge& horloge) {
+    envoyer_rapport(flux,
+                    rendu_texte(vue.liste(), contraintes_utilisateur, etablissement, matiere,
+                                mentions_vue(vue)),
+                    horloge);
+}
+
+std::filesystem::path sauvegarder_texte_vue(
+    const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
+    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
+    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+    std::optional<std::filesystem::path> chemin, const std::string& etablissement,
+    const std::string& matiere, const Horloge& horloge) {
+    return sauvegarder_rapport(chemin, "texte", matiere,
+                               rendu_texte(vue.liste(), contraintes_utilisateur, etablissement,
+                                           matiere, mentions_vue(vue)),
+                               horloge);
 }
 
 }  // namespace rapports

@@ -233,7 +233,7 @@ void FenetreContraintes::lancer_recherche() {
         return;
     }
 
-    const QString nombre = QString::number(solutions.size());
+    const QString nombre = depuis_utf8(nombres::entier(solutions.size()));
     principale.set_solutions(solutions, entrees.contraintes, entrees.niveaux_souhaites,
                              entrees.nb_niveaux_max, etablissement_saisi, matiere_saisie);
     if (solutions.empty()) {

@@ -335,7 +335,7 @@ void FenetrePrincipale::set_solutions(moteur::ListeSolutions nouvelles,
     mettre_a_jour_titre();
     if (!solutions.empty()) {
         btn_resultats->setEnabled(true);
-        afficher_statut(textes::depuis_utf8("✅ ") + QString::number(solutions.size()) +
+        afficher_statut(textes::depuis_utf8("✅ " + nombres::entier(solutions.size())) +
                         textes::depuis_utf8(" solution(s) trouvée(s)"));
     } else {
         btn_resultats->setEnabled(false);

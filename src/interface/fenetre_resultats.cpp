@@ -16,6 +16,7 @@
 
 #include "document/preferences.h"
 #include "export/detail_solution.h"
+#include "export/mention_vue.h"
 #include "export/nom_fichier.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
@@ -26,6 +27,7 @@
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace {
 
@@ -66,7 +68,10 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
       enseignants(moteur::etat().enseignants),
       niveaux(moteur::etat().niveaux),
       data(rapports::horaires_du_moteur()),
-      solutions_affichees(static_cast<std::int64_t>(std::min(MAX_AFFICHEES, nb_solutions))),
+      solutions_affichees(nb_solutions < MAX_AFFICHEES
+                              ? static_cast<std::int64_t>(nb_solutions.get_ui())
+                              : static_cast<std::int64_t>(MAX_AFFICHEES)),
+      vue(solutions),
       dialogues_(dialogues) {
     setWindowTitle(titre_fenetre(etablissement, matiere));
     resize(1100, 650);
@@ -80,17 +85,22 @@ void FenetreResultats::creer_widgets() {
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(10, 5, 10, 10);
     colonne->addLayout(creer_bande_titre());
-    colonne->addLayout(creer_navigation());
-    colonne->addWidget(creer_detail(), 1);
+    auto* navigation = new QHBoxLayout;
+    navigation->addLayout(creer_navigation(), 1);
+    navigation->addLayout(creer_tri());
+    colonne->addLayout(navigation);
+    // The synthesis beside the detail of the solution.
+    auto* centre = new QHBoxLayout;
+    centre->addWidget(creer_detail(), 3);
+    centre->addWidget(creer_synthese(), 2);
+    colonne->addLayout(centre, 1);
     colonne->addLayout(creer_boutons());
 }
 
 QLayout* FenetreResultats::creer_bande_titre() {
     auto* bande = new QHBoxLayout;
     bande->setContentsMargins(0, 5, 0, 5);
-    label_titre =
-        new QLabel(textes::depuis_utf8(prefixe(etablissement, matiere)) +
-                   QString::number(nb_solutions) + textes::depuis_utf8(" solution(s) trouvée(s)"));
+    label_titre = new QLabel(texte_titre());
     label_titre->setFont(style::police(12, true));
     bande->addWidget(label_titre);
     if (nb_solutions > MAX_AFFICHEES) {
@@ -102,6 +112,17 @@ QLayout* FenetreResultats::creer_bande_titre() {
     }
     bande->addStretch(1);
     return bande;
+}
+
+// "{n} solution(s) trouvée(s)"; with pins, the pinned set's count and the whole's, grouped by
+// three ("1 204 solution(s) sur 26 772").
+QString FenetreResultats::texte_titre() const {
+    const std::string debut = prefixe(etablissement, matiere);
+    if (vue.fixations().empty())
+        return textes::depuis_utf8(debut + nombres::entier(nb_solutions) +
+                                   " solution(s) trouvée(s)");
+    return textes::depuis_utf8(debut + nombres::compte_groupe(vue.size()) + " solution(s) sur " +
+                               nombres::compte_groupe(nb_solutions));
 }
 
 QLayout* FenetreResultats::creer_navigation() {
@@ -184,8 +205,8 @@ QLayout* FenetreResultats::creer_boutons() {
 }
 
 moteur::Solution FenetreResultats::solution_affichee() const {
-    if (nb_solutions == 0) return {};
-    return solutions[static_cast<std::uint64_t>(index_actuel)];
+    if (vue.liste().empty()) return {};
+    return vue.liste()[static_cast<std::uint64_t>(index_actuel)];
 }
 
 void FenetreResultats::afficher_solution(std::int64_t idx) {
@@ -293,16 +314,16 @@ void FenetreResultats::exporter(const char* extension, const QString& titre,
 void FenetreResultats::exporter_txt() {
     exporter("txt", QStringLiteral("Exporter en TXT"), QStringLiteral("Fichiers texte"),
              QStringLiteral("*.txt"), [this](const std::filesystem::path& chemin) {
-                 rapports::sauvegarder_texte(solutions, contraintes, niveaux_souhaites,
-                                             nb_niveaux_max, chemin, etablissement, matiere);
+                 rapports::sauvegarder_texte_vue(vue, contraintes, niveaux_souhaites,
+                                                 nb_niveaux_max, chemin, etablissement, matiere);
              });
 }
 
 void FenetreResultats::exporter_csv() {
     exporter("csv", QStringLiteral("Exporter en CSV"), QStringLiteral("Fichiers CSV"),
              QStringLiteral("*.csv"), [this](const std::filesystem::path& chemin) {
-                 rapports::sauvegarder_csv(solutions, contraintes, niveaux_souhaites,
-                                           nb_niveaux_max, chemin, etablissement, matiere);
+                 rapports::sauvegarder_csv_vue(vue, contraintes, niveaux_souhaites, nb_niveaux_max,
+                                               chemin, etablissement, matiere);
              });
 }
 
@@ -311,7 +332,8 @@ impression::Repartitions FenetreResultats::repartition_affichee() const {
     repartitions.etablissement = etablissement;
     repartitions.matiere = matiere;
     repartitions.date = impression::date_impression();
-    repartitions.solutions = solutions;
+    repartitions.mention = rapports::mention_en_une_ligne(vue);
+    repartitions.solutions = vue.liste();
     repartitions.premier = static_cast<std::uint64_t>(index_actuel);
     repartitions.nombre = 1;
     repartitions.enseignants = enseignants;
@@ -328,7 +350,7 @@ void FenetreResultats::exporter_pdf() {
 }
 
 void FenetreResultats::imprimer() {
-    if (nb_solutions == 0) return;
+    if (vue.liste().empty()) return;
     const impression::Repartitions repartitions = repartition_affichee();
     QPrinter imprimante(QPrinter::HighResolution);
     // The name a print to file proposes: the one of the exports, without its extension.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -11,15 +12,22 @@
 #include "impression/impression.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
+#include "moteur/vue_solutions.h"
 
+class QComboBox;
 class QLabel;
+class QListWidget;
+class QMenu;
+class QTableWidget;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class Dialogues;
 
 // The modal results window: browses the first solutions of the last search one at a time,
-// copies the solution shown to the clipboard and exports all of them as a report.
+// copies the solution shown to the clipboard and exports all of them as a report. Its
+// synthesis shows, per teacher and level, the groups the solutions give; pins from it narrow
+// the set and "Trier par" orders it: navigation, copy and exports follow that view.
 class FenetreResultats : public QDialog {
     Q_OBJECT
 
@@ -50,8 +58,17 @@ class FenetreResultats : public QDialog {
     // The tab-separated text of the solution shown, as `copier` puts it on the clipboard.
     QString texte_copie() const;
 
+    // Pins and order of the view; each shows the first solution of the new set.
+    void fixer(const moteur::Fixation& fixation);
+    void retirer_fixation(const std::string& enseignant, const std::string& niveau);
+    void retirer_fixations();
+    void trier(moteur::Tri tri);
+    // The menu of a synthesis cell: one entry per possible number of groups with its count,
+    // and the removal of the cell's pin. Empty when the cell has no synthesis.
+    std::unique_ptr<QMenu> menu_case(int ligne, int colonne);
+
     const moteur::ListeSolutions solutions;
-    const std::uint64_t nb_solutions;
+    const moteur::Nombre nb_solutions;
     const moteur::ContraintesUtilisateur contraintes;
     const moteur::NiveauxSouhaites niveaux_souhaites;
     const moteur::NbNiveauxMax nb_niveaux_max;
@@ -62,7 +79,10 @@ class FenetreResultats : public QDialog {
     const std::vector<std::string> enseignants;
     const std::vector<std::string> niveaux;
     const std::unordered_map<std::string, std::pair<double, double>> data;
-    const std::int64_t solutions_affichees;
+    // How many solutions of the view can be browsed.
+    std::int64_t solutions_affichees;
+    // The solutions as shown: the search's, pinned and ordered from the synthesis and the list.
+    moteur::VueSolutions vue;
 
     QLabel* label_titre = nullptr;
     QLabel* label_limite = nullptr;
@@ -74,6 +94,11 @@ class FenetreResultats : public QDialog {
     QPushButton* btn_suivant = nullptr;
     QPushButton* btn_dernier = nullptr;
     QTreeWidget* tree = nullptr;
+    QComboBox* combo_tri = nullptr;
+    QTableWidget* table_synthese = nullptr;
+    QListWidget* liste_fixations = nullptr;
+    QPushButton* btn_retirer_fixation = nullptr;
+    QPushButton* btn_retirer_fixations = nullptr;
 
   private:
     void creer_widgets();
@@ -81,6 +106,13 @@ class FenetreResultats : public QDialog {
     QLayout* creer_navigation();
     QWidget* creer_detail();
     QLayout* creer_boutons();
+    QWidget* creer_synthese();
+    QLayout* creer_tri();
+    // After a change of pins or order: title, counts, synthesis, pins, first solution.
+    void actualiser_vue();
+    void afficher_synthese();
+    void afficher_fixations();
+    QString texte_titre() const;
     // The solution at index_actuel, or an empty one when there is none.
     moteur::Solution solution_affichee() const;
     // The solution shown, as its printed page presents it.

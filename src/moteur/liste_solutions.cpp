@@ -1,5 +1,7 @@
 #include "moteur/liste_solutions.h"
 
+#include <stdexcept>
+
 namespace moteur {
 
 namespace {
@@ -7,8 +9,12 @@ namespace {
 class SourceListe final : public ListeSolutions::Source {
   public:
     explicit SourceListe(std::vector<Solution> solutions) : solutions_(std::move(solutions)) {}
-    std::uint64_t taille() const override { return solutions_.size(); }
-    Solution solution(std::uint64_t index) const override { return solutions_.at(index); }
+    Nombre taille() const override { return Nombre(static_cast<unsigned long>(solutions_.size())); }
+    Solution solution(const Nombre& index) const override {
+        if (index < 0 || !index.fits_ulong_p())
+            throw std::out_of_range("indice de solution hors limites");
+        return solutions_.at(index.get_ui());
+    }
 
   private:
     std::vector<Solution> solutions_;

@@ -4,9 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "moteur/nombre.h"
 #include "moteur/types.h"
 
 namespace moteur {
+
+struct DonneesSolutions;
 
 // The solutions of a search, read on demand: its size is the exact number of solutions and
 // solution(i) rebuilds the i-th one. Copies share the same source, so passing the list to a
@@ -17,8 +20,8 @@ class ListeSolutions {
     class Source {
       public:
         virtual ~Source() = default;
-        virtual std::uint64_t taille() const = 0;
-        virtual Solution solution(std::uint64_t index) const = 0;
+        virtual Nombre taille() const = 0;
+        virtual Solution solution(const Nombre& index) const = 0;
     };
 
     ListeSolutions() = default;
@@ -27,13 +30,28 @@ class ListeSolutions {
     // A list that holds the given solutions, in this order.
     static ListeSolutions depuis(std::vector<Solution> solutions);
 
-    std::uint64_t size() const { return source_ ? source_->taille() : 0; }
+    // The exact number of solutions, of any size.
+    Nombre size() const { return source_ ? source_->taille() : Nombre(0); }
     bool empty() const { return size() == 0; }
     // The solution at `index` (0 <= index < size()).
-    Solution operator[](std::uint64_t index) const { return source_->solution(index); }
+    Solution operator[](const Nombre& index) const { return source_->solution(index); }
+    Solution operator[](std::uint64_t index) const {
+        return source_->solution(Nombre(static_cast<unsigned long>(index)));
+    }
+
+    // What a search's solutions were counted from (each teacher's admissible assignments), so
+    // that they can be explored further; none for a plain list.
+    const std::shared_ptr<const DonneesSolutions>& donnees() const { return donnees_; }
+    // The same list, with the data it was counted from.
+    ListeSolutions avec_donnees(std::shared_ptr<const DonneesSolutions> donnees) const {
+        ListeSolutions liste = *this;
+        liste.donnees_ = std::move(donnees);
+        return liste;
+    }
 
   private:
     std::shared_ptr<const Source> source_;
+    std::shared_ptr<const DonneesSolutions> donnees_;
 };
 
 }  // namespace moteur

@@ -45,6 +45,8 @@ std::string decimal(double valeur) {
 
 std::string entier(std::int64_t valeur) { return std::to_string(valeur); }
 
+std::string entier(const moteur::Nombre& valeur) { return valeur.get_str(10); }
+
 std::string une_decimale(double valeur) {
     char tampon[400];
     std::snprintf(tampon, sizeof tampon, "%.1f", valeur);

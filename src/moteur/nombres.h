@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "moteur/nombre.h"
+
 // The number formats and the readers of typed numbers. Every window, report and writer goes
 // through these functions, so a number reads and prints the same everywhere.
 namespace nombres {
@@ -16,6 +18,8 @@ std::string decimal(double valeur);
 
 // An integer, plain: 3, -2.
 std::string entier(std::int64_t valeur);
+// A whole number of any size, plain, with all its digits: 20000000000000000000000.
+std::string entier(const moteur::Nombre& valeur);
 
 // One decimal, correctly rounded ("{x:.1f}"): 19.0, 7.7.
 std::string une_decimale(double valeur);

@@ -181,11 +181,15 @@ ListeSolutions rechercher_solutions(
     DonneesSolutions donnees;
     donnees.niveaux = niveaux.noms;
     donnees.effectifs = niveaux.effectifs;
+    donnees.heures = niveaux.heures;
     for (std::size_t i : par_nom) {
         donnees.enseignants.push_back(enseignants[i].nom);
         donnees.affectations.push_back(std::move(enseignants[i].admissibles));
+        // A teacher without a record is counted with the default service.
+        donnees.services.push_back(enseignants[i].service.value_or(FicheEnseignant{}.horaire));
     }
-    return construire_liste_solutions(std::move(donnees));
+    auto explorees = std::make_shared<const DonneesSolutions>(donnees);
+    return construire_liste_solutions(std::move(donnees)).avec_donnees(std::move(explorees));
 }
 
 }  // namespace moteur

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace moteur {
 
 // Counts by state while a table of the search's count is gathered, for states packed into one
-// integer below 2^63: open addressing with linear probing, two words per slot.
+// integer below 2^63: open addressing with linear probing. `Compte` is the count's type.
+template <typename Compte>
 class TableComptes {
   public:
     using Cle = std::uint64_t;
@@ -17,7 +19,7 @@ class TableComptes {
     TableComptes() { reserver(16); }
 
     // The count under `cle`, added as 0 when absent. The reference holds until the next call.
-    std::uint64_t& case_de(Cle cle) {
+    Compte& case_de(Cle cle) {
         if ((taille_ + 1) * 2 > cles_.size()) reserver(cles_.size() * 2);
         std::size_t i = position(cle);
         while (cles_[i] != cle && cles_[i] != VIDE) i = (i + 1) & masque_;
@@ -52,31 +54,33 @@ class TableComptes {
 
     void reserver(std::size_t places) {
         std::vector<Cle> anciennes_cles = std::move(cles_);
-        std::vector<std::uint64_t> anciennes_valeurs = std::move(valeurs_);
+        std::vector<Compte> anciennes_valeurs = std::move(valeurs_);
         cles_.assign(places, VIDE);
-        valeurs_.assign(places, 0);
+        valeurs_.assign(places, Compte(0));
         masque_ = places - 1;
         taille_ = 0;
         for (std::size_t i = 0; i < anciennes_cles.size(); ++i)
-            if (anciennes_cles[i] != VIDE) case_de(anciennes_cles[i]) = anciennes_valeurs[i];
+            if (anciennes_cles[i] != VIDE)
+                case_de(anciennes_cles[i]) = std::move(anciennes_valeurs[i]);
     }
 
     std::vector<Cle> cles_;
-    std::vector<std::uint64_t> valeurs_;
+    std::vector<Compte> valeurs_;
     std::size_t masque_ = 0;
     std::size_t taille_ = 0;
 };
 
 // Counts by state, sorted by key: compact, for look-ups once the counting is done.
+template <typename Compte>
 class TableTriee {
   public:
     using Cle = std::uint64_t;
 
-    void ajouter_a_la_fin(Cle cle, std::uint64_t n) {
+    void ajouter_a_la_fin(Cle cle, Compte n) {
         cles_.push_back(cle);
-        comptes_.push_back(n);
+        comptes_.push_back(std::move(n));
     }
-    const std::uint64_t* chercher(Cle cle) const {
+    const Compte* chercher(Cle cle) const {
         auto it = std::lower_bound(cles_.begin(), cles_.end(), cle);
         if (it == cles_.end() || *it != cle) return nullptr;
         return &comptes_[static_cast<std::size_t>(it - cles_.begin())];
@@ -93,19 +97,20 @@ class TableTriee {
 
   private:
     std::vector<Cle> cles_;
-    std::vector<std::uint64_t> comptes_;
+    std::vector<Compte> comptes_;
 };
 
 // The same for states kept as vectors, when they do not pack into one integer.
+template <typename Compte>
 class TableComptesVecteurs {
   public:
     using Cle = std::vector<std::int64_t>;
 
-    const std::uint64_t* chercher(const Cle& cle) const {
+    const Compte* chercher(const Cle& cle) const {
         auto it = table_.find(cle);
         return it == table_.end() ? nullptr : &it->second;
     }
-    std::uint64_t& case_de(const Cle& cle) { return table_[cle]; }
+    Compte& case_de(const Cle& cle) { return table_[cle]; }
     template <typename F>
     void pour_chaque(F&& f) const {
         for (const auto& [cle, n] : table_) f(cle, n);
@@ -121,7 +126,7 @@ class TableComptesVecteurs {
             return h;
         }
     };
-    std::unordered_map<Cle, std::uint64_t, Hachage> table_;
+    std::unordered_map<Cle, Compte, Hachage> table_;
 };
 
 }  // namespace moteur

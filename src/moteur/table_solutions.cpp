@@ -7,8 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
-#include "moteur/erreur.h"
 #include "moteur/table_comptes.h"
 
 namespace moteur {
@@ -27,24 +27,51 @@ namespace {
 // or, when they do not fit, kept as they are. Packed keys turn adding an assignment into adding
 // a constant, so that a table can be gathered in order, window by window (see
 // construire_par_fenetres); otherwise it goes through a hash table.
+//
+// The counts are exact. They are first kept in 64 bits, then in 128 bits, and only when a sum
+// overflows that too in a number of any size: most departments fit in 64 bits, and the fixed
+// widths are much faster than the big numbers. An overflow stops the tables at once and they
+// are built again one width up.
 
-constexpr std::uint64_t SATURE = std::numeric_limits<std::uint64_t>::max();
 // Packed keys gathered at a time: 32 Ki counts, 256 KiB, held in cache.
 constexpr std::uint64_t TAILLE_FENETRE = std::uint64_t{1} << 15;
 
-const char* const MESSAGE_DEPASSEMENT =
-    "Le nombre de solutions dépasse la capacité de comptage (au plus 18446744073709551614 "
-    "solutions) : ajoutez des contraintes pour le réduire.";
+__extension__ typedef unsigned __int128 Entier128;
+static_assert(sizeof(unsigned long) == sizeof(std::uint64_t) && sizeof(mp_limb_t) == 8);
 
-std::uint64_t ajouter_sature(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t somme = 0;
-    return __builtin_add_overflow(a, b, &somme) ? SATURE : somme;
+// a += b; true when the sum does not fit in the count's type.
+bool ajouter(std::uint64_t& a, std::uint64_t b) { return __builtin_add_overflow(a, b, &a); }
+bool ajouter(Entier128& a, Entier128 b) { return __builtin_add_overflow(a, b, &a); }
+bool ajouter(Nombre& a, const Nombre& b) {
+    a += b;
+    return false;
+}
+
+Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
+Nombre en_nombre(Entier128 n) {
+    Nombre haut = en_nombre(static_cast<std::uint64_t>(n >> 64));
+    haut <<= 64;
+    return haut + en_nombre(static_cast<std::uint64_t>(n));
+}
+const Nombre& en_nombre(const Nombre& n) { return n; }
+
+// A number known to fit in the count's type.
+template <typename Compte>
+Compte depuis_nombre(const Nombre& n) {
+    if constexpr (std::is_same_v<Compte, Nombre>) {
+        return n;
+    } else {
+        const Entier128 haut = mpz_getlimbn(n.get_mpz_t(), 1);
+        return static_cast<Compte>((haut << 64) | mpz_getlimbn(n.get_mpz_t(), 0));
+    }
 }
 
 struct CodeEntier {
     using Cle = std::uint64_t;
-    using Table = TableTriee;
-    using Accumulateur = TableComptes;
+    template <typename Compte>
+    using Table = TableTriee<Compte>;
+    template <typename Compte>
+    using Accumulateur = TableComptes<Compte>;
     std::vector<std::uint64_t> poids;     // per level
     std::vector<std::int64_t> bases;      // groups to cover + 1, per level
     std::vector<std::vector<Cle>> codes;  // per teacher and assignment
@@ -61,26 +88,31 @@ struct CodeEntier {
             sommes[n] =
                 static_cast<std::int64_t>((cle / poids[n]) % static_cast<std::uint64_t>(bases[n]));
     }
-    static Table unite() {
-        Table t;
-        t.ajouter_a_la_fin(0, 1);
+    template <typename Compte>
+    static Table<Compte> unite() {
+        Table<Compte> t;
+        t.ajouter_a_la_fin(0, Compte(1));
         return t;
     }
-    static Table finaliser(const Accumulateur& acc) {
-        std::vector<std::pair<Cle, std::uint64_t>> entrees;
+    template <typename Compte>
+    static Table<Compte> finaliser(const Accumulateur<Compte>& acc) {
+        std::vector<std::pair<Cle, const Compte*>> entrees;
         entrees.reserve(acc.size());
-        acc.pour_chaque([&](Cle c, std::uint64_t n) { entrees.emplace_back(c, n); });
-        std::sort(entrees.begin(), entrees.end());
-        Table t;
-        for (const auto& [c, n] : entrees) t.ajouter_a_la_fin(c, n);
+        acc.pour_chaque([&](Cle c, const Compte& n) { entrees.emplace_back(c, &n); });
+        std::sort(entrees.begin(), entrees.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        Table<Compte> t;
+        for (const auto& [c, n] : entrees) t.ajouter_a_la_fin(c, *n);
         return t;
     }
 };
 
 struct CodeVecteur {
     using Cle = std::vector<std::int64_t>;
-    using Table = TableComptesVecteurs;
-    using Accumulateur = TableComptesVecteurs;
+    template <typename Compte>
+    using Table = TableComptesVecteurs<Compte>;
+    template <typename Compte>
+    using Accumulateur = TableComptesVecteurs<Compte>;
     std::vector<std::int64_t> effectifs;
 
     Cle zero() const { return Cle(effectifs.size(), 0); }
@@ -93,12 +125,16 @@ struct CodeVecteur {
         return reste;
     }
     void decoder(const Cle& cle, std::vector<std::int64_t>& sommes) const { sommes = cle; }
-    Table unite() const {
-        Table t;
+    template <typename Compte>
+    Table<Compte> unite() const {
+        Table<Compte> t;
         t.case_de(zero()) = 1;
         return t;
     }
-    static Table finaliser(Accumulateur acc) { return acc; }
+    template <typename Compte>
+    static Table<Compte> finaliser(Accumulateur<Compte> acc) {
+        return acc;
+    }
 };
 
 // What the teachers from some depth on (or before it) can take, per level and in all.
@@ -161,37 +197,45 @@ class ReserveEnOctets {
     bool jamais_ = false;
 };
 
-template <typename Code>
+template <typename Code, typename Compte>
 class SourceRecherche final : public ListeSolutions::Source {
     using Cle = typename Code::Cle;
-    using Table = typename Code::Table;
+    using Table = typename Code::template Table<Compte>;
 
   public:
-    // `par_fenetres`: the tables are gathered in windows of packed keys (integer keys only).
-    SourceRecherche(DonneesSolutions donnees, Code code, bool par_fenetres)
-        : d_(std::move(donnees)), code_(std::move(code)) {
+    SourceRecherche(DonneesSolutions donnees, Code code)
+        : d_(std::move(donnees)), code_(std::move(code)) {}
+
+    // Builds the tables; false when a count overflows `Compte`. `par_fenetres`: the tables are
+    // gathered in windows of packed keys (integer keys only).
+    bool compter(bool par_fenetres) {
         preparer_capacites();
         const std::size_t k = nb_enseignants();
         tables_.resize(k + 1);
-        tables_[k] = code_.unite();
+        tables_[k] = code_.template unite<Compte>();
+        bool deborde = false;
         if constexpr (std::is_same_v<Code, CodeEntier>) {
             if (par_fenetres) {
-                construire_par_fenetres();
+                deborde = !construire_par_fenetres();
             } else {
-                for (std::size_t j = k; j-- > 0;) construire_par_hachage(j);
+                for (std::size_t j = k; j-- > 0 && !deborde;) deborde = !construire_par_hachage(j);
             }
         } else {
             (void)par_fenetres;
-            for (std::size_t j = k; j-- > 0;) construire_par_hachage(j);
+            for (std::size_t j = k; j-- > 0 && !deborde;) deborde = !construire_par_hachage(j);
         }
+        if (deborde) return false;
         total_ = completions(0, code_.zero(), std::vector<std::int64_t>(d_.niveaux.size(), 0));
-        if (total_ == SATURE) throw Erreur(MESSAGE_DEPASSEMENT);
+        taille_ = en_nombre(total_);
+        return true;
     }
 
-    std::uint64_t taille() const override { return total_; }
+    Nombre taille() const override { return taille_; }
 
-    Solution solution(std::uint64_t index) const override {
-        if (index >= total_) throw std::out_of_range("indice de solution hors limites");
+    Solution solution(const Nombre& numero) const override {
+        if (numero < 0 || numero >= taille_)
+            throw std::out_of_range("indice de solution hors limites");
+        const Compte index = depuis_nombre<Compte>(numero);
         if (dernier_ && index == dernier_->index + 1)
             avancer(*dernier_);
         else if (!dernier_ || index != dernier_->index)
@@ -244,13 +288,14 @@ class SourceRecherche final : public ListeSolutions::Source {
         return avant_[j].contient(reste);
     }
 
-    // tables_[j] from tables_[j + 1], through a hash table.
-    void construire_par_hachage(std::size_t j) {
+    // tables_[j] from tables_[j + 1], through a hash table; false when a count overflows.
+    bool construire_par_hachage(std::size_t j) {
         const std::size_t l = d_.niveaux.size();
-        typename Code::Accumulateur acc;
+        typename Code::template Accumulateur<Compte> acc;
         std::vector<std::int64_t> s(l), suivante(l), reste(l);
         const auto& liste = d_.affectations[j];
-        tables_[j + 1].pour_chaque([&](const Cle& cle, std::uint64_t n) {
+        bool deborde = false;
+        tables_[j + 1].pour_chaque([&](const Cle& cle, const Compte& n) {
             code_.decoder(cle, s);
             for (std::size_t a = 0; a < liste.size(); ++a) {
                 bool tient = true;
@@ -259,30 +304,32 @@ class SourceRecherche final : public ListeSolutions::Source {
                     tient = suivante[v] <= d_.effectifs[v];
                 }
                 if (!tient || !completable(j, suivante, reste)) continue;
-                std::uint64_t& c = acc.case_de(code_.ajouter(cle, j, a, suivante));
-                c = ajouter_sature(c, n);
+                deborde |= ajouter(acc.case_de(code_.ajouter(cle, j, a, suivante)), n);
             }
         });
+        if (deborde) return false;
         tables_[j] = Code::finaliser(std::move(acc));
+        return true;
     }
 
     // Every table, gathered window by window of packed keys in a small dense array. For each
     // assignment, the sums of the next table that land in the window are a run of that (sorted)
     // table, so each window is filled by sequential sweeps and stays in cache, and it comes out
-    // sorted.
-    void construire_par_fenetres() {
+    // sorted. False when a count overflows.
+    bool construire_par_fenetres() {
         const std::size_t k = nb_enseignants(), l = d_.niveaux.size();
         const std::uint64_t hauts =
             l == 8 ? BITS_HAUTS : BITS_HAUTS & ((std::uint64_t{1} << (8 * l)) - 1);
         const std::uint64_t effectifs = paquet(d_.effectifs, 0);
-        std::vector<std::uint64_t> fenetre(TAILLE_FENETRE, 0);
+        std::vector<Compte> fenetre(TAILLE_FENETRE, Compte(0));
         // The packed sum of each key of the window, so that no key has to be decoded.
         std::vector<std::uint64_t> sommes_fenetre(TAILLE_FENETRE, 0);
         // One bit per line of 8 counts that received something: the gathering skips the rest.
         std::vector<std::uint64_t> lignes(TAILLE_FENETRE / 512, 0);
         // One entry of the next table, with its packed sum and the room it leaves.
         struct Etat {
-            std::uint64_t cle, marge, somme, compte;
+            std::uint64_t cle, marge, somme;
+            const Compte* compte;
         };
         std::vector<Etat> etats;
         std::vector<std::uint64_t> sommes{0}, sommes_suivantes;
@@ -291,9 +338,9 @@ class SourceRecherche final : public ListeSolutions::Source {
             const Table& source = tables_[j + 1];
             etats.clear();
             etats.reserve(source.size());
-            source.pour_chaque([&](std::uint64_t cle, std::uint64_t n) {
+            source.pour_chaque([&](std::uint64_t cle, const Compte& n) {
                 const std::uint64_t somme = sommes[etats.size()];
-                etats.push_back({cle, (effectifs - somme) | hauts, somme, n});
+                etats.push_back({cle, (effectifs - somme) | hauts, somme, &n});
             });
             const auto& liste = d_.affectations[j];
             const auto& codes = code_.codes[j];
@@ -304,6 +351,7 @@ class SourceRecherche final : public ListeSolutions::Source {
             sommes_suivantes.clear();
             Table& table = tables_[j];
             const std::size_t n = etats.size();
+            bool deborde = false;
             while (true) {
                 // The next window starts at the smallest key still to come.
                 std::uint64_t prochaine = std::numeric_limits<std::uint64_t>::max();
@@ -320,7 +368,7 @@ class SourceRecherche final : public ListeSolutions::Source {
                         const Etat& e = etats[i];
                         if (((e.marge - d) & hauts) != hauts) continue;
                         const std::uint64_t place = e.cle + code - debut;
-                        fenetre[place] = ajouter_sature(fenetre[place], e.compte);
+                        deborde |= ajouter(fenetre[place], *e.compte);
                         sommes_fenetre[place] = e.somme + d;
                         lignes[place >> 9] |= std::uint64_t{1} << ((place >> 3) & 63);
                     }
@@ -331,20 +379,23 @@ class SourceRecherche final : public ListeSolutions::Source {
                         const std::size_t ligne =
                             w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
                         for (std::size_t p = ligne * 8; p < ligne * 8 + 8; ++p) {
-                            const std::uint64_t compte = fenetre[p];
-                            if (compte == 0) continue;
-                            fenetre[p] = 0;
-                            if (!completable.contient(effectifs - sommes_fenetre[p])) continue;
-                            table.ajouter_a_la_fin(debut + p, compte);
+                            if (fenetre[p] == 0) continue;
+                            if (!completable.contient(effectifs - sommes_fenetre[p])) {
+                                fenetre[p] = 0;
+                                continue;
+                            }
+                            table.ajouter_a_la_fin(debut + p, std::exchange(fenetre[p], Compte(0)));
                             sommes_suivantes.push_back(sommes_fenetre[p]);
                         }
                     }
                     lignes[w] = 0;
                 }
+                if (deborde) return false;
             }
             table.ajuster();
             std::swap(sommes, sommes_suivantes);
         }
+        return true;
     }
 
     bool prend(const std::vector<std::int64_t>& u, const std::vector<std::int64_t>& d) const {
@@ -354,23 +405,22 @@ class SourceRecherche final : public ListeSolutions::Source {
     }
 
     // Completions of a partial distribution of the teachers before depth j that gave out `u`.
-    std::uint64_t completions(std::size_t j, const Cle& cle,
-                              const std::vector<std::int64_t>& u) const {
-        const std::uint64_t* n = tables_[j].chercher(code_.complement(cle, u));
-        return n ? *n : 0;
+    Compte completions(std::size_t j, const Cle& cle, const std::vector<std::int64_t>& u) const {
+        const Compte* n = tables_[j].chercher(code_.complement(cle, u));
+        return n ? *n : Compte(0);
     }
 
     // The path to one solution: each teacher's choice, and the groups given out and the state
     // key before each teacher.
     struct Chemin {
-        std::uint64_t index = 0;
+        Compte index = 0;
         std::vector<std::size_t> choix;
         std::vector<std::vector<std::int64_t>> donnes;
         std::vector<Cle> cles;
     };
 
     // Walks down from the first teacher, skipping whole branches by their counts.
-    Chemin chemin(std::uint64_t index) const {
+    Chemin chemin(Compte index) const {
         const std::size_t k = nb_enseignants();
         Chemin c;
         c.index = index;
@@ -381,7 +431,7 @@ class SourceRecherche final : public ListeSolutions::Source {
             const auto& liste = d_.affectations[j];
             for (std::size_t a = 0; a < liste.size(); ++a) {
                 if (!prendre(c, j, a)) continue;
-                const std::uint64_t n = completions(j + 1, c.cles[j + 1], c.donnes[j + 1]);
+                const Compte n = completions(j + 1, c.cles[j + 1], c.donnes[j + 1]);
                 if (index < n) break;
                 index -= n;
             }
@@ -426,7 +476,8 @@ class SourceRecherche final : public ListeSolutions::Source {
     Code code_;
     std::vector<Capacite> avant_;
     std::vector<Table> tables_;
-    std::uint64_t total_ = 0;
+    Compte total_ = 0;
+    Nombre taille_;
     // The path of the solution given last: solutions are mostly asked for in order (a window,
     // a report), and the next one differs in its last teachers only. Not thread-safe, like the
     // rest of the engine.
@@ -436,11 +487,25 @@ class SourceRecherche final : public ListeSolutions::Source {
 // A list with no solution.
 class SourceVide final : public ListeSolutions::Source {
   public:
-    std::uint64_t taille() const override { return 0; }
-    Solution solution(std::uint64_t) const override {
+    Nombre taille() const override { return 0; }
+    Solution solution(const Nombre&) const override {
         throw std::out_of_range("indice de solution hors limites");
     }
 };
+
+// The list, with counts in the narrowest of the types that holds them.
+template <typename Code>
+ListeSolutions compter(const DonneesSolutions& donnees, const Code& code, bool par_fenetres) {
+    auto source_64 = std::make_shared<SourceRecherche<Code, std::uint64_t>>(donnees, code);
+    if (source_64->compter(par_fenetres)) return ListeSolutions(std::move(source_64));
+    source_64.reset();
+    auto source_128 = std::make_shared<SourceRecherche<Code, Entier128>>(donnees, code);
+    if (source_128->compter(par_fenetres)) return ListeSolutions(std::move(source_128));
+    source_128.reset();
+    auto source = std::make_shared<SourceRecherche<Code, Nombre>>(donnees, code);
+    source->compter(par_fenetres);
+    return ListeSolutions(std::move(source));
+}
 
 }  // namespace
 
@@ -485,11 +550,7 @@ ListeSolutions construire_liste_solutions(DonneesSolutions donnees) {
                     produit, static_cast<std::uint64_t>(donnees.effectifs[n]) + 1, &produit) &&
                 produit < (std::uint64_t{1} << 63);
     }
-    if (!tient) {
-        CodeVecteur vecteur{donnees.effectifs};
-        return ListeSolutions(std::make_shared<const SourceRecherche<CodeVecteur>>(
-            std::move(donnees), std::move(vecteur), false));
-    }
+    if (!tient) return compter(donnees, CodeVecteur{donnees.effectifs}, false);
     for (const auto& liste : donnees.affectations) {
         auto& codes = code.codes.emplace_back();
         for (const auto& d : liste) {
@@ -503,8 +564,7 @@ ListeSolutions construire_liste_solutions(DonneesSolutions donnees) {
     const bool par_fenetres =
         l <= 8 && std::all_of(donnees.effectifs.begin(), donnees.effectifs.end(),
                               [](std::int64_t e) { return e <= 127; });
-    return ListeSolutions(std::make_shared<const SourceRecherche<CodeEntier>>(
-        std::move(donnees), std::move(code), par_fenetres));
+    return compter(donnees, code, par_fenetres);
 }
 
 }  // namespace moteur

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "moteur/liste_solutions.h"
@@ -16,11 +17,15 @@ struct DonneesSolutions {
     // as counts in level order.
     std::vector<std::string> enseignants;
     std::vector<std::vector<std::vector<std::int64_t>>> affectations;
+    // Hours of one group, per level, and each teacher's service (HP, HSA): what the sorting
+    // criteria weigh. Empty when the caller does not sort.
+    std::vector<double> heures;
+    std::vector<std::pair<double, double>> services;
 };
 
 // The solutions: one assignment per teacher, every level's groups covered exactly. Listed in
-// ascending order of their canonical keys. The number of solutions is counted at once (a
-// count beyond 64 bits raises Erreur); each solution is rebuilt when it is asked for.
+// ascending order of their canonical keys. The number of solutions is counted at once, exactly,
+// whatever its size; each solution is rebuilt when it is asked for.
 ListeSolutions construire_liste_solutions(DonneesSolutions donnees);
 
 }  // namespace moteur

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -503,4 +505,278 @@ TEST_F(Cli, EspacesInsecablesEtDecimauxEntiers) {
                              "--json", "--limite", "0"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(Json::parse(r.sortie)["nombre_solutions"], 3);
+}
+
+// 70 teachers of 4 h + 1 HSA share 315 groups of 1 h: each takes 4 or 5, and the solutions are
+// the ways to choose the 35 who take 5, C(70, 35) = 112186277816662845432, beyond 64 bits. The
+// count is written with all its digits everywhere, and JSON holds it as a plain integer.
+TEST_F(Cli, NombreDeSolutionsDeVingtEtUnChiffres) {
+    std::string liste, enseignants;
+    for (int i = 0; i < 70; ++i) {
+        const std::string nom = "\"P" + std::to_string(100 + i) + "\"";
+        liste += (i ? ", " : "") + nom;
+        enseignants += (i ? ", " : "") + nom + R"(: {"hp": "4", "hsa": "1"})";
+    }
+    const auto doc = document("grand.json", R"({"niveaux": [
+        {"nom": "x", "heures": 1.0, "groupes": 315, "max_par_enseignant": 5}],
+      "enseignants_liste": [)" + liste + R"(], "enseignants": {)" +
+                                                enseignants + "}}");
+    const fs::path texte = dossier_ / "rapport.txt", csv = dossier_ / "rapport.csv";
+
+    auto r = executer({"resoudre", doc, "--texte", texte.string(), "--csv", csv.string()});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(premiere_ligne(r.sortie), "112186277816662845432 solution(s) trouvée(s)");
+    EXPECT_NE(r.sortie.find("\n(112186277816662845427 autre(s) solution(s) non affichée(s) ; "
+                            "voir --limite)\n"),
+              std::string::npos)
+        << r.sortie;
+    const std::string rapport = contenu(texte);
+    EXPECT_NE(rapport.find("Nombre total de solutions : 112186277816662845432\n"),
+              std::string::npos);
+    EXPECT_NE(rapport.find("... 112186277816662845382 autres solutions non affichées"),
+              std::string::npos);
+    const std::string tableur = contenu(csv);
+    EXPECT_NE(tableur.find("Nombre total de solutions,112186277816662845432\r\n"),
+              std::string::npos);
+    EXPECT_NE(tableur.find("... 112186277816662844432 autres solutions non affichées"),
+              std::string::npos);
+
+    r = executer({"resoudre", doc, "--json", "--limite", "1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie.rfind("{\"nombre_solutions\": 112186277816662845432, \"solutions\": [", 0),
+              0u)
+        << r.sortie.substr(0, 80);
+    // A JSON reader sees one integer token (nlohmann keeps it as a double beyond 64 bits).
+    const Json lu = Json::parse(r.sortie);
+    EXPECT_TRUE(lu["nombre_solutions"].is_number());
+    EXPECT_DOUBLE_EQ(lu["nombre_solutions"].get<double>(), 112186277816662845432.0);
+    ASSERT_EQ(lu["solutions"].size(), 1u);
+    // The first solution in canonical order: the first 35 names take 4, the others 5.
+    EXPECT_EQ(lu["solutions"][0]["P100"]["x"], 4);
+    EXPECT_EQ(lu["solutions"][0]["P169"]["x"], 5);
+}
+
+namespace {
+
+// Three levels of 4.5 h; A may take one group of overtime, C one or two groups, B exactly four:
+// several solutions that differ in levels per teacher and in overtime.
+std::string exemple_abc(const std::string& nom_c = "C") {
+    return R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
+        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
+        {"nom": "4e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 2}],
+      "enseignants_liste": ["A", "B", ")" +
+           nom_c + R"("],
+      "enseignants": {"A": {"hp": "18", "hsa": "4.5"}, "B": {"hp": "18", "hsa": "0"},
+                      ")" +
+           nom_c + R"(": {"hp": "4.5", "hsa": "4.5"}}})";
+}
+
+const std::vector<std::string> NIVEAUX_ABC{"6e", "5e", "4e"};
+
+// The criteria computed here from a solution of exemple_abc: levels with a group, and the
+// square of the overtime in tenths of an hour.
+std::int64_t critere_abc(const std::string& tri, const Json& solution) {
+    std::int64_t total = 0;
+    for (const auto& [nom, grp] : solution.items()) {
+        int groupes = 0, niveaux = 0;
+        for (const auto& n : NIVEAUX_ABC) {
+            groupes += grp[n].get<int>();
+            niveaux += grp[n].get<int>() > 0;
+        }
+        const std::int64_t hp = nom == "A" || nom == "B" ? 180 : 45;
+        const std::int64_t e = 45 * groupes - hp;
+        total += tri == "niveaux" ? niveaux : e * e;
+    }
+    return total;
+}
+
+}  // namespace
+
+// Pins, sorting and synthesis of the command line against the whole list filtered, sorted and
+// counted here.
+TEST_F(Cli, FixerTrierSynthetiserEnJson) {
+    const auto doc = document("abc.json", exemple_abc());
+    const auto r = executer({"resoudre", doc, "--json"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const Json toutes = Json::parse(r.sortie)["solutions"];
+    ASSERT_GT(toutes.size(), 4u);
+
+    // Pins, alone and repeated: the pinned set in canonical order.
+    for (const std::vector<std::string>& fixations :
+         std::vector<std::vector<std::string>>{{"A:6e=2"}, {"A:6e=2", "C:4e=1"}, {"B:5e=0"}}) {
+        std::vector<std::string> arguments{"resoudre", doc, "--json"};
+        Json attendues = Json::array();
+        for (const auto& s : toutes) {
+            bool garde = true;
+            for (const auto& f : fixations) {
+                const auto deux_points = f.find(':'), egal = f.find('=');
+                garde = garde && s[f.substr(0, deux_points)]
+                                  [f.substr(deux_points + 1, egal - deux_points - 1)] ==
+                                     std::stoi(f.substr(egal + 1));
+            }
+            if (garde) attendues.push_back(s);
+        }
+        for (const auto& f : fixations) arguments.insert(arguments.end(), {"--fixer", f});
+        const auto epinglee = executer(arguments);
+        ASSERT_EQ(epinglee.code, 0) << epinglee.erreurs;
+        const Json resultat = Json::parse(epinglee.sortie);
+        EXPECT_EQ(resultat["nombre_solutions"], attendues.size()) << fixations[0];
+        EXPECT_EQ(resultat["solutions"], attendues) << fixations[0];
+    }
+
+    // Sorting: ascending criterion, ties in canonical order, "criteres" aligned; with a pin
+    // and a limit as well.
+    for (const std::string tri : {"niveaux", "equilibre"}) {
+        std::vector<std::pair<std::int64_t, Json>> attendues;
+        for (const auto& s : toutes)
+            if (s["A"]["5e"] != 3) attendues.emplace_back(critere_abc(tri, s), s);
+        std::stable_sort(attendues.begin(), attendues.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto triee = executer({"resoudre", doc, "--json", "--trier", tri, "--limite", "3",
+                                     "--fixer=A:5e=3", "--fixer", "A:5e=2"});
+        ASSERT_EQ(triee.code, 0) << triee.erreurs;
+        const Json resultat = Json::parse(triee.sortie);
+        // The second pin on the same teacher and level replaces the first.
+        std::size_t avec_deux = 0;
+        for (const auto& s : toutes) avec_deux += s["A"]["5e"] == 2;
+        EXPECT_EQ(resultat["nombre_solutions"], avec_deux);
+        ASSERT_EQ(resultat["solutions"].size(), 3u) << tri;
+        ASSERT_EQ(resultat["criteres"].size(), 3u) << tri;
+        std::vector<std::pair<std::int64_t, Json>> filtrees;
+        for (const auto& [c, s] : attendues)
+            if (s["A"]["5e"] == 2) filtrees.emplace_back(c, s);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(resultat["criteres"][i], filtrees[i].first) << tri << " " << i;
+            EXPECT_EQ(resultat["solutions"][i], filtrees[i].second) << tri << " " << i;
+        }
+    }
+
+    // Synthesis: teachers and levels in the engine's order, exact counts, values without
+    // solution left out. Without --synthese or --trier the object is as before.
+    const auto s = executer({"resoudre", doc, "--json", "--limite", "0", "--synthese"});
+    ASSERT_EQ(s.code, 0) << s.erreurs;
+    const Json synthese = Json::parse(s.sortie)["synthese"];
+    std::vector<std::string> noms;
+    for (const auto& [nom, cases] : synthese.items()) {
+        noms.push_back(nom);
+        std::vector<std::string> niveaux;
+        for (const auto& [niveau, c] : cases.items()) {
+            niveaux.push_back(niveau);
+            std::map<int, int> comptes;
+            for (const auto& sol : toutes) ++comptes[sol[nom][niveau].get<int>()];
+            Json attendu = {{"min", comptes.begin()->first},
+                            {"max", comptes.rbegin()->first},
+                            {"solutions", Json::object()}};
+            for (const auto& [groupes, nombre] : comptes)
+                attendu["solutions"][std::to_string(groupes)] = nombre;
+            EXPECT_EQ(c, attendu) << nom << " " << niveau;
+        }
+        EXPECT_EQ(niveaux, NIVEAUX_ABC);
+    }
+    EXPECT_EQ(noms, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(Json::parse(r.sortie).contains("synthese"));
+    EXPECT_FALSE(Json::parse(r.sortie).contains("criteres"));
+}
+
+// A teacher's name may hold ':' and '=': the value is cut at the last '=' and then at the
+// last ':'.
+TEST_F(Cli, FixerUnNomAvecDeuxPointsEtEgal) {
+    const auto doc = document("abc.json", exemple_abc("C:x=y"));
+    const auto toutes = Json::parse(executer({"resoudre", doc, "--json"}).sortie);
+    const auto r = executer({"resoudre", doc, "--json", "--fixer", "C:x=y:4e=2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const Json resultat = Json::parse(r.sortie);
+    ASSERT_GT(resultat["nombre_solutions"].get<int>(), 0);
+    EXPECT_LT(resultat["nombre_solutions"], toutes["nombre_solutions"]);
+    for (const auto& s : resultat["solutions"]) EXPECT_EQ(s["C:x=y"]["4e"], 2);
+}
+
+TEST_F(Cli, FixerEtTrierErreursDUsage) {
+    const auto doc = document("abc.json", exemple_abc());
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cas[] = {
+        {{"--fixer", "Z:6e=1"}, "Erreur : --fixer : enseignant inconnu : 'Z'.\n"},
+        {{"--fixer", "A:2nde=1"}, "Erreur : --fixer : niveau inconnu : '2nde'.\n"},
+        {{"--fixer", "A6e=1"}, "Erreur : --fixer attend NOM:NIVEAU=N, pas \"A6e=1\".\n"},
+        {{"--fixer", "A:6e"}, "Erreur : --fixer attend NOM:NIVEAU=N, pas \"A:6e\".\n"},
+        {{"--fixer", ":6e=1"}, "Erreur : --fixer attend NOM:NIVEAU=N"},
+        {{"--fixer", "A:=1"}, "Erreur : --fixer attend NOM:NIVEAU=N"},
+        {{"--fixer", "A:6e=deux"}, "Erreur : --fixer attend un nombre de groupes"},
+        {{"--fixer", "A:6e=-1"}, "Erreur : --fixer attend un nombre de groupes"},
+        {{"--fixer"}, "Erreur : --fixer attend une valeur"},
+        {{"--trier", "prix"}, "Erreur : --trier attend niveaux ou equilibre, pas \"prix\".\n"},
+        {{"--trier"}, "Erreur : --trier attend une valeur"},
+        {{"--synthese=oui"}, "Erreur : --synthese ne prend pas de valeur.\n"},
+    };
+    for (const auto& c : cas) {
+        std::vector<std::string> arguments{"resoudre", doc, "--json"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto r = executer(arguments);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_EQ(r.erreurs.rfind(c.message, 0), 0u) << r.erreurs;
+        EXPECT_NE(r.erreurs.find("Utilisation : horalis-cli"), std::string::npos);
+        EXPECT_TRUE(r.sortie.empty()) << c.message;
+    }
+    const auto aide = executer({"--help"}).sortie;
+    for (const char* option : {"--fixer NOM:NIVEAU=N", "--synthese", "--trier niveaux|equilibre",
+                               "puis au dernier « : »"})
+        EXPECT_NE(aide.find(option), std::string::npos) << option;
+}
+
+// Text mode: the sort and the pins head the output, each solution gives its criterion, and the
+// synthesis is a table followed by the count of each value.
+TEST_F(Cli, FixerTrierSynthetiserEnTexte) {
+    const auto doc = document("abc.json", exemple_abc());
+    const auto r = executer({"resoudre", doc, "--trier", "equilibre", "--fixer", "C:4e=1",
+                             "--synthese", "--limite", "1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie.rfind("Tri : Heures supplémentaires les mieux réparties\n"
+                             "Fixé : C, 1 groupe(s) de 4e\n"
+                             "Meilleur critère : ",
+                             0),
+              0u)
+        << r.sortie;
+    EXPECT_NE(r.sortie.find("\nSolution 1 (critère : "), std::string::npos);
+    EXPECT_NE(r.sortie.find("Synthèse (groupes possibles par enseignant et niveau ; * : imposé)\n"
+                            "  Enseignant     6e     5e     4e\n"),
+              std::string::npos)
+        << r.sortie;
+    // C is pinned to one group of 4e: its cell is forced (the last column).
+    const auto debut_c = r.sortie.find("\n  C  ", r.sortie.find("Synthèse"));
+    ASSERT_NE(debut_c, std::string::npos) << r.sortie;
+    const std::string ligne_c =
+        r.sortie.substr(debut_c + 1, r.sortie.find('\n', debut_c + 1) - debut_c - 1);
+    EXPECT_TRUE(ligne_c.size() > 2 && ligne_c.substr(ligne_c.size() - 2) == "1*") << ligne_c;
+    EXPECT_NE(r.sortie.find("Solutions par nombre de groupes :\n  A, 6e : "), std::string::npos)
+        << r.sortie;
+    // Without the options the text output says nothing of them.
+    const auto simple = executer({"resoudre", doc}).sortie;
+    for (const char* mot : {"Tri", "Fixé", "critère", "Synthèse"})
+        EXPECT_EQ(simple.find(mot), std::string::npos) << mot;
+}
+
+// The reports list the pinned set in the chosen order and say so in their heading.
+TEST_F(Cli, RapportsDeLaVue) {
+    const fs::path texte = dossier_ / "rapport.txt", csv = dossier_ / "rapport.csv";
+    const auto r =
+        executer({"resoudre", livre(), "--fixer", "Martin:6e=2", "--trier", "niveaux", "--texte",
+                  texte.string(), "--csv", csv.string(), "--json", "--limite", "1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const Json resultat = Json::parse(r.sortie);
+    const std::string nombre = resultat["nombre_solutions"].dump();
+    const std::string rapport = contenu(texte);
+    EXPECT_NE(rapport.find("\nTri : Moins de niveaux par enseignant\n"
+                           "Fixé : Martin, 2 groupe(s) de 6e\n\n"),
+              std::string::npos)
+        << rapport.substr(0, 400);
+    EXPECT_NE(rapport.find("Nombre total de solutions : " + nombre + "\n"), std::string::npos);
+    const std::string tableur = contenu(csv);
+    EXPECT_NE(tableur.find("\r\nTri,Moins de niveaux par enseignant\r\n"
+                           "Fixé,\"Martin, 2 groupe(s) de 6e\"\r\n\r\n"),
+              std::string::npos)
+        << tableur.substr(0, 400);
+    EXPECT_NE(tableur.find("Nombre total de solutions," + nombre + "\r\n"), std::string::npos);
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "departement.h"
@@ -11,6 +13,9 @@
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
 #include "moteur/etat.h"
+#include "moteur/nombres.h"
+#include "moteur/recherche.h"
+#include "moteur/vue_solutions.h"
 
 using moteur::ListeSolutions;
 
@@ -66,16 +71,16 @@ std::size_t compter(const std::vector<std::string>& lignes, const std::string& d
 // Solutions made on demand that counts what it rebuilds, like the search's own list.
 class SourceComptee final : public ListeSolutions::Source {
   public:
-    explicit SourceComptee(std::uint64_t taille) : taille_(taille) {}
-    std::uint64_t taille() const override { return taille_; }
-    moteur::Solution solution(std::uint64_t index) const override {
+    explicit SourceComptee(moteur::Nombre taille) : taille_(std::move(taille)) {}
+    moteur::Nombre taille() const override { return taille_; }
+    moteur::Solution solution(const moteur::Nombre& index) const override {
         ++reconstruites;
-        return essais::solutions_numerotees(1 + index % 7).back();
+        return essais::solutions_numerotees(1 + moteur::Nombre(index % 7).get_ui()).back();
     }
     mutable std::uint64_t reconstruites = 0;
 
   private:
-    std::uint64_t taille_;
+    moteur::Nombre taille_;
 };
 
 }  // namespace
@@ -184,21 +189,40 @@ TEST_F(Rapports, MilleEtUneSolutionsDansLeCsv) {
         }
 }
 
+// Counts of any size are written with all their digits.
 TEST_F(Rapports, SeulesLesSolutionsMontreesSontReconstruites) {
     essais::charger_petit_departement();
-    const auto source = std::make_shared<SourceComptee>(1'000'000'000'000);
-    const ListeSolutions solutions(source);
+    struct Cas {
+        const char *nombre, *moins_50, *moins_1000;
+    } cas[] = {
+        {"1000000000000", "999999999950", "999999999000"},
+        {"18446744073709551616", "18446744073709551566", "18446744073709550616"},  // 2^64
+        {"123456789012345678901234", "123456789012345678901184", "123456789012345678900234"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nombre);
+        const auto source = std::make_shared<SourceComptee>(moteur::Nombre(c.nombre));
+        const ListeSolutions solutions(source);
 
-    const auto l_texte = lignes(texte(solutions));
-    EXPECT_EQ(source->reconstruites, 50u);
-    EXPECT_EQ(compter(l_texte, "Nombre total de solutions : 1000000000000"), 1u);
-    EXPECT_EQ(compter(l_texte, "Affichage des 50 premières solutions sur 1000000000000"), 1u);
-    EXPECT_EQ(l_texte.back(), "... 999999999950 autres solutions non affichées");
+        const auto l_texte = lignes(texte(solutions));
+        EXPECT_EQ(source->reconstruites, 50u);
+        EXPECT_EQ(compter(l_texte, std::string("Nombre total de solutions : ") + c.nombre), 1u);
+        EXPECT_EQ(
+            compter(l_texte, std::string("Affichage des 50 premières solutions sur ") + c.nombre),
+            1u);
+        EXPECT_EQ(l_texte.back(),
+                  std::string("... ") + c.moins_50 + " autres solutions non affichées");
 
-    source->reconstruites = 0;
-    const auto l_csv = lignes(csv(solutions), "\r\n");
-    EXPECT_EQ(source->reconstruites, 1000u);
-    EXPECT_EQ(l_csv.back(), "... 999999999000 autres solutions non affichées");
+        source->reconstruites = 0;
+        const auto l_csv = lignes(csv(solutions), "\r\n");
+        EXPECT_EQ(source->reconstruites, 1000u);
+        EXPECT_EQ(compter(l_csv, std::string("Nombre total de solutions,") + c.nombre), 1u);
+        EXPECT_EQ(
+            compter(l_csv, std::string("Affichage des 1000 premières solutions sur ") + c.nombre),
+            1u);
+        EXPECT_EQ(l_csv.back(),
+                  std::string("... ") + c.moins_1000 + " autres solutions non affichées");
+    }
 }
 
 TEST_F(Rapports, HeuresTellesQueLeMoteurLesTient) {
@@ -239,4 +263,60 @@ TEST_F(Rapports, EtatLuAuMomentDEcrire) {
     EXPECT_NE(t.find("\n  Nombre max effectif : 2\n"), std::string::npos);
     EXPECT_NE(csv(solutions).find("\r\nMartin,20.0h + 1.5h supp.,9.0h + 9.0h\r\n"),
               std::string::npos);
+}
+
+// A view of a real search of the small department: with neither pins nor sort, both reports
+// are the search's own; with them, each report is the plain report of the view's list with
+// the sort and the pins named under the date.
+TEST_F(Rapports, RapportsDUneVue) {
+    essais::charger_petit_departement();
+    const auto& etat = moteur::etat();
+    moteur::ContraintesUtilisateur contraintes;
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+    for (const auto& e : etat.enseignants) {
+        for (const auto& n : etat.niveaux) contraintes[e][n] = {};
+        souhaits[e] = std::nullopt;
+        limites[e] = std::nullopt;
+    }
+    moteur::VueSolutions vue(moteur::rechercher_solutions(contraintes, souhaits, limites));
+    ASSERT_GT(vue.size(), 1u);
+    const auto rapports_de_la_vue = [&] {
+        std::ostringstream t, c;
+        const auto horloge = rapports::horloge_fixe(essais::moment_fixe());
+        rapports::ecrire_texte_vue(t, vue, contraintes, SOUHAITS, NB_MAX, "", "Maths", horloge);
+        rapports::ecrire_csv_vue(c, vue, contraintes, SOUHAITS, NB_MAX, "", "Maths", horloge);
+        return std::pair{t.str(), c.str()};
+    };
+    auto [t, c] = rapports_de_la_vue();
+    EXPECT_EQ(t, texte(vue.toutes(), contraintes, "", "Maths"));
+    EXPECT_EQ(c, csv(vue.toutes(), contraintes, "", "Maths"));
+
+    // Pin a value that leaves some solutions out.
+    const moteur::Synthese& synthese = vue.synthese();
+    std::optional<moteur::Fixation> fixation;
+    for (std::size_t e = 0; e < synthese.enseignants.size() && !fixation; ++e)
+        for (std::size_t n = 0; n < synthese.niveaux.size() && !fixation; ++n)
+            if (!synthese.cases[e][n].forcee())
+                fixation = moteur::Fixation{synthese.enseignants[e], synthese.niveaux[n],
+                                            synthese.cases[e][n].max};
+    ASSERT_TRUE(fixation);
+    vue.fixer(*fixation);
+    vue.trier(moteur::Tri::niveaux);
+    ASSERT_LT(vue.size(), vue.toutes().size());
+    std::tie(t, c) = rapports_de_la_vue();
+    const std::string fixe = fixation->enseignant + ", " + std::to_string(fixation->groupes) +
+                             " groupe(s) de " + fixation->niveau;
+    std::string attendu = texte(vue.liste(), contraintes, "", "Maths");
+    const std::string date = "Date : 05/03/2024 08:07:09\n";
+    attendu.insert(attendu.find(date) + date.size(),
+                   "Tri : Moins de niveaux par enseignant\nFixé : " + fixe + "\n");
+    EXPECT_EQ(t, attendu);
+    EXPECT_NE(t.find("Nombre total de solutions : " + nombres::entier(vue.size()) + "\n"),
+              std::string::npos);
+    attendu = csv(vue.liste(), contraintes, "", "Maths");
+    const std::string date_csv = "Date,05/03/2024 08:07:09\r\n";
+    attendu.insert(attendu.find(date_csv) + date_csv.size(),
+                   "Tri,Moins de niveaux par enseignant\r\nFixé,\"" + fixe + "\"\r\n");
+    EXPECT_EQ(c, attendu);
 }

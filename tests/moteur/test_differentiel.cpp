@@ -73,7 +73,7 @@ TEST_F(Differentiel, RechercheIdentiqueALaRechercheSimple) {
                 cles.insert(std::move(cle));
             }
             // Asked out of order, the solutions are the same.
-            for (std::uint64_t k = resultat.size(); k-- > 0;) {
+            for (std::uint64_t k = resultat.size().get_ui(); k-- > 0;) {
                 if (k % 7 != 3 && k + 1 != resultat.size()) continue;
                 const auto cle = moteur::solution_to_tuple(resultat[k], liste);
                 EXPECT_EQ(std::distance(cles.begin(), cles.find(cle)), static_cast<long>(k));

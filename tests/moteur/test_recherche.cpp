@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "moteur/calcul.h"
+#include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
@@ -236,33 +237,102 @@ TEST_F(Recherche, EtatMalForme) {
               std::string::npos);
 }
 
-// Teachers without record take 4 or 5 groups of one level: the number of solutions is the
-// number of ways to choose who takes 5.
-TEST_F(Recherche, GrandsNombresExactsEtDepassement) {
-    auto document = [](int enseignants, int groupes) {
-        std::string liste;
-        for (int i = 0; i < enseignants; ++i)
-            liste += std::string(i ? ", " : "") + "\"P" + std::to_string(100 + i) + "\"";
-        return R"({"niveaux": [{"nom": "x", "heures": 1.0, "groupes": )" + std::to_string(groupes) +
-               R"(, "max_par_enseignant": 5}],
-                   "nb_niveaux_max_global": 1,
-                   "enseignants_liste": [)" +
-               liste + R"(], "enseignants": {}})";
+// Teachers without record take 4 or 5 groups: with every teacher on one level, the number of
+// solutions is the number of ways to choose who takes 5, and solution i is the i-th such choice
+// in lexicographic order (4 before 5), both computed here with binomial coefficients. The
+// counts go beyond 2^64 and 2^128, through each way of keying the sums.
+TEST_F(Recherche, GrandsNombresExacts) {
+    using moteur::Nombre;
+    auto binomial = [](unsigned long n, unsigned long k) {
+        Nombre c;
+        mpz_bin_uiui(c.get_mpz_t(), n, k);
+        return c;
     };
-    charger(document(60, 270));
-    preparer(etat().enseignants);
-    const auto liste = chercher();
-    EXPECT_EQ(liste.size(), 118264581564861424ull);  // C(60, 30)
-    // The last solution: the first 30 names take 5, the others 4 (5 > 4 ranks later).
-    const Solution derniere = liste[liste.size() - 1];
-    EXPECT_EQ(*derniere.chercher("P100")->chercher("x"), 5);
-    EXPECT_EQ(*derniere.chercher("P159")->chercher("x"), 4);
-    EXPECT_EQ(*liste[0].chercher("P100")->chercher("x"), 4);
+    struct Cas {
+        const char* quoi;
+        int niveaux, enseignants_par_niveau, cinq_par_niveau;
+    } cas[] = {
+        {"un niveau, 60 enseignants (64 bits)", 1, 60, 30},
+        {"un niveau, 80 enseignants (au-delà de 2^64)", 1, 80, 40},
+        {"un niveau, 150 enseignants (au-delà de 2^128)", 1, 150, 75},
+        {"4 niveaux de 25 enseignants, fenêtres (au-delà de 2^64)", 4, 25, 12},
+        {"8 niveaux de 25 enseignants, fenêtres (au-delà de 2^128)", 8, 25, 12},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        // Level N<n> is taught by the teachers named <letter n><number>, who may take no other.
+        const int groupes = 4 * c.enseignants_par_niveau + c.cinq_par_niveau;
+        std::string niveaux, liste;
+        std::vector<std::pair<std::string, int>> enseignants;  // name, level
+        for (int n = 0; n < c.niveaux; ++n) {
+            niveaux += std::string(n ? ", " : "") + R"({"nom": "N)" + std::to_string(n) +
+                       R"(", "heures": 1.0, "groupes": )" + std::to_string(groupes) +
+                       R"(, "max_par_enseignant": 5})";
+            for (int i = 0; i < c.enseignants_par_niveau; ++i) {
+                const std::string nom =
+                    std::string(1, static_cast<char>('A' + n)) + std::to_string(100 + i);
+                liste += std::string(liste.empty() ? "" : ", ") + "\"" + nom + "\"";
+                enseignants.emplace_back(nom, n);
+            }
+        }
+        charger(R"({"niveaux": [)" + niveaux + R"(], "enseignants_liste": [)" + liste +
+                R"(], "enseignants": {}})");
+        preparer(etat().enseignants);
+        for (const auto& [nom, niveau] : enseignants) {
+            limites[nom] = 1;
+            for (int n = 0; n < c.niveaux; ++n)
+                if (n != niveau) contraintes[nom]["N" + std::to_string(n)].max = 0;
+        }
+        const auto liste_solutions = chercher();
 
-    charger(document(80, 360));  // C(80, 40), about 1.1e23
-    preparer(etat().enseignants);
-    const auto message = erreur_de([&] { chercher(); });
-    EXPECT_NE(message.find("dépasse"), std::string::npos) << message;
+        // Independent halves (the levels) multiply.
+        const Nombre par_niveau = binomial(static_cast<unsigned long>(c.enseignants_par_niveau),
+                                           static_cast<unsigned long>(c.cinq_par_niveau));
+        Nombre attendu = 1;
+        for (int n = 0; n < c.niveaux; ++n) attendu *= par_niveau;
+        EXPECT_EQ(liste_solutions.size(), attendu);
+
+        // Solution i, in canonical order: teachers by name; each takes 4 when the choices of
+        // the teachers after it that keep 4 outnumber what is left of i.
+        auto attendue = [&](Nombre i) {
+            std::vector<Nombre> rangs(static_cast<std::size_t>(c.niveaux));
+            for (int n = c.niveaux; n-- > 0;) {
+                rangs[static_cast<std::size_t>(n)] = i % par_niveau;
+                i /= par_niveau;
+            }
+            std::map<std::string, std::int64_t> parts;
+            for (int n = 0; n < c.niveaux; ++n) {
+                Nombre reste = rangs[static_cast<std::size_t>(n)];
+                int cinq = c.cinq_par_niveau;
+                for (int p = 0; p < c.enseignants_par_niveau; ++p) {
+                    const Nombre avec_quatre =
+                        binomial(static_cast<unsigned long>(c.enseignants_par_niveau - p - 1),
+                                 static_cast<unsigned long>(cinq));
+                    const std::string nom =
+                        std::string(1, static_cast<char>('A' + n)) + std::to_string(100 + p);
+                    if (reste < avec_quatre) {
+                        parts[nom] = 4;
+                    } else {
+                        reste -= avec_quatre;
+                        parts[nom] = 5;
+                        --cinq;
+                    }
+                }
+            }
+            return parts;
+        };
+        auto obtenue = [&](const Solution& s) {
+            std::map<std::string, std::int64_t> parts;
+            for (const auto& [nom, niveau] : enseignants)
+                parts[nom] = *s.chercher(nom)->chercher("N" + std::to_string(niveau));
+            return parts;
+        };
+        const Nombre milieu = attendu / 3;
+        for (const Nombre& i : {Nombre(0), Nombre(1), milieu, Nombre(milieu + 1),
+                                Nombre(attendu - 2), Nombre(attendu - 1)})
+            EXPECT_EQ(obtenue(liste_solutions[i]), attendue(i)) << nombres::entier(i);
+        EXPECT_THROW(liste_solutions[attendu], std::out_of_range);
+    }
 }
 
 // Partial sums are keyed three ways: packed into one integer and gathered in windows (up to 8

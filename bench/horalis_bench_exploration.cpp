@@ -1,0 +1,122 @@
+// horalis-bench-exploration: the view of the solutions on committed departments.
+//
+//   horalis-bench-exploration FICHIER.json...
+//
+// For each document, as horalis-cli prepares it: the synthesis of the whole set, a pin (the
+// first teacher's first level set to the value of the first solution, then the count and the
+// synthesis of the pinned set), the unpinning, and the first 100 solutions in each sorted
+// order with the number of solutions that reach the best value. Processor time, best of 3.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/preparation.h"
+#include "moteur/etat.h"
+#include "moteur/recherche.h"
+#include "moteur/vue_solutions.h"
+
+namespace {
+
+double maintenant() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr int ESSAIS = 3;
+constexpr std::uint64_t PREMIERES = 100;
+
+template <typename F>
+double mesurer(F&& f) {
+    double meilleur = 1e9;
+    for (int essai = 0; essai < ESSAIS; ++essai) {
+        const double t0 = maintenant();
+        f();
+        meilleur = std::min(meilleur, maintenant() - t0);
+    }
+    return meilleur;
+}
+
+std::string ms(double s) {
+    char texte[32];
+    std::snprintf(texte, sizeof texte, s < 0.01 ? "%.2f ms" : "%.0f ms", s * 1000);
+    return texte;
+}
+
+void lister(const moteur::VueSolutions& vue) {
+    std::size_t temoin = 0;
+    for (std::uint64_t i = 0; vue.size() > i && i < PREMIERES; ++i)
+        temoin += vue.liste()[i].size();
+    if (temoin == 0 && vue.size() != 0) std::cerr << "liste vide\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "Utilisation : horalis-bench-exploration FICHIER.json...\n";
+        return 2;
+    }
+    std::cout << "| Instance | Synthèse | Fixer + synthèse | Retirer + synthèse | Tri niveaux, "
+                 "100 premières | Tri équilibre, 100 premières |\n"
+              << "|---|---:|---:|---:|---:|---:|\n"
+              << std::flush;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path fichier(argv[i]);
+        const auto r = cli::preparer_recherche(fichier);
+        const auto toutes =
+            moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
+                                         r.entrees.nb_niveaux_max, r.enseignants);
+        std::cout << "| " << fichier.stem().string() << " | ";
+        if (toutes.size() == 0) {
+            std::cout << "aucune solution | | | | |\n";
+            continue;
+        }
+        const auto premiere = toutes[0];
+        const auto& [enseignant, groupes] = *premiere.begin();
+        const auto& [niveau, nombre] = *groupes.begin();
+        const moteur::Fixation fixation{enseignant, niveau, nombre};
+
+        const double synthese = mesurer([&] {
+            moteur::VueSolutions vue(toutes);
+            (void)vue.synthese();
+        });
+        moteur::VueSolutions vue(toutes);
+        (void)vue.synthese();
+        const double fixer = mesurer([&] {
+            vue.fixer(fixation);
+            (void)vue.synthese();
+            lister(vue);
+            vue.retirer_fixations();
+        });
+        vue.fixer(fixation);
+        const double retirer = mesurer([&] {
+            vue.retirer_fixations();
+            (void)vue.synthese();
+            lister(vue);
+            vue.fixer(fixation);
+        });
+        vue.retirer_fixations();
+        std::string tris[2];
+        const moteur::Tri criteres[2] = {moteur::Tri::niveaux, moteur::Tri::equilibre};
+        for (int c = 0; c < 2; ++c) {
+            const double t = mesurer([&] {
+                vue.trier(criteres[c]);
+                lister(vue);
+                (void)vue.meilleurs();
+            });
+            const auto meilleurs = vue.meilleurs();
+            tris[c] = ms(t) + " (meilleur " + std::to_string(meilleurs->first) + ")";
+        }
+        std::cout << ms(synthese) << " | " << ms(fixer) << " | " << ms(retirer) << " | " << tris[0]
+                  << " | " << tris[1] << " |\n"
+                  << std::flush;
+    }
+    return 0;
+}

@@ -1,0 +1,143 @@
+#include "cli/exploration.h"
+
+#include <algorithm>
+
+#include "export/colonnes.h"
+#include "export/mention_vue.h"
+#include "moteur/erreur.h"
+#include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
+#include "moteur/types.h"
+
+namespace cli {
+
+namespace {
+
+std::string texte_json(const std::string& texte) {
+    return moteur::Valeur(texte).dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
+}
+
+bool contient(const std::vector<std::string>& noms, const std::string& nom) {
+    return std::find(noms.begin(), noms.end(), nom) != noms.end();
+}
+
+}  // namespace
+
+void verifier_fixations(const std::vector<moteur::Fixation>& fixations,
+                        const std::vector<std::string>& enseignants,
+                        const std::vector<std::string>& niveaux) {
+    for (const auto& fixation : fixations) {
+        if (!contient(enseignants, fixation.enseignant))
+            throw ErreurUsage("--fixer : enseignant inconnu : " +
+                              moteur::entre_guillemets(fixation.enseignant) + ".");
+        if (!contient(niveaux, fixation.niveau))
+            throw ErreurUsage(
+                "--fixer : niveau inconnu : " + moteur::entre_guillemets(fixation.niveau) + ".");
+    }
+}
+
+moteur::VueSolutions vue_demandee(const moteur::ListeSolutions& solutions,
+                                  const OptionsResoudre& options) {
+    moteur::VueSolutions vue(solutions);
+    // A search that found nothing keeps no data to pin: its set stays empty either way.
+    if (solutions.donnees()) {
+        for (const auto& fixation : options.fixations) vue.fixer(fixation);
+        vue.trier(options.tri);
+    }
+    return vue;
+}
+
+std::string membres_json(const moteur::VueSolutions& vue, const OptionsResoudre& options,
+                         std::uint64_t ecrites, const std::vector<std::string>& enseignants,
+                         const std::vector<std::string>& niveaux) {
+    std::string texte;
+    if (options.tri != moteur::Tri::canonique) {
+        texte += ", \"criteres\": [";
+        for (std::uint64_t i = 0; i < ecrites; ++i)
+            texte += (i ? ", " : "") + nombres::entier(vue.critere(i).value_or(0));
+        texte += "]";
+    }
+    if (options.synthese) {
+        const moteur::Synthese& synthese = vue.synthese();
+        texte += ", \"synthese\": {";
+        bool premier = true;
+        for (const auto& enseignant : enseignants) {
+            std::string cases;
+            for (const auto& niveau : niveaux) {
+                const moteur::CaseSynthese* cellule = synthese.case_de(enseignant, niveau);
+                if (!cellule) continue;
+                cases += (cases.empty() ? "" : ", ") + texte_json(niveau) +
+                         ": {\"min\": " + nombres::entier(cellule->min) +
+                         ", \"max\": " + nombres::entier(cellule->max) + ", \"solutions\": {";
+                bool premiere_valeur = true;
+                for (const auto& [groupes, nombre] : cellule->solutions) {
+                    cases += (premiere_valeur ? "\"" : ", \"") + nombres::entier(groupes) +
+                             "\": " + nombres::compte(nombre);
+                    premiere_valeur = false;
+                }
+                cases += "}}";
+            }
+            if (cases.empty()) continue;
+            texte += (premier ? "\n" : ",\n") + texte_json(enseignant) + ": {" + cases + "}";
+            premier = false;
+        }
+        texte += premier ? "}" : "\n}";
+    }
+    return texte;
+}
+
+void ecrire_mentions_texte(std::ostream& sortie, const moteur::VueSolutions& vue) {
+    for (const auto& [titre, valeur] : rapports::mentions_vue(vue))
+        sortie << titre << " : " << valeur << "\n";
+    if (const auto meilleurs = vue.meilleurs())
+        sortie << "Meilleur critère : " << nombres::entier(meilleurs->first) << " ("
+               << nombres::compte(meilleurs->second) << " solution(s))\n";
+}
+
+void ecrire_synthese_texte(std::ostream& sortie, const moteur::Synthese& synthese,
+                           const std::vector<std::string>& enseignants,
+                           const std::vector<std::string>& niveaux) {
+    using rapports::a_droite, rapports::a_gauche, rapports::nb_caracteres;
+    sortie << "\nSynthèse (groupes possibles par enseignant et niveau ; * : imposé)\n";
+    if (synthese.cases.empty()) {
+        sortie << "  Aucune solution.\n";
+        return;
+    }
+    std::size_t colonne_nom = nb_caracteres("Enseignant");
+    for (const auto& nom : enseignants) colonne_nom = std::max(colonne_nom, nb_caracteres(nom));
+    std::string ligne = "  " + a_gauche("Enseignant", colonne_nom);
+    for (const auto& niveau : niveaux)
+        ligne += "  " + a_droite(niveau, std::max<std::size_t>(nb_caracteres(niveau), 5));
+    sortie << ligne << "\n";
+    std::string details;
+    for (const auto& nom : enseignants) {
+        ligne = "  " + a_gauche(nom, colonne_nom);
+        bool connu = false;
+        for (const auto& niveau : niveaux) {
+            const moteur::CaseSynthese* cellule = synthese.case_de(nom, niveau);
+            const std::size_t largeur = std::max<std::size_t>(nb_caracteres(niveau), 5);
+            if (!cellule) {
+                ligne += "  " + a_droite("", largeur);
+                continue;
+            }
+            connu = true;
+            ligne +=
+                "  " + a_droite(rapports::texte_plage(*cellule) + (cellule->forcee() ? "*" : " "),
+                                largeur);
+            if (cellule->forcee()) continue;
+            details += "  " + nom + ", " + niveau + " :";
+            bool premiere = true;
+            for (const auto& [groupes, nombre] : cellule->solutions) {
+                details += (premiere ? " " : " ; ") + nombres::entier(groupes) + " groupe(s) → " +
+                           nombres::compte_groupe(nombre);
+                premiere = false;
+            }
+            details += "\n";
+        }
+        ligne.erase(ligne.find_last_not_of(' ') + 1);
+        if (connu) sortie << ligne << "\n";
+    }
+    if (!details.empty()) sortie << "\nSolutions par nombre de groupes :\n" << details;
+}
+
+}  // namespace cli

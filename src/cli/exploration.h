@@ -1,0 +1,39 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "moteur/vue_solutions.h"
+
+namespace cli {
+
+// Raises ErreurUsage for a pin naming a teacher that is not in `enseignants` or a level that
+// is not in `niveaux`; checked before the search, which may be long.
+void verifier_fixations(const std::vector<moteur::Fixation>& fixations,
+                        const std::vector<std::string>& enseignants,
+                        const std::vector<std::string>& niveaux);
+
+// The view that the options ask for: the search's solutions with the pins of --fixer (checked)
+// and the order of --trier.
+moteur::VueSolutions vue_demandee(const moteur::ListeSolutions& solutions,
+                                  const OptionsResoudre& options);
+
+// The members that follow "solutions" in the JSON object, each with its leading comma:
+// "criteres" (the criterion of each solution written) when sorted, "synthese" when asked for.
+std::string membres_json(const moteur::VueSolutions& vue, const OptionsResoudre& options,
+                         std::uint64_t ecrites, const std::vector<std::string>& enseignants,
+                         const std::vector<std::string>& niveaux);
+
+// In text mode, before the solutions: the sort and the pins in force, and the best value of
+// the criterion with how many solutions reach it.
+void ecrire_mentions_texte(std::ostream& sortie, const moteur::VueSolutions& vue);
+
+// In text mode, after the solutions: one row per teacher and one column per level with the
+// range of groups ("2" when forced, "0-3" otherwise), then the count of each value.
+void ecrire_synthese_texte(std::ostream& sortie, const moteur::Synthese& synthese,
+                           const std::vector<std::string>& enseignants,
+                           const std::vector<std::string>& niveaux);
+
+}  // namespace cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "moteur/vue_solutions.h"
+
+namespace rapports {
+
+// The name of an order as the results window's "Trier par" list shows it.
+std::string libelle_tri(moteur::Tri tri);
+
+// "Martin, 2 groupe(s) de 6e".
+std::string texte_fixation(const moteur::Fixation& fixation);
+
+// The range of groups of a synthesis cell: "2" when forced, "0–3" otherwise.
+std::string texte_plage(const moteur::CaseSynthese& cellule);
+
+// What a report says in its heading about the view it lists: ("Tri", name of the order) when
+// sorted, then ("Fixé", pin) for each pin in the order they were set. Empty without pins and
+// sort, so that such a report is the plain report of the search.
+std::vector<std::pair<std::string, std::string>> mentions_vue(const moteur::VueSolutions& vue);
+
+// The same on one line, for a printed page: "Tri : … ; Fixé : …". Empty without pins and sort.
+std::string mention_en_une_ligne(const moteur::VueSolutions& vue);
+
+}  // namespace rapports

@@ -1,0 +1,214 @@
+// The results window's view of the solutions: the synthesis table, the pins and the order.
+#include <algorithm>
+
+#include <QAction>
+#include <QBrush>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "export/mention_vue.h"
+#include "interface/fenetre_resultats.h"
+#include "interface/style.h"
+#include "interface/textes.h"
+#include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
+
+namespace {
+
+// Forced cells stand out; a pinned cell is forced by the user, in another colour.
+const QColor FOND_FORCE(225, 235, 250);
+const QColor FOND_FIXE(255, 236, 179);
+
+constexpr moteur::Tri TRIS[] = {moteur::Tri::canonique, moteur::Tri::niveaux,
+                                moteur::Tri::equilibre};
+
+QString solutions_de(std::int64_t groupes, const moteur::Nombre& nombre) {
+    return textes::depuis_utf8(nombres::entier(groupes) +
+                               " groupe(s) : " + nombres::compte_groupe(nombre) + " solution(s)");
+}
+
+}  // namespace
+
+QWidget* FenetreResultats::creer_synthese() {
+    auto* cadre = new QGroupBox(textes::depuis_utf8("Synthèse"));
+    auto* disposition = new QVBoxLayout(cadre);
+    disposition->setContentsMargins(10, 10, 10, 10);
+
+    table_synthese =
+        new QTableWidget(static_cast<int>(enseignants.size()), static_cast<int>(niveaux.size()));
+    QStringList lignes, colonnes;
+    for (const auto& nom : enseignants) lignes << textes::depuis_utf8(nom);
+    for (const auto& niveau : niveaux) colonnes << textes::depuis_utf8(niveau);
+    table_synthese->setVerticalHeaderLabels(lignes);
+    table_synthese->setHorizontalHeaderLabels(colonnes);
+    table_synthese->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_synthese->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_synthese->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_synthese->horizontalHeader()->setMinimumSectionSize(50);
+    table_synthese->setContextMenuPolicy(Qt::CustomContextMenu);
+    table_synthese->setToolTip(
+        textes::depuis_utf8("Clic droit sur une case pour fixer un nombre de groupes"));
+    connect(table_synthese, &QTableWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) {
+                const QModelIndex index = table_synthese->indexAt(position);
+                if (!index.isValid()) return;
+                const auto menu = menu_case(index.row(), index.column());
+                if (!menu->isEmpty()) menu->exec(table_synthese->viewport()->mapToGlobal(position));
+            });
+    disposition->addWidget(table_synthese, 1);
+
+    auto* titre_fixations = new QLabel(textes::depuis_utf8("📌 Fixations en vigueur"));
+    titre_fixations->setFont(style::police(10, true));
+    disposition->addWidget(titre_fixations);
+    liste_fixations = new QListWidget;
+    liste_fixations->setMaximumHeight(90);
+    disposition->addWidget(liste_fixations);
+    auto* boutons = new QHBoxLayout;
+    btn_retirer_fixation = new QPushButton(textes::depuis_utf8("Retirer"));
+    btn_retirer_fixations = new QPushButton(textes::depuis_utf8("Tout retirer"));
+    for (auto* b : {btn_retirer_fixation, btn_retirer_fixations}) {
+        b->setAutoDefault(false);
+        boutons->addWidget(b);
+    }
+    boutons->addStretch(1);
+    disposition->addLayout(boutons);
+    connect(btn_retirer_fixation, &QPushButton::clicked, this, [this] {
+        const int ligne = liste_fixations->currentRow();
+        if (ligne < 0 || ligne >= static_cast<int>(vue.fixations().size())) return;
+        const moteur::Fixation fixation = vue.fixations()[static_cast<std::size_t>(ligne)];
+        retirer_fixation(fixation.enseignant, fixation.niveau);
+    });
+    connect(btn_retirer_fixations, &QPushButton::clicked, this,
+            &FenetreResultats::retirer_fixations);
+    connect(liste_fixations, &QListWidget::currentRowChanged, this,
+            [this](int ligne) { btn_retirer_fixation->setEnabled(ligne >= 0); });
+
+    afficher_synthese();
+    afficher_fixations();
+    return cadre;
+}
+
+QLayout* FenetreResultats::creer_tri() {
+    auto* bande = new QHBoxLayout;
+    bande->addWidget(new QLabel(QStringLiteral("Trier par")));
+    combo_tri = new QComboBox;
+    for (const auto tri : TRIS) combo_tri->addItem(textes::depuis_utf8(rapports::libelle_tri(tri)));
+    connect(combo_tri, &QComboBox::activated, this,
+            [this](int index) { trier(TRIS[std::clamp(index, 0, 2)]); });
+    bande->addWidget(combo_tri);
+    return bande;
+}
+
+void FenetreResultats::afficher_synthese() {
+    const moteur::Synthese& synthese = vue.synthese();
+    for (int e = 0; e < table_synthese->rowCount(); ++e) {
+        const std::string& nom = enseignants[static_cast<std::size_t>(e)];
+        for (int n = 0; n < table_synthese->columnCount(); ++n) {
+            const std::string& niveau = niveaux[static_cast<std::size_t>(n)];
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignCenter);
+            if (const moteur::CaseSynthese* cellule = synthese.case_de(nom, niveau)) {
+                item->setText(textes::depuis_utf8(rapports::texte_plage(*cellule)));
+                QStringList lignes{textes::depuis_utf8(nom + ", " + niveau)};
+                for (const auto& [groupes, nombre] : cellule->solutions)
+                    lignes << solutions_de(groupes, nombre);
+                const bool fixee = std::any_of(
+                    vue.fixations().begin(), vue.fixations().end(),
+                    [&](const auto& f) { return f.enseignant == nom && f.niveau == niveau; });
+                if (fixee) lignes << textes::depuis_utf8("📌 Fixé");
+                item->setToolTip(lignes.join(QLatin1Char('\n')));
+                if (cellule->forcee()) {
+                    QFont police = item->font();
+                    police.setBold(true);
+                    item->setFont(police);
+                    item->setBackground(fixee ? FOND_FIXE : FOND_FORCE);
+                }
+            }
+            table_synthese->setItem(e, n, item);
+        }
+    }
+}
+
+void FenetreResultats::afficher_fixations() {
+    liste_fixations->clear();
+    for (const auto& fixation : vue.fixations())
+        liste_fixations->addItem(textes::depuis_utf8(rapports::texte_fixation(fixation)));
+    btn_retirer_fixation->setEnabled(false);
+    btn_retirer_fixations->setEnabled(!vue.fixations().empty());
+}
+
+std::unique_ptr<QMenu> FenetreResultats::menu_case(int ligne, int colonne) {
+    auto menu = std::make_unique<QMenu>(this);
+    if (ligne < 0 || colonne < 0 || ligne >= static_cast<int>(enseignants.size()) ||
+        colonne >= static_cast<int>(niveaux.size()))
+        return menu;
+    const std::string nom = enseignants[static_cast<std::size_t>(ligne)];
+    const std::string niveau = niveaux[static_cast<std::size_t>(colonne)];
+    const moteur::CaseSynthese* cellule = vue.synthese().case_de(nom, niveau);
+    if (!cellule) return menu;
+    for (const auto& [groupes, nombre] : cellule->solutions) {
+        const std::int64_t n = groupes;
+        QAction* action =
+            menu->addAction(textes::depuis_utf8("Fixer à ") + solutions_de(groupes, nombre));
+        connect(action, &QAction::triggered, this, [this, nom, niveau, n] {
+            fixer({nom, niveau, n});
+        });
+    }
+    const bool fixee =
+        std::any_of(vue.fixations().begin(), vue.fixations().end(),
+                    [&](const auto& f) { return f.enseignant == nom && f.niveau == niveau; });
+    if (fixee) {
+        menu->addSeparator();
+        connect(menu->addAction(textes::depuis_utf8("Retirer la fixation")), &QAction::triggered,
+                this, [this, nom, niveau] { retirer_fixation(nom, niveau); });
+    }
+    return menu;
+}
+
+void FenetreResultats::fixer(const moteur::Fixation& fixation) {
+    vue.fixer(fixation);
+    actualiser_vue();
+}
+
+void FenetreResultats::retirer_fixation(const std::string& enseignant, const std::string& niveau) {
+    vue.retirer_fixation(enseignant, niveau);
+    actualiser_vue();
+}
+
+void FenetreResultats::retirer_fixations() {
+    vue.retirer_fixations();
+    actualiser_vue();
+}
+
+void FenetreResultats::trier(moteur::Tri tri) {
+    vue.trier(tri);
+    const auto position = std::find(std::begin(TRIS), std::end(TRIS), tri) - std::begin(TRIS);
+    combo_tri->setCurrentIndex(static_cast<int>(position));
+    actualiser_vue();
+}
+
+void FenetreResultats::actualiser_vue() {
+    const moteur::Nombre taille = vue.size();
+    solutions_affichees = taille < MAX_AFFICHEES ? static_cast<std::int64_t>(taille.get_ui())
+                                                 : static_cast<std::int64_t>(MAX_AFFICHEES);
+    label_titre->setText(texte_titre());
+    if (label_limite) label_limite->setVisible(vue.liste().size() > MAX_AFFICHEES);
+    label_total->setText(QStringLiteral("/ ") + QString::number(solutions_affichees));
+    afficher_synthese();
+    afficher_fixations();
+    index_actuel = 0;
+    entry_index->setText(QStringLiteral("1"));
+    tree->clear();
+    afficher_solution(0);
+    mettre_a_jour_navigation();
+}

@@ -1,0 +1,595 @@
+#include "moteur/exploration.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <queue>
+#include <stdexcept>
+#include <type_traits>
+#include <unordered_map>
+
+#include "moteur/erreur.h"
+
+namespace moteur {
+
+namespace {
+
+using Reste = std::vector<std::int64_t>;
+using Affectation = std::vector<std::int64_t>;
+
+constexpr std::int64_t INFINI = std::numeric_limits<std::int64_t>::max();
+
+// Each teacher's candidates sorted and without repeats, and none beyond a level's groups: the
+// order of the candidates is then the canonical order of the solutions.
+DonneesSolutions normaliser(DonneesSolutions d) {
+    for (auto& liste : d.affectations) {
+        std::sort(liste.begin(), liste.end());
+        liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
+        std::erase_if(liste, [&](const Affectation& a) {
+            for (std::size_t n = 0; n < a.size(); ++n)
+                if (a[n] < 0 || a[n] > d.effectifs[n]) return true;
+            return false;
+        });
+    }
+    return d;
+}
+
+bool tient(const Reste& reste, const Affectation& a) {
+    for (std::size_t n = 0; n < a.size(); ++n)
+        if (a[n] > reste[n]) return false;
+    return true;
+}
+
+void retirer(Reste& reste, const Affectation& a) {
+    for (std::size_t n = 0; n < a.size(); ++n) reste[n] -= a[n];
+}
+
+void rendre(Reste& reste, const Affectation& a) {
+    for (std::size_t n = 0; n < a.size(); ++n) reste[n] += a[n];
+}
+
+Reste moins(const Reste& reste, const Affectation& a) {
+    Reste r(reste);
+    retirer(r, a);
+    return r;
+}
+
+bool nul(const Reste& e) {
+    return std::all_of(e.begin(), e.end(), [](std::int64_t v) { return v == 0; });
+}
+
+Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
+const Nombre& en_nombre(const Nombre& n) { return n; }
+
+// What the teachers from depth j on can take, per level and in all: a remainder outside these
+// bounds has no completion, so the walks never enter it.
+class Capacites {
+  public:
+    explicit Capacites(const DonneesSolutions& d) {
+        const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
+        min_.assign(k + 1, Reste(l, 0));
+        max_.assign(k + 1, Reste(l, 0));
+        min_total_.assign(k + 1, 0);
+        max_total_.assign(k + 1, 0);
+        possible_.assign(k + 1, true);
+        for (std::size_t j = k; j-- > 0;) {
+            const auto& liste = d.affectations[j];
+            possible_[j] = possible_[j + 1] && !liste.empty();
+            if (!possible_[j]) continue;
+            std::int64_t petit_total = INFINI, grand_total = 0;
+            for (std::size_t n = 0; n < l; ++n) {
+                std::int64_t petit = INFINI, grand = 0;
+                for (const auto& a : liste) {
+                    petit = std::min(petit, a[n]);
+                    grand = std::max(grand, a[n]);
+                }
+                min_[j][n] = min_[j + 1][n] + petit;
+                max_[j][n] = max_[j + 1][n] + grand;
+            }
+            for (const auto& a : liste) {
+                std::int64_t somme = 0;
+                for (std::int64_t x : a) somme += x;
+                petit_total = std::min(petit_total, somme);
+                grand_total = std::max(grand_total, somme);
+            }
+            min_total_[j] = min_total_[j + 1] + petit_total;
+            max_total_[j] = max_total_[j + 1] + grand_total;
+        }
+    }
+
+    bool contient(std::size_t j, const Reste& r) const {
+        if (!possible_[j]) return false;
+        std::int64_t total = 0;
+        for (std::size_t n = 0; n < r.size(); ++n) {
+            if (r[n] < min_[j][n] || r[n] > max_[j][n]) return false;
+            total += r[n];
+        }
+        return min_total_[j] <= total && total <= max_total_[j];
+    }
+
+  private:
+    std::vector<Reste> min_, max_;
+    std::vector<std::int64_t> min_total_, max_total_;
+    std::vector<bool> possible_;
+};
+
+// Remainders packed into one integer (mixed radix over the groups to cover), when that fits in
+// 63 bits; otherwise kept as they are.
+struct CodageEntier {
+    using Cle = std::uint64_t;
+    std::vector<std::uint64_t> poids;
+
+    static std::optional<CodageEntier> pour(const Reste& effectifs) {
+        CodageEntier c;
+        std::uint64_t produit = 1;
+        for (std::int64_t e : effectifs) {
+            c.poids.push_back(produit);
+            if (__builtin_mul_overflow(produit, static_cast<std::uint64_t>(e) + 1, &produit) ||
+                produit >= (std::uint64_t{1} << 63))
+                return std::nullopt;
+        }
+        return c;
+    }
+    Cle cle(const Reste& r) const {
+        std::uint64_t c = 0;
+        for (std::size_t n = 0; n < r.size(); ++n) c += static_cast<std::uint64_t>(r[n]) * poids[n];
+        return c;
+    }
+};
+
+struct CodageVecteur {
+    using Cle = Reste;
+    const Cle& cle(const Reste& r) const { return r; }
+};
+
+struct HachageCle {
+    std::size_t operator()(std::uint64_t cle) const {
+        // splitmix64's finaliser: neighbouring remainders spread over the table.
+        cle ^= cle >> 30;
+        cle *= 0xbf58476d1ce4e5b9ull;
+        cle ^= cle >> 27;
+        cle *= 0x94d049bb133111ebull;
+        cle ^= cle >> 31;
+        return static_cast<std::size_t>(cle);
+    }
+    std::size_t operator()(const Reste& r) const {
+        std::size_t h = 0;
+        for (std::int64_t v : r)
+            h = (h * 1000003u) ^ (static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull);
+        return h;
+    }
+};
+
+// Values by packed key: open addressing with linear probing, kept at most half full.
+template <typename V>
+class CarteEntiere {
+  public:
+    CarteEntiere() { reserver(16); }
+
+    V* chercher(std::uint64_t cle) {
+        for (std::size_t i = HachageCle{}(cle)&masque_;; i = (i + 1) & masque_) {
+            if (cles_[i] == cle) return &valeurs_[i];
+            if (cles_[i] == VIDE) return nullptr;
+        }
+    }
+    // The value under `cle`, added as V{} when absent (then `nouveau` is set).
+    V& case_de(std::uint64_t cle, bool& nouveau) {
+        if ((taille_ + 1) * 2 > cles_.size()) reserver(cles_.size() * 2);
+        std::size_t i = HachageCle{}(cle)&masque_;
+        while (cles_[i] != cle && cles_[i] != VIDE) i = (i + 1) & masque_;
+        nouveau = cles_[i] == VIDE;
+        if (nouveau) {
+            cles_[i] = cle;
+            valeurs_[i] = V{};
+            ++taille_;
+        }
+        return valeurs_[i];
+    }
+    template <typename F>
+    void pour_chaque(F&& f) {
+        for (std::size_t i = 0; i < cles_.size(); ++i)
+            if (cles_[i] != VIDE) f(cles_[i], valeurs_[i]);
+    }
+
+  private:
+    static constexpr std::uint64_t VIDE = std::numeric_limits<std::uint64_t>::max();
+
+    void reserver(std::size_t places) {
+        std::vector<std::uint64_t> anciennes_cles = std::move(cles_);
+        std::vector<V> anciennes_valeurs = std::move(valeurs_);
+        cles_.assign(places, VIDE);
+        valeurs_.clear();
+        valeurs_.resize(places);
+        masque_ = places - 1;
+        taille_ = 0;
+        bool nouveau = false;
+        for (std::size_t i = 0; i < anciennes_cles.size(); ++i)
+            if (anciennes_cles[i] != VIDE)
+                case_de(anciennes_cles[i], nouveau) = std::move(anciennes_valeurs[i]);
+    }
+
+    std::vector<std::uint64_t> cles_;
+    std::vector<V> valeurs_;
+    std::size_t masque_ = 0;
+    std::size_t taille_ = 0;
+};
+
+// The same for remainders kept as they are.
+template <typename V>
+class CarteVecteur {
+  public:
+    V* chercher(const Reste& cle) {
+        auto it = carte_.find(cle);
+        return it == carte_.end() ? nullptr : &it->second;
+    }
+    V& case_de(const Reste& cle, bool& nouveau) {
+        auto [it, insere] = carte_.try_emplace(cle);
+        nouveau = insere;
+        return it->second;
+    }
+    template <typename F>
+    void pour_chaque(F&& f) {
+        for (auto& [cle, v] : carte_) f(cle, v);
+    }
+
+  private:
+    std::unordered_map<Reste, V, HachageCle> carte_;
+};
+
+template <typename Codage, typename V>
+using Memo =
+    std::conditional_t<std::is_same_v<Codage, CodageEntier>, CarteEntiere<V>, CarteVecteur<V>>;
+
+// S(j, reste): the ways the teachers from j on cover exactly `reste`, remembered by state.
+template <typename Codage, typename Compte>
+class Completions {
+  public:
+    Completions(const DonneesSolutions& d, const Capacites& capacites, const Codage& codage)
+        : d_(d), capacites_(capacites), codage_(codage), memo_(d.enseignants.size()) {}
+
+    // `reste` is changed on the way and given back as it was.
+    Compte operator()(std::size_t j, Reste& reste) {
+        if (j == d_.enseignants.size()) return nul(reste) ? Compte(1) : Compte(0);
+        if (!capacites_.contient(j, reste)) return Compte(0);
+        const auto cle = codage_.cle(reste);
+        if (const Compte* connu = memo_[j].chercher(cle)) return *connu;
+        Compte total(0);
+        for (const auto& a : d_.affectations[j]) {
+            if (!tient(reste, a)) continue;
+            retirer(reste, a);
+            total += (*this)(j + 1, reste);
+            rendre(reste, a);
+        }
+        bool nouveau = false;
+        memo_[j].case_de(cle, nouveau) = total;
+        return total;
+    }
+
+  private:
+    const DonneesSolutions& d_;
+    const Capacites& capacites_;
+    const Codage& codage_;
+    std::vector<Memo<Codage, Compte>> memo_;
+};
+
+// For each teacher and candidate, the solutions in which the teacher takes it: the ways the
+// teachers before it leave a remainder, times the ways those after it complete it. Counted in
+// `Compte`, which holds the number of solutions, and so every such product and sum.
+template <typename Codage, typename Compte>
+std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const Codage& codage) {
+    const std::size_t k = d.enseignants.size();
+    const Capacites capacites(d);
+    Completions<Codage, Compte> s(d, capacites, codage);
+    std::vector<std::vector<Compte>> comptes(k);
+    Memo<Codage, std::pair<Reste, Compte>> avant;
+    bool nouveau = false;
+    avant.case_de(codage.cle(d.effectifs), nouveau) = {d.effectifs, Compte(1)};
+    for (std::size_t j = 0; j < k; ++j) {
+        const auto& liste = d.affectations[j];
+        comptes[j].assign(liste.size(), Compte(0));
+        Memo<Codage, std::pair<Reste, Compte>> suivant;
+        avant.pour_chaque([&](const auto&, std::pair<Reste, Compte>& entree) {
+            Reste& reste = entree.first;
+            const Compte& p = entree.second;
+            for (std::size_t a = 0; a < liste.size(); ++a) {
+                if (!tient(reste, liste[a])) continue;
+                retirer(reste, liste[a]);
+                const Compte apres = s(j + 1, reste);
+                if (apres != 0) {
+                    comptes[j][a] += p * apres;
+                    auto& e = suivant.case_de(codage.cle(reste), nouveau);
+                    if (nouveau) e.first = reste;
+                    e.second += p;
+                }
+                rendre(reste, liste[a]);
+            }
+        });
+        avant = std::move(suivant);
+    }
+    std::vector<std::vector<Nombre>> resultat(k);
+    for (std::size_t j = 0; j < k; ++j)
+        for (const Compte& c : comptes[j]) resultat[j].push_back(en_nombre(c));
+    return resultat;
+}
+
+template <typename Compte>
+std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d) {
+    if (const auto codage = CodageEntier::pour(d.effectifs))
+        return par_candidat<CodageEntier, Compte>(d, *codage);
+    return par_candidat<CodageVecteur, Compte>(d, CodageVecteur{});
+}
+
+}  // namespace
+
+std::shared_ptr<const DonneesSolutions> appliquer_fixations(
+    const DonneesSolutions& donnees, const std::vector<Fixation>& fixations) {
+    auto d = std::make_shared<DonneesSolutions>(donnees);
+    for (const auto& f : fixations) {
+        const auto e = std::find(d->enseignants.begin(), d->enseignants.end(), f.enseignant);
+        const auto n = std::find(d->niveaux.begin(), d->niveaux.end(), f.niveau);
+        if (e == d->enseignants.end())
+            throw Erreur("Enseignant inconnu : " + entre_guillemets(f.enseignant));
+        if (n == d->niveaux.end()) throw Erreur("Niveau inconnu : " + entre_guillemets(f.niveau));
+        const auto ie = static_cast<std::size_t>(e - d->enseignants.begin());
+        const auto in = static_cast<std::size_t>(n - d->niveaux.begin());
+        std::erase_if(d->affectations[ie],
+                      [&](const Affectation& a) { return a[in] != f.groupes; });
+    }
+    return d;
+}
+
+Synthese calculer_synthese(const DonneesSolutions& brut, const Nombre& total) {
+    if (total == 0) return {};
+    const DonneesSolutions d = normaliser(brut);
+    const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
+    // Fixed-width counts when the number of solutions fits: much faster than big numbers.
+    const auto comptes =
+        total.fits_ulong_p() ? par_candidat<std::uint64_t>(d) : par_candidat<Nombre>(d);
+    Synthese synthese;
+    synthese.enseignants = d.enseignants;
+    synthese.niveaux = d.niveaux;
+    synthese.cases.assign(k, std::vector<CaseSynthese>(l));
+    for (std::size_t j = 0; j < k; ++j) {
+        for (std::size_t n = 0; n < l; ++n) {
+            std::map<std::int64_t, Nombre> par_valeur;
+            for (std::size_t a = 0; a < d.affectations[j].size(); ++a)
+                if (comptes[j][a] != 0) par_valeur[d.affectations[j][a][n]] += comptes[j][a];
+            CaseSynthese& c = synthese.cases[j][n];
+            for (const auto& [v, nombre] : par_valeur) c.solutions.emplace_back(v, nombre);
+            if (!c.solutions.empty()) {
+                c.min = c.solutions.front().first;
+                c.max = c.solutions.back().first;
+            }
+        }
+    }
+    return synthese;
+}
+
+// The walk's state. A node is a partial solution: the choices of the first `profondeur`
+// teachers. Nodes are popped in ascending (least cost of any completion, choices in
+// lexicographic order); each popped node pushes its first child and its next sibling only, so
+// the frontier grows by at most one node per pop.
+struct ParcoursTrie::Etat {
+    struct Noeud {
+        std::vector<std::uint32_t> choix;  // one per teacher placed
+        std::int64_t cout = 0;             // cost of the choices made
+        std::int64_t f = 0;                // least cost of a completion
+        Reste reste;
+        std::int64_t parent = -1;
+        std::size_t rang = 0;  // position among the parent's children
+        std::vector<std::pair<std::int64_t, std::uint32_t>> enfants;  // (f, candidate), sorted
+    };
+
+    DonneesSolutions d;
+    std::vector<std::vector<std::int64_t>> couts;  // per teacher and candidate
+    std::optional<Capacites> capacites;
+    std::optional<CodageEntier> codage;
+    // The least cost of the rest, by remainder: packed keys when they fit.
+    std::vector<Memo<CodageEntier, std::int64_t>> memo_entier;
+    std::vector<Memo<CodageVecteur, std::int64_t>> memo_vecteur;
+    std::vector<Memo<CodageVecteur, Nombre>> memo_nombre;
+    std::vector<Noeud> noeuds;
+    std::vector<std::size_t> frontiere;  // a heap of node indices
+    std::vector<std::size_t> trouves;    // complete nodes, in order
+
+    // The least cost of the teachers from j on covering `reste` exactly; INFINI when they
+    // cannot. `reste` is changed on the way and given back as it was.
+    std::int64_t minimum(std::size_t j, Reste& reste) {
+        if (j == d.enseignants.size()) return nul(reste) ? 0 : INFINI;
+        if (!capacites->contient(j, reste)) return INFINI;
+        if (codage) {
+            const std::uint64_t cle = codage->cle(reste);
+            if (const std::int64_t* connu = memo_entier[j].chercher(cle)) return *connu;
+            const std::int64_t m = calculer_minimum(j, reste);
+            bool nouveau = false;
+            memo_entier[j].case_de(cle, nouveau) = m;
+            return m;
+        }
+        if (const std::int64_t* connu = memo_vecteur[j].chercher(reste)) return *connu;
+        const std::int64_t m = calculer_minimum(j, reste);
+        bool nouveau = false;
+        memo_vecteur[j].case_de(reste, nouveau) = m;
+        return m;
+    }
+
+    std::int64_t calculer_minimum(std::size_t j, Reste& reste) {
+        std::int64_t meilleur = INFINI;
+        const auto& liste = d.affectations[j];
+        for (std::size_t a = 0; a < liste.size(); ++a) {
+            if (!tient(reste, liste[a])) continue;
+            retirer(reste, liste[a]);
+            const std::int64_t m = minimum(j + 1, reste);
+            rendre(reste, liste[a]);
+            if (m != INFINI) meilleur = std::min(meilleur, couts[j][a] + m);
+        }
+        return meilleur;
+    }
+
+    // The completions of `reste` from j on that reach the least cost: only the candidates that
+    // keep the least cost are followed.
+    Nombre nombre_au_minimum(std::size_t j, Reste& reste) {
+        if (j == d.enseignants.size()) return nul(reste) ? Nombre(1) : Nombre(0);
+        if (const Nombre* connu = memo_nombre[j].chercher(reste)) return *connu;
+        const std::int64_t cible = minimum(j, reste);
+        Nombre total(0);
+        const auto& liste = d.affectations[j];
+        for (std::size_t a = 0; a < liste.size() && cible != INFINI; ++a) {
+            if (!tient(reste, liste[a])) continue;
+            retirer(reste, liste[a]);
+            const std::int64_t m = minimum(j + 1, reste);
+            if (m != INFINI && couts[j][a] + m == cible) total += nombre_au_minimum(j + 1, reste);
+            rendre(reste, liste[a]);
+        }
+        bool nouveau = false;
+        memo_nombre[j].case_de(reste, nouveau) = total;
+        return total;
+    }
+
+    // Whether node x comes after node y in the walk's order.
+    bool apres(std::size_t x, std::size_t y) const {
+        const Noeud& a = noeuds[x];
+        const Noeud& b = noeuds[y];
+        if (a.f != b.f) return a.f > b.f;
+        return a.choix > b.choix;
+    }
+
+    void pousser(Noeud noeud) {
+        noeuds.push_back(std::move(noeud));
+        frontiere.push_back(noeuds.size() - 1);
+        std::push_heap(frontiere.begin(), frontiere.end(),
+                       [this](std::size_t x, std::size_t y) { return apres(x, y); });
+    }
+
+    // The child of node `parent` of rank `rang`.
+    Noeud enfant(std::size_t parent, std::size_t rang) const {
+        const Noeud& p = noeuds[parent];
+        const auto [f, a] = p.enfants[rang];
+        const std::size_t j = p.choix.size();
+        Noeud n;
+        n.choix = p.choix;
+        n.choix.push_back(a);
+        n.cout = p.cout + couts[j][a];
+        n.f = f;
+        n.reste = moins(p.reste, d.affectations[j][a]);
+        n.parent = static_cast<std::int64_t>(parent);
+        n.rang = rang;
+        return n;
+    }
+
+    void developper(std::size_t x) {
+        const std::size_t j = noeuds[x].choix.size();
+        const auto& liste = d.affectations[j];
+        std::vector<std::pair<std::int64_t, std::uint32_t>> enfants;
+        for (std::size_t a = 0; a < liste.size(); ++a) {
+            if (!tient(noeuds[x].reste, liste[a])) continue;
+            Reste reste = moins(noeuds[x].reste, liste[a]);
+            const std::int64_t m = minimum(j + 1, reste);
+            if (m == INFINI) continue;
+            enfants.emplace_back(noeuds[x].cout + couts[j][a] + m, static_cast<std::uint32_t>(a));
+        }
+        std::sort(enfants.begin(), enfants.end());
+        noeuds[x].enfants = std::move(enfants);
+    }
+
+    // Walks until `index` solutions are known; false when the set has fewer.
+    bool atteindre(std::uint64_t index) {
+        const auto ordre = [this](std::size_t x, std::size_t y) { return apres(x, y); };
+        while (trouves.size() <= index) {
+            if (frontiere.empty()) return false;
+            std::pop_heap(frontiere.begin(), frontiere.end(), ordre);
+            const std::size_t x = frontiere.back();
+            frontiere.pop_back();
+            // Its next sibling, in (f, candidate) order.
+            if (noeuds[x].parent >= 0) {
+                const auto p = static_cast<std::size_t>(noeuds[x].parent);
+                if (noeuds[x].rang + 1 < noeuds[p].enfants.size())
+                    pousser(enfant(p, noeuds[x].rang + 1));
+            }
+            if (noeuds[x].choix.size() == d.enseignants.size()) {
+                trouves.push_back(x);
+                continue;
+            }
+            developper(x);
+            if (!noeuds[x].enfants.empty()) pousser(enfant(x, 0));
+        }
+        return true;
+    }
+};
+
+ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri)
+    : etat_(std::make_unique<Etat>()) {
+    Etat& e = *etat_;
+    e.d = normaliser(donnees);
+    const std::size_t k = e.d.enseignants.size();
+    e.capacites.emplace(e.d);
+    e.codage = CodageEntier::pour(e.d.effectifs);
+    e.memo_entier.resize(k);
+    e.memo_vecteur.resize(k);
+    e.memo_nombre.resize(k);
+    e.couts.resize(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const auto service =
+            j < e.d.services.size() ? e.d.services[j] : std::pair<double, double>{18.0, 0.0};
+        for (const auto& a : e.d.affectations[j])
+            e.couts[j].push_back(cout_affectation(tri, a, e.d.heures, service));
+    }
+    Reste effectifs = e.d.effectifs;
+    const std::int64_t m = e.minimum(0, effectifs);
+    if (m == INFINI) return;
+    Etat::Noeud racine;
+    racine.f = m;
+    racine.reste = e.d.effectifs;
+    e.pousser(std::move(racine));
+}
+
+ParcoursTrie::~ParcoursTrie() = default;
+
+std::pair<std::int64_t, Nombre> ParcoursTrie::meilleurs() const {
+    Reste effectifs = etat_->d.effectifs;
+    const std::int64_t m = etat_->minimum(0, effectifs);
+    return {m, etat_->nombre_au_minimum(0, effectifs)};
+}
+
+std::int64_t ParcoursTrie::critere(std::uint64_t index) const {
+    if (!etat_->atteindre(index)) throw std::out_of_range("indice de solution hors limites");
+    return etat_->noeuds[etat_->trouves[index]].cout;
+}
+
+Solution ParcoursTrie::solution(std::uint64_t index) const {
+    if (!etat_->atteindre(index)) throw std::out_of_range("indice de solution hors limites");
+    const auto& choix = etat_->noeuds[etat_->trouves[index]].choix;
+    const DonneesSolutions& d = etat_->d;
+    Solution sol;
+    for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
+        const auto& a = d.affectations[j][choix[j]];
+        AffectationEnseignant& grp = sol[d.enseignants[j]];
+        for (std::size_t n = 0; n < d.niveaux.size(); ++n) grp[d.niveaux[n]] = a[n];
+    }
+    return sol;
+}
+
+namespace {
+
+class SourceTriee final : public ListeSolutions::Source {
+  public:
+    SourceTriee(std::shared_ptr<const ParcoursTrie> parcours, Nombre taille)
+        : parcours_(std::move(parcours)), taille_(taille) {}
+    Nombre taille() const override { return taille_; }
+    Solution solution(const Nombre& index) const override {
+        // The walk reaches each solution before it: an index beyond 64 bits is never walked to.
+        if (!index.fits_ulong_p()) throw std::out_of_range("indice de solution hors limites");
+        return parcours_->solution(index.get_ui());
+    }
+
+  private:
+    std::shared_ptr<const ParcoursTrie> parcours_;
+    Nombre taille_;
+};
+
+}  // namespace
+
+ListeSolutions ParcoursTrie::liste(Nombre taille) const {
+    return ListeSolutions(std::make_shared<const SourceTriee>(shared_from_this(), taille));
+}
+
+}  // namespace moteur

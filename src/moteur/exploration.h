@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "moteur/liste_solutions.h"
+#include "moteur/nombre.h"
+#include "moteur/table_solutions.h"
+#include "moteur/vue_solutions.h"
+
+namespace moteur {
+
+// The data with each teacher's candidates cut to those that agree with every pin.
+std::shared_ptr<const DonneesSolutions> appliquer_fixations(const DonneesSolutions& donnees,
+                                                            const std::vector<Fixation>& fixations);
+
+// Per teacher and level, the number of solutions for each number of groups: the ways the
+// teachers before a teacher reach a state, times the ways those after it complete it.
+// `total`: the number of solutions of `donnees`.
+Synthese calculer_synthese(const DonneesSolutions& donnees, const Nombre& total);
+
+// The solutions in ascending order of an additive criterion, ties in canonical order, walked
+// best first: the exact least cost of the rest of every state guides the walk, so the first
+// solutions come without enumerating the others.
+class ParcoursTrie : public std::enable_shared_from_this<ParcoursTrie> {
+  public:
+    ParcoursTrie(const DonneesSolutions& donnees, Tri tri);
+    ~ParcoursTrie();
+
+    // A list of `taille` solutions (the set's count) read in this order.
+    ListeSolutions liste(Nombre taille) const;
+    // The criterion's value of solution `index` in this order.
+    std::int64_t critere(std::uint64_t index) const;
+    // The least value and the number of solutions that reach it.
+    std::pair<std::int64_t, Nombre> meilleurs() const;
+    // Solution `index` in this order.
+    Solution solution(std::uint64_t index) const;
+
+  private:
+    struct Etat;
+    std::unique_ptr<Etat> etat_;
+};
+
+}  // namespace moteur

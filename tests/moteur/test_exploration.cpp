@@ -1,0 +1,214 @@
+// The view of the solutions (synthesis, pins, sorting) against a brute force: every solution of
+// small random departments enumerated by the plain search, then counted, filtered and sorted
+// here directly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "instances_aleatoires.h"
+#include "moteur/calcul.h"
+#include "moteur/etat.h"
+#include "moteur/recherche.h"
+#include "moteur/vue_solutions.h"
+#include "outils_moteur.h"
+#include "recherche_simple.h"
+
+namespace {
+
+constexpr int NB_INSTANCES = 500;
+constexpr std::uint64_t GRAINE = 0x56756573;
+
+class Exploration : public MoteurPropre {};
+
+using Cle = moteur::CleSolution;
+
+std::int64_t groupes(const Cle& cle, const std::string& enseignant, std::size_t niveau) {
+    for (const auto& [nom, comptes] : cle)
+        if (nom == enseignant) return comptes[niveau];
+    return -1;
+}
+
+// The criterion of a solution, computed from the engine's helpers on the whole solution.
+std::int64_t critere(moteur::Tri tri, const Cle& cle) {
+    std::int64_t total = 0;
+    for (const auto& [nom, comptes] : cle) {
+        moteur::AffectationEnseignant grp;
+        for (std::size_t n = 0; n < comptes.size(); ++n)
+            grp[moteur::etat().niveaux[n]] = comptes[n];
+        if (tri == moteur::Tri::niveaux) {
+            total += moteur::nb_niveaux_utilises(grp);
+        } else {
+            const auto fiche = moteur::fiche_enseignant(nom);
+            const double hp = fiche ? fiche->horaire.first : 18.0;
+            const double ecart = std::round((moteur::total_heures(grp) - hp) * 10.0);
+            total += static_cast<std::int64_t>(ecart * ecart);
+        }
+    }
+    return total;
+}
+
+struct Cas {
+    InstanceAleatoire inst;
+    std::vector<std::string> liste;
+    std::vector<Cle> attendues;  // canonical order
+};
+
+// The first k solutions of the view's list, as keys.
+std::vector<Cle> premieres(const moteur::VueSolutions& vue, const std::vector<std::string>& liste,
+                           std::uint64_t k) {
+    std::vector<Cle> cles;
+    const std::uint64_t n = vue.size() < k ? vue.size().get_ui() : k;
+    for (std::uint64_t i = 0; i < n; ++i)
+        cles.push_back(moteur::solution_to_tuple(vue.liste()[i], liste));
+    return cles;
+}
+
+void verifier_synthese(const moteur::VueSolutions& vue, const std::vector<Cle>& attendues,
+                       const std::vector<std::string>& liste, const std::string& contexte) {
+    const auto& synthese = vue.synthese();
+    if (attendues.empty()) {
+        EXPECT_TRUE(synthese.cases.empty()) << contexte;
+        return;
+    }
+    const auto& niveaux = moteur::etat().niveaux;
+    for (const auto& nom : liste) {
+        for (std::size_t n = 0; n < niveaux.size(); ++n) {
+            std::map<std::int64_t, std::uint64_t> par_valeur;
+            for (const auto& cle : attendues) ++par_valeur[groupes(cle, nom, n)];
+            const auto* c = synthese.case_de(nom, niveaux[n]);
+            ASSERT_NE(c, nullptr) << contexte;
+            std::vector<std::pair<std::int64_t, moteur::Nombre>> attendu;
+            for (const auto& [v, nb] : par_valeur) attendu.emplace_back(v, moteur::Nombre(nb));
+            ASSERT_EQ(c->solutions, attendu) << nom << " " << niveaux[n] << "\n" << contexte;
+            EXPECT_EQ(c->min, par_valeur.begin()->first);
+            EXPECT_EQ(c->max, par_valeur.rbegin()->first);
+        }
+    }
+}
+
+void verifier_tri(moteur::VueSolutions& vue, std::vector<Cle> attendues,
+                  const std::vector<std::string>& liste, moteur::Tri tri,
+                  const std::string& contexte) {
+    vue.trier(tri);
+    ASSERT_EQ(vue.size(), attendues.size()) << contexte;
+    std::stable_sort(attendues.begin(), attendues.end(),
+                     [&](const Cle& a, const Cle& b) { return critere(tri, a) < critere(tri, b); });
+    const std::uint64_t k = std::min<std::size_t>(attendues.size(), 40);
+    const auto obtenues = premieres(vue, liste, k);
+    ASSERT_EQ(obtenues, std::vector<Cle>(attendues.begin(), attendues.begin() + k)) << contexte;
+    for (std::uint64_t i = 0; i < k; ++i) EXPECT_EQ(vue.critere(i), critere(tri, attendues[i]));
+    if (attendues.empty()) {
+        EXPECT_FALSE(vue.meilleurs());
+        return;
+    }
+    const std::int64_t meilleur = critere(tri, attendues.front());
+    const auto nb = std::count_if(attendues.begin(), attendues.end(),
+                                  [&](const Cle& c) { return critere(tri, c) == meilleur; });
+    ASSERT_TRUE(vue.meilleurs()) << contexte;
+    EXPECT_EQ(vue.meilleurs()->first, meilleur) << contexte;
+    EXPECT_EQ(vue.meilleurs()->second, moteur::Nombre(static_cast<std::uint64_t>(nb))) << contexte;
+}
+
+}  // namespace
+
+TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
+    std::mt19937_64 alea(GRAINE);
+    int essais = 0, fixes = 0;
+    for (int i = 0; i < NB_INSTANCES; ++i) {
+        const InstanceAleatoire inst = instance_aleatoire(alea);
+        moteur::reinitialiser_etat();
+        moteur::charger_donnees(inst.document);
+        const std::vector<std::string> liste = inst.liste.value_or(moteur::etat().enseignants);
+        std::set<Cle> toutes;
+        moteur::ListeSolutions resultat;
+        try {
+            toutes = simple::rechercher_solutions(inst.contraintes, inst.souhaits, inst.limites,
+                                                  inst.liste);
+            resultat = moteur::rechercher_solutions(inst.contraintes, inst.souhaits, inst.limites,
+                                                    inst.liste);
+        } catch (const moteur::Erreur&) {
+            continue;
+        }
+        if (toutes.empty() || liste.empty()) continue;
+        ++essais;
+        const std::string contexte = "instance " + std::to_string(i) + "\n" + inst.description();
+        const std::vector<Cle> attendues(toutes.begin(), toutes.end());
+        moteur::VueSolutions vue(resultat);
+        ASSERT_EQ(vue.size(), attendues.size());
+        verifier_synthese(vue, attendues, liste, contexte);
+
+        // One or two pins, mostly values that occur, now and then one that does not.
+        const auto& niveaux = moteur::etat().niveaux;
+        std::vector<Cle> epinglees = attendues;
+        const int nb_fixations = 1 + static_cast<int>(alea() % 2);
+        for (int f = 0; f < nb_fixations; ++f) {
+            const std::string& nom = liste[alea() % liste.size()];
+            const std::size_t n = alea() % niveaux.size();
+            const std::int64_t v = alea() % 5 == 0
+                                       ? static_cast<std::int64_t>(alea() % 4)
+                                       : groupes(attendues[alea() % attendues.size()], nom, n);
+            vue.fixer({nom, niveaux[n], v});
+            // A second pin on the same cell replaces the first: filter again from the pins.
+            epinglees.clear();
+            for (const auto& cle : attendues) {
+                bool garde = true;
+                for (const auto& p : vue.fixations())
+                    garde =
+                        garde && groupes(cle, p.enseignant,
+                                         static_cast<std::size_t>(
+                                             std::find(niveaux.begin(), niveaux.end(), p.niveau) -
+                                             niveaux.begin())) == p.groupes;
+                if (garde) epinglees.push_back(cle);
+            }
+        }
+        ++fixes;
+        ASSERT_EQ(vue.size(), epinglees.size()) << contexte;
+        ASSERT_EQ(premieres(vue, liste, 60),
+                  std::vector<Cle>(epinglees.begin(),
+                                   epinglees.begin() + std::min<std::size_t>(60, epinglees.size())))
+            << contexte;
+        verifier_synthese(vue, epinglees, liste, contexte);
+        verifier_tri(vue, epinglees, liste, moteur::Tri::niveaux, contexte);
+        verifier_tri(vue, epinglees, liste, moteur::Tri::equilibre, contexte);
+
+        // Unpinned again, sorted over the whole set.
+        vue.retirer_fixations();
+        verifier_tri(vue, attendues, liste, moteur::Tri::equilibre, contexte);
+        verifier_tri(vue, attendues, liste, moteur::Tri::niveaux, contexte);
+        vue.trier(moteur::Tri::canonique);
+        ASSERT_EQ(premieres(vue, liste, 5),
+                  std::vector<Cle>(attendues.begin(),
+                                   attendues.begin() + std::min<std::size_t>(5, attendues.size())));
+    }
+    EXPECT_GT(essais, NB_INSTANCES / 5);
+    std::cout << essais << " départements avec solutions explorés, " << fixes << " épinglés\n";
+}
+
+TEST_F(Exploration, FixationInconnueRefusee) {
+    charger(std::string(R"({"niveaux": )") + NIVEAUX_INTEGRES +
+            R"(, "enseignants_liste": ["A", "B", "C", "D", "E", "F", "G"],
+                "enseignants": {}})");
+    const std::vector<std::string> liste{"A", "B", "C", "D", "E", "F", "G"};
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+    for (const auto& e : liste) {
+        souhaits[e] = std::nullopt;
+        limites[e] = std::nullopt;
+    }
+    moteur::VueSolutions vue(
+        moteur::rechercher_solutions(sans_contraintes(liste), souhaits, limites));
+    ASSERT_GT(vue.size(), 0u);
+    EXPECT_THROW(vue.fixer({"Z", "6e", 1}), moteur::Erreur);
+    EXPECT_THROW(vue.fixer({"A", "2nde", 1}), moteur::Erreur);
+    EXPECT_TRUE(vue.fixations().empty());
+    vue.fixer({"A", "6e", 99});
+    EXPECT_EQ(vue.size(), 0u);
+    EXPECT_TRUE(vue.synthese().cases.empty());
+    vue.trier(moteur::Tri::niveaux);
+    EXPECT_FALSE(vue.meilleurs());
+    vue.retirer_fixation("A", "6e");
+    EXPECT_EQ(vue.size(), vue.toutes().size());
+}
