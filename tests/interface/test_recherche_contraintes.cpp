@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "interface/dialogue_niveau.h"
+#include "moteur/nombres.h"
 #include "outils_contraintes.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(RechercheContraintes, DesSolutionsFermentLaFenetre) {
     EXPECT_TRUE(curseur_occupe);
     const auto nombre = principale->solutions.size();
     ASSERT_GT(nombre, 0u);
-    const QString n = QString::number(nombre);
+    const QString n = QString::fromStdString(nombres::entier(nombre));
     EXPECT_EQ(dialogues.resume(),
               QStringList{u("information: Recherche terminée | ") + n +
                           u(" solution(s) trouvée(s) !\n\nCliquez sur 'Voir les résultats' dans "
