@@ -421,7 +421,7 @@ std::vector<Assouplissement> Explicateur::assouplissements() {
 
 }  // namespace
 
-std::string texte_compte(const Compte& nombre) { return std::to_string(nombre); }
+std::string texte_compte(const Compte& nombre) { return nombres::entier(nombre); }
 
 std::string texte_solutions(const Compte& nombre) { return texte_compte(nombre) + " solution(s)"; }
 

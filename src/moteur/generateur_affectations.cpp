@@ -9,6 +9,7 @@
 #include "moteur/blocs.h"
 #include "moteur/calcul.h"
 #include "moteur/erreur.h"
+#include "moteur/nombres.h"
 
 namespace moteur {
 
@@ -18,6 +19,20 @@ namespace {
 __extension__ using Grand = __int128;
 
 constexpr double TOLERANCE_SERVICE = 0.01;
+
+// Steps of the possible totals of one teacher beyond which the document is refused. The
+// built-in levels take about 200; only a hand-edited level with no hour bound on its count
+// (0 h or negative hours) and a huge per-teacher maximum comes near, and its totals would be
+// countless anyway.
+constexpr std::int64_t ETAPES_TOTAUX_MAX = 4'000'000;
+
+[[noreturn]] void refuser_totaux(const NiveauxLus& niveaux, std::size_t i) {
+    throw Erreur("Trop de combinaisons de groupes à examiner pour un enseignant : le niveau " +
+                 entre_guillemets(niveaux.noms[i]) + " (" + nombres::decimal(niveaux.heures[i]) +
+                 " h par groupe) admet jusqu'à " + nombres::entier(niveaux.max_par_enseignant[i]) +
+                 " groupes par enseignant. Corrigez les heures ou le maximum par enseignant des "
+                 "niveaux.");
+}
 
 }  // namespace
 
@@ -50,23 +65,26 @@ std::vector<std::int64_t> totaux_possibles(const NiveauxLus& niveaux,
     // Partial hours (summed over the levels in order, as the plain product does) -> the group
     // counts that reach them. Combinations with the same partial hours finish alike.
     std::map<double, std::set<std::int64_t>> etats{{0.0, {0}}};
+    std::int64_t etapes = 0;
     for (std::size_t i = 0; i < niveaux.taille(); ++i) {
         std::map<double, std::set<std::int64_t>> suivants;
-        for (const auto& [heures, nombres] : etats) {
+        for (const auto& [heures, comptes] : etats) {
             for (std::int64_t c = 0; c <= niveaux.max_par_enseignant[i]; ++c) {
                 const double somme = heures + niveaux.heures[i] * static_cast<double>(c);
                 if (elagage && trop_haut(somme)) break;
+                etapes += 1 + static_cast<std::int64_t>(comptes.size());
+                if (etapes > ETAPES_TOTAUX_MAX) refuser_totaux(niveaux, i);
                 auto& cible = suivants[somme];
-                for (std::int64_t n : nombres) cible.insert(n + c);
+                for (std::int64_t n : comptes) cible.insert(n + c);
             }
         }
         etats = std::move(suivants);
     }
     std::set<std::int64_t> totaux;
-    for (const auto& [heures, nombres] : etats) {
+    for (const auto& [heures, comptes] : etats) {
         const bool compte = sup == 0.0 ? std::fabs(heures - base) < TOLERANCE_SERVICE
                                        : base <= heures && heures <= haut;
-        if (compte) totaux.insert(nombres.begin(), nombres.end());
+        if (compte) totaux.insert(comptes.begin(), comptes.end());
     }
     return {totaux.begin(), totaux.end()};
 }
@@ -201,6 +219,10 @@ class GenerateurAffectations::Parcours {
         const Grand haut = std::min<Grand>(max_[i], total_ - somme - reste_min_[i + 1]);
         bool continuer = true;
         for (Grand c = bas; c <= haut && continuer; ++c) {
+            if (++g_.etapes_ > ETAPES_MAX)
+                throw Erreur(
+                    "Trop de répartitions à examiner pour un enseignant : corrigez les heures ou "
+                    "le maximum par enseignant des niveaux, ou ajoutez des contraintes.");
             const std::int64_t en_usage = utilises + (c > 0 ? 1 : 0);
             if (en_usage > g_.limite_niveaux_) break;  // and so for every larger count
             const Grand besoin = total_ - somme - c;

@@ -50,8 +50,11 @@ class GenerateurAffectations {
     void plafonner(std::vector<std::int64_t> plafonds) { plafonds_ = std::move(plafonds); }
 
     // Visits, in generation order, every admissible assignment with exactly `total` groups.
-    // Stops as soon as the visitor returns false, and then returns false.
+    // Stops as soon as the visitor returns false, and then returns false. Raises Erreur when
+    // the walks of this generator, all totals together, take more than ETAPES_MAX steps (only
+    // a hand-edited document with no hour bound on some level's count comes near).
     bool parcourir(std::int64_t total, const Visiteur& visiteur) const;
+    static constexpr std::int64_t ETAPES_MAX = 20'000'000;
 
     // Level indices in the order of an assignment's entries: the allowed levels, most hours
     // first (equal hours in level order), then the other levels in level order.
@@ -72,6 +75,7 @@ class GenerateurAffectations {
     std::vector<std::int64_t> plafonds_;
     std::vector<std::size_t> autorises_;
     std::vector<std::size_t> ordre_entrees_;
+    mutable std::int64_t etapes_ = 0;
 };
 
 }  // namespace moteur

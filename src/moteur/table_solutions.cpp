@@ -9,6 +9,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "moteur/comptes_fixes.h"
+#include "moteur/erreur.h"
+#include "moteur/nombres.h"
 #include "moteur/table_comptes.h"
 
 namespace moteur {
@@ -28,43 +31,58 @@ namespace {
 // a constant, so that a table can be gathered in order, window by window (see
 // construire_par_fenetres); otherwise it goes through a hash table.
 //
-// The counts are exact. They are first kept in 64 bits, then in 128 bits, and only when a sum
-// overflows that too in a number of any size: most departments fit in 64 bits, and the fixed
-// widths are much faster than the big numbers. An overflow stops the tables at once and they
-// are built again one width up.
+// The counts are exact. They are first kept in 64 bits, then in 128, 256 and 512 bits, and only
+// when a sum overflows that too in a number of any size: most departments fit in 64 bits, and
+// fixed widths are compact and much faster than numbers of any size. An overflow stops the
+// tables at once and they are built again one width up.
+//
+// The work is bounded: a search whose tables would take more than LimitesComptage allows is
+// refused with a clear message instead of running for minutes or exhausting memory.
+
+using comptes::ajouter;
+using comptes::depuis_nombre;
+using comptes::en_nombre;
 
 // Packed keys gathered at a time: 32 Ki counts, 256 KiB, held in cache.
 constexpr std::uint64_t TAILLE_FENETRE = std::uint64_t{1} << 15;
+// A step through a hash table costs about as much as this many steps through a window.
+constexpr std::uint64_t COUT_HACHAGE = 8;
 
-__extension__ typedef unsigned __int128 Entier128;
-static_assert(sizeof(unsigned long) == sizeof(std::uint64_t) && sizeof(mp_limb_t) == 8);
+// What the tables have used so far, against the limits.
+class Travail {
+  public:
+    explicit Travail(LimitesComptage limites) : limites_(limites) {}
 
-// a += b; true when the sum does not fit in the count's type.
-bool ajouter(std::uint64_t& a, std::uint64_t b) { return __builtin_add_overflow(a, b, &a); }
-bool ajouter(Entier128& a, Entier128 b) { return __builtin_add_overflow(a, b, &a); }
-bool ajouter(Nombre& a, const Nombre& b) {
-    a += b;
-    return false;
-}
-
-Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
-Nombre en_nombre(Entier128 n) {
-    Nombre haut = en_nombre(static_cast<std::uint64_t>(n >> 64));
-    haut <<= 64;
-    return haut + en_nombre(static_cast<std::uint64_t>(n));
-}
-const Nombre& en_nombre(const Nombre& n) { return n; }
-
-// A number known to fit in the count's type.
-template <typename Compte>
-Compte depuis_nombre(const Nombre& n) {
-    if constexpr (std::is_same_v<Compte, Nombre>) {
-        return n;
-    } else {
-        const Entier128 haut = mpz_getlimbn(n.get_mpz_t(), 1);
-        return static_cast<Compte>((haut << 64) | mpz_getlimbn(n.get_mpz_t(), 0));
+    void etapes(std::uint64_t n) {
+        etapes_ += n;
+        if (etapes_ > limites_.etapes)
+            refuser("plus de " + nombres::entier(static_cast<std::int64_t>(limites_.etapes)) +
+                    " étapes de calcul");
     }
-}
+    void memoire(std::uint64_t octets) const {
+        if (octets > limites_.octets)
+            refuser("plus de " +
+                    nombres::entier(static_cast<std::int64_t>((limites_.octets + MIO - 1) / MIO)) +
+                    " Mo de mémoire");
+    }
+
+  private:
+    static constexpr std::uint64_t MIO = std::uint64_t{1} << 20;
+
+    [[noreturn]] static void refuser(const std::string& quoi) {
+        throw Erreur("Recherche trop vaste pour être menée à bien (" + quoi +
+                     ") : ajoutez des contraintes ou vérifiez les groupes et les maxima des "
+                     "niveaux.");
+    }
+
+    LimitesComptage limites_;
+    std::uint64_t etapes_ = 0;
+};
+
+// Memory of one entry of a table: its key and its count (for Nombre, with its digits).
+template <typename Cle, typename Compte>
+constexpr std::uint64_t OCTETS_ENTREE = sizeof(Cle) + sizeof(Compte) +
+                                        (std::is_same_v<Compte, Nombre> ? 32 : 0);
 
 struct CodeEntier {
     using Cle = std::uint64_t;
@@ -207,8 +225,9 @@ class SourceRecherche final : public ListeSolutions::Source {
         : d_(std::move(donnees)), code_(std::move(code)) {}
 
     // Builds the tables; false when a count overflows `Compte`. `par_fenetres`: the tables are
-    // gathered in windows of packed keys (integer keys only).
-    bool compter(bool par_fenetres) {
+    // gathered in windows of packed keys (integer keys only). Raises Erreur beyond the limits.
+    bool compter(bool par_fenetres, Travail& travail) {
+        travail_ = &travail;
         preparer_capacites();
         const std::size_t k = nb_enseignants();
         tables_.resize(k + 1);
@@ -296,6 +315,8 @@ class SourceRecherche final : public ListeSolutions::Source {
         const auto& liste = d_.affectations[j];
         bool deborde = false;
         tables_[j + 1].pour_chaque([&](const Cle& cle, const Compte& n) {
+            travail_->etapes(COUT_HACHAGE * liste.size());
+            travail_->memoire(octets_ + acc.size() * OCTETS_ENTREE<Cle, Compte>);
             code_.decoder(cle, s);
             for (std::size_t a = 0; a < liste.size(); ++a) {
                 bool tient = true;
@@ -309,6 +330,7 @@ class SourceRecherche final : public ListeSolutions::Source {
         });
         if (deborde) return false;
         tables_[j] = Code::finaliser(std::move(acc));
+        octets_ += tables_[j].size() * OCTETS_ENTREE<Cle, Compte>;
         return true;
     }
 
@@ -361,9 +383,11 @@ class SourceRecherche final : public ListeSolutions::Source {
                 if (prochaine > code_.cle_effectifs) break;
                 const std::uint64_t debut = prochaine & ~(TAILLE_FENETRE - 1);
                 const std::uint64_t fin = debut + TAILLE_FENETRE;
+                std::uint64_t etapes = lignes.size();
                 for (std::size_t a = 0; a < liste.size(); ++a) {
                     const std::uint64_t code = codes[a], d = paquets[a];
                     std::size_t i = curseurs[a];
+                    etapes += 1;
                     for (; i < n && etats[i].cle + code < fin; ++i) {
                         const Etat& e = etats[i];
                         if (((e.marge - d) & hauts) != hauts) continue;
@@ -372,8 +396,10 @@ class SourceRecherche final : public ListeSolutions::Source {
                         sommes_fenetre[place] = e.somme + d;
                         lignes[place >> 9] |= std::uint64_t{1} << ((place >> 3) & 63);
                     }
+                    etapes += i - curseurs[a];
                     curseurs[a] = i;
                 }
+                travail_->etapes(etapes);
                 for (std::size_t w = 0; w < lignes.size(); ++w) {
                     for (std::uint64_t bits = lignes[w]; bits != 0; bits &= bits - 1) {
                         const std::size_t ligne =
@@ -391,7 +417,9 @@ class SourceRecherche final : public ListeSolutions::Source {
                     lignes[w] = 0;
                 }
                 if (deborde) return false;
+                travail_->memoire(octets_ + table.size() * OCTETS_ENTREE<Cle, Compte>);
             }
+            octets_ += table.size() * OCTETS_ENTREE<Cle, Compte>;
             table.ajuster();
             std::swap(sommes, sommes_suivantes);
         }
@@ -478,6 +506,8 @@ class SourceRecherche final : public ListeSolutions::Source {
     std::vector<Table> tables_;
     Compte total_ = 0;
     Nombre taille_;
+    Travail* travail_ = nullptr;  // while the tables are built
+    std::uint64_t octets_ = 0;    // of the tables built
     // The path of the solution given last: solutions are mostly asked for in order (a window,
     // a report), and the next one differs in its last teachers only. Not thread-safe, like the
     // rest of the engine.
@@ -494,22 +524,31 @@ class SourceVide final : public ListeSolutions::Source {
 };
 
 // The list, with counts in the narrowest of the types that holds them.
+template <typename Code, typename Compte, typename... PlusLarges>
+ListeSolutions compter(const DonneesSolutions& donnees, const Code& code, bool par_fenetres,
+                       Travail& travail) {
+    {
+        auto source = std::make_shared<SourceRecherche<Code, Compte>>(donnees, code);
+        if (source->compter(par_fenetres, travail)) return ListeSolutions(std::move(source));
+    }
+    if constexpr (sizeof...(PlusLarges) > 0) {
+        return compter<Code, PlusLarges...>(donnees, code, par_fenetres, travail);
+    } else {
+        throw std::logic_error("dépassement d'un nombre de taille quelconque");
+    }
+}
+
 template <typename Code>
-ListeSolutions compter(const DonneesSolutions& donnees, const Code& code, bool par_fenetres) {
-    auto source_64 = std::make_shared<SourceRecherche<Code, std::uint64_t>>(donnees, code);
-    if (source_64->compter(par_fenetres)) return ListeSolutions(std::move(source_64));
-    source_64.reset();
-    auto source_128 = std::make_shared<SourceRecherche<Code, Entier128>>(donnees, code);
-    if (source_128->compter(par_fenetres)) return ListeSolutions(std::move(source_128));
-    source_128.reset();
-    auto source = std::make_shared<SourceRecherche<Code, Nombre>>(donnees, code);
-    source->compter(par_fenetres);
-    return ListeSolutions(std::move(source));
+ListeSolutions compter(const DonneesSolutions& donnees, const Code& code, bool par_fenetres,
+                       LimitesComptage limites) {
+    Travail travail(limites);
+    return compter<Code, std::uint64_t, comptes::Entier128, comptes::Mots<4>, comptes::Mots<8>,
+                   Nombre>(donnees, code, par_fenetres, travail);
 }
 
 }  // namespace
 
-ListeSolutions construire_liste_solutions(DonneesSolutions donnees) {
+ListeSolutions construire_liste_solutions(DonneesSolutions donnees, LimitesComptage limites) {
     // Ascending counts make the walk follow the canonical order; a teacher's assignments are
     // distinct, but a caller may pass repeats.
     for (auto& liste : donnees.affectations) {
@@ -550,7 +589,7 @@ ListeSolutions construire_liste_solutions(DonneesSolutions donnees) {
                     produit, static_cast<std::uint64_t>(donnees.effectifs[n]) + 1, &produit) &&
                 produit < (std::uint64_t{1} << 63);
     }
-    if (!tient) return compter(donnees, CodeVecteur{donnees.effectifs}, false);
+    if (!tient) return compter(donnees, CodeVecteur{donnees.effectifs}, false, limites);
     for (const auto& liste : donnees.affectations) {
         auto& codes = code.codes.emplace_back();
         for (const auto& d : liste) {
@@ -564,7 +603,7 @@ ListeSolutions construire_liste_solutions(DonneesSolutions donnees) {
     const bool par_fenetres =
         l <= 8 && std::all_of(donnees.effectifs.begin(), donnees.effectifs.end(),
                               [](std::int64_t e) { return e <= 127; });
-    return compter(donnees, code, par_fenetres);
+    return compter(donnees, code, par_fenetres, limites);
 }
 
 }  // namespace moteur

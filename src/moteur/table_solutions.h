@@ -23,9 +23,17 @@ struct DonneesSolutions {
     std::vector<std::pair<double, double>> services;
 };
 
+// The most work the count may take before the search is refused (Erreur) rather than left to
+// run for minutes or to exhaust memory: steps through the tables and bytes of the tables. The
+// heaviest benchmark department takes about 22 million steps and 20 MB.
+struct LimitesComptage {
+    std::uint64_t etapes = 2'000'000'000;
+    std::uint64_t octets = std::uint64_t{1} << 30;
+};
+
 // The solutions: one assignment per teacher, every level's groups covered exactly. Listed in
 // ascending order of their canonical keys. The number of solutions is counted at once, exactly,
 // whatever its size; each solution is rebuilt when it is asked for.
-ListeSolutions construire_liste_solutions(DonneesSolutions donnees);
+ListeSolutions construire_liste_solutions(DonneesSolutions donnees, LimitesComptage limites = {});
 
 }  // namespace moteur

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "moteur/etat.h"
+#include "moteur/liste_solutions.h"
 
 // Failure messages show Qt's strings as text.
 inline void PrintTo(const QString& texte, std::ostream* sortie) {
@@ -48,3 +49,19 @@ class TestFenetre : public ::testing::Test {
 
     std::filesystem::path dossier;
 };
+
+// A list of `nombre` solutions, any number of them, each the same given solution: counts
+// beyond 64 bits without a search.
+inline moteur::ListeSolutions solutions_en_nombre(const char* nombre, moteur::Solution solution) {
+    class Source final : public moteur::ListeSolutions::Source {
+      public:
+        Source(const char* n, moteur::Solution s) : taille_(n), solution_(std::move(s)) {}
+        moteur::Nombre taille() const override { return taille_; }
+        moteur::Solution solution(const moteur::Nombre&) const override { return solution_; }
+
+      private:
+        moteur::Nombre taille_;
+        moteur::Solution solution_;
+    };
+    return moteur::ListeSolutions(std::make_shared<const Source>(nombre, std::move(solution)));
+}

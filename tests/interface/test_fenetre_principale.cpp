@@ -190,6 +190,10 @@ TEST_F(FenetrePrincipaleTest, SolutionsEtResultats) {
     EXPECT_EQ(resultats->windowTitle(), QString::fromUtf8("Résultats - Maths - Collège Est"));
     resultats->close();
 
+    fenetre.set_solutions(solutions_en_nombre("123456789012345678901234", {}), {}, {}, {});
+    EXPECT_EQ(fenetre.statusbar->text(),
+              QString::fromUtf8("✅ 123456789012345678901234 solution(s) trouvée(s)"));
+
     fenetre.set_solutions(moteur::ListeSolutions(), {}, {}, {});
     EXPECT_FALSE(fenetre.btn_resultats->isEnabled());
     EXPECT_EQ(fenetre.statusbar->text(), QString::fromUtf8("❌ Aucune solution trouvée"));

@@ -109,6 +109,24 @@ TEST_F(FenetreResultatsTest, CentCinquanteSolutions) {
     EXPECT_EQ(ouvrir(100)->label_limite, nullptr);
 }
 
+// A count beyond 64 bits is shown with all its digits; the first 100 solutions are browsed.
+TEST_F(FenetreResultatsTest, NombreDeSolutionsImmense) {
+    FenetreResultats f(
+        nullptr, dialogues,
+        solutions_en_nombre("10000000000000000000000",
+                            {{"Durand", {{"6e", 1}, {"5e", 2}}}, {"Fixe", {{"6e", 0}, {"5e", 4}}}}),
+        {}, {}, {}, "Collège Est", "Maths");
+    EXPECT_EQ(
+        f.label_titre->text(),
+        QString::fromUtf8("Collège Est - Maths - 10000000000000000000000 solution(s) trouvée(s)"));
+    ASSERT_NE(f.label_limite, nullptr);
+    EXPECT_EQ(f.label_limite->text(), QString::fromUtf8(" (affichage des 100 premières)"));
+    EXPECT_EQ(f.label_total->text(), "/ 100");
+    QTest::mouseClick(f.btn_dernier, Qt::LeftButton);
+    EXPECT_EQ(f.entry_index->text(), "100");
+    EXPECT_EQ(ligne(f, 0)[1], "1");
+}
+
 TEST_F(FenetreResultatsTest, AllerAUnNumero) {
     auto f = ouvrir(10);
     const std::pair<const char*, const char*> cas[] = {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "moteur/affectations.h"
 #include "moteur/calcul.h"
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
+#include "moteur/table_solutions.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
 
@@ -390,4 +392,99 @@ TEST_F(Recherche, ToutesLesFaconsDeCompter) {
     ASSERT_EQ(liste.size(), 1u);
     EXPECT_EQ(*liste[0].chercher("T4")->chercher("N4"), 15);
     EXPECT_EQ(*liste[0].chercher("T4")->chercher("N5"), 0);
+}
+
+// Hand-edited documents whose work has no natural bound are refused with a clear message
+// before any long work: a level with no hour bound on its count (0 h, or negative hours, which
+// turn the hour bound off) and a huge per-teacher maximum. With a modest maximum, the same
+// documents are searched as usual.
+TEST_F(Recherche, DocumentsPathologiquesBornes) {
+    struct Cas {
+        const char* quoi;
+        const char* heures_x;
+        const char* max_x;
+        std::string erreur;  // empty: searched, with one solution
+    } cas[] = {
+        {"0 h, maximum énorme", "0.0", "1000000000000",
+         "Trop de combinaisons de groupes à examiner pour un enseignant : le niveau 'x' (0.0 h "
+         "par groupe) admet jusqu'à 1000000000000 groupes par enseignant. Corrigez les heures ou "
+         "le maximum par enseignant des niveaux."},
+        {"heures négatives, maximum énorme", "-1.5", "1000000000", "le niveau 'x' (-1.5 h"},
+        {"0 h, maximum modeste", "0.0", "50", ""},
+        {"heures négatives, maximum modeste", "-1.5", "50", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        charger(std::string(R"({"niveaux": [
+            {"nom": "x", "heures": )") +
+                c.heures_x + R"(, "groupes": 2, "max_par_enseignant": )" + c.max_x + R"(},
+            {"nom": "y", "heures": 4.5, "groupes": 4, "max_par_enseignant": 10}],
+            "enseignants_liste": ["A"], "enseignants": {"A": {"hp": 15, "hsa": 3}}})");
+        preparer(etat().enseignants);
+        const std::string message = erreur_de([&] { chercher(); });
+        if (std::string(c.erreur).empty()) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(erreur_de([&] { moteur::get_nb_groupes_possibles("A"); }), "");
+            // A takes every group: 4 of y (18 h) and 2 of x (0 h, or -3 h).
+            EXPECT_EQ(chercher().size(), 1u);
+        } else {
+            EXPECT_NE(message.find(c.erreur), std::string::npos) << message;
+        }
+    }
+}
+
+// The count's work is bounded too: beyond its limits (steps through the tables, memory of the
+// tables) the search is refused; within them it counts as usual. Shown with small limits on a
+// modest department, through both ways of gathering the tables.
+TEST(Comptage, LimitesDuTravail) {
+    // `enseignants` teachers who may each take 0 to 10 groups of `niveaux` levels, at most 10 in
+    // all; `groupes` groups per level.
+    auto donnees = [](int enseignants, int niveaux, int groupes) {
+        moteur::DonneesSolutions d;
+        for (int n = 0; n < niveaux; ++n) {
+            d.niveaux.push_back("N" + std::to_string(n));
+            d.effectifs.push_back(groupes);
+        }
+        std::vector<std::vector<std::int64_t>> liste;
+        std::vector<std::int64_t> comptes(static_cast<std::size_t>(niveaux), 0);
+        std::function<void(std::size_t, std::int64_t)> remplir = [&](std::size_t n,
+                                                                     std::int64_t reste) {
+            if (n == comptes.size()) {
+                liste.push_back(comptes);
+                return;
+            }
+            for (std::int64_t c = 0; c <= reste; ++c) {
+                comptes[n] = c;
+                remplir(n + 1, reste - c);
+            }
+            comptes[n] = 0;
+        };
+        remplir(0, 10);
+        for (int e = 0; e < enseignants; ++e) {
+            d.enseignants.push_back("E" + std::to_string(100 + e));
+            d.affectations.push_back(liste);
+        }
+        return d;
+    };
+    struct Cas {
+        const char* quoi;
+        int enseignants, niveaux, groupes;
+    } cas[] = {
+        {"fenêtres", 30, 2, 100},
+        {"hachage", 30, 1, 200},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const auto d = donnees(c.enseignants, c.niveaux, c.groupes);
+        EXPECT_GT(moteur::construire_liste_solutions(d).size(), 0u);
+        const std::string etapes = erreur_de(
+            [&] { moteur::construire_liste_solutions(d, {.etapes = 10'000, .octets = 1 << 30}); });
+        EXPECT_EQ(etapes,
+                  "Recherche trop vaste pour être menée à bien (plus de 10000 étapes de calcul) : "
+                  "ajoutez des contraintes ou vérifiez les groupes et les maxima des niveaux.");
+        const std::string memoire = erreur_de([&] {
+            moteur::construire_liste_solutions(d, {.etapes = 1'000'000'000, .octets = 1 << 10});
+        });
+        EXPECT_NE(memoire.find("Mo de mémoire"), std::string::npos) << memoire;
+    }
 }
