@@ -102,8 +102,10 @@ Tableau tableau_de(const moteur::Solution& solution, const Repartitions& r) {
 
 // The tables of the pages printed, in order.
 std::vector<Tableau> tableaux(const Repartitions& r) {
-    const std::uint64_t taille = r.solutions.size();
-    const std::uint64_t fin = r.premier < taille ? std::min(taille, r.premier + r.nombre) : 0;
+    // Only the first pages of a list of any size are printed: the end is within 64 bits.
+    const moteur::Nombre taille = r.solutions.size();
+    const std::uint64_t voulu = r.premier + r.nombre;
+    const std::uint64_t fin = r.premier < taille ? (voulu < taille ? voulu : taille.get_ui()) : 0;
     std::vector<Tableau> pages;
     for (std::uint64_t i = r.premier; i < fin; ++i) pages.push_back(tableau_de(r.solutions[i], r));
     return pages;

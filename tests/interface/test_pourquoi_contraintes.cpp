@@ -94,10 +94,13 @@ TEST_F(PourquoiContraintes, PourquoiPuisChangementAppliqueEtRecherche) {
     EXPECT_TRUE(principale->solutions.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    // The next search finds the number announced.
+    // The next search finds the number announced; the change applied is not saved yet, so the
+    // window asks about it before it closes.
     dialogues.appels.clear();
     lancer(fenetre);
-    EXPECT_EQ(dialogues.dernier().titre, u("Recherche terminée"));
+    ASSERT_EQ(dialogues.appels.size(), 2);
+    EXPECT_EQ(dialogues.appels[0].titre, u("Recherche terminée"));
+    EXPECT_EQ(dialogues.dernier().genre, QStringLiteral("question annulable"));
     EXPECT_EQ(principale->solutions.size(), nombre_annonce(pourquoi.assouplissements[0]));
 }
 

@@ -104,7 +104,7 @@ std::vector<Assouplissement> assouplissements_attendus(const Entrees& entrees) {
             if (c.exact == c.max) {
                 Entrees decochee = entrees;
                 decochee.contraintes[e][n].exact.reset();
-                suffit = std::max(suffit, compter_simplement(decochee));
+                suffit = std::max(suffit, moteur::Compte(compter_simplement(decochee)));
             }
             // A removed maximum is listed only when it gives more.
             const auto sans_max = essayer({TypeAssouplissement::max, e, n, std::nullopt, 0, "", 0});
