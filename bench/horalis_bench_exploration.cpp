@@ -51,8 +51,7 @@ std::string ms(double s) {
 
 void lister(const moteur::VueSolutions& vue) {
     std::size_t temoin = 0;
-    for (std::uint64_t i = 0; vue.size() > i && i < PREMIERES; ++i)
-        temoin += vue.liste()[i].size();
+    for (std::uint64_t i = 0; vue.size() > i && i < PREMIERES; ++i) temoin += vue.liste()[i].size();
     if (temoin == 0 && vue.size() != 0) std::cerr << "liste vide\n";
 }
 

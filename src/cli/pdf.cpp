@@ -13,8 +13,8 @@
 namespace cli {
 
 void ecrire_pdf(const std::filesystem::path& chemin, const moteur::ListeSolutions& solutions,
-                std::uint64_t nombre, const std::string& etablissement,
-                const std::string& matiere, const std::string& mention) {
+                std::uint64_t nombre, const std::string& etablissement, const std::string& matiere,
+                const std::string& mention) {
     // Fonts and text layout need a QGuiApplication; only this option starts one, so the rest
     // of the tool runs without Qt.
     static int argc = 1;
