@@ -104,7 +104,9 @@ std::vector<Assouplissement> assouplissements_attendus(const Entrees& entrees) {
             if (c.exact == c.max) {
                 Entrees decochee = entrees;
                 decochee.contraintes[e][n].exact.reset();
-                suffit = std::max(suffit, compter_simplement(decochee));
+                const moteur::Nombre sans_exact(
+                    static_cast<unsigned long>(compter_simplement(decochee)));
+                if (sans_exact > suffit) suffit = sans_exact;
             }
             // A removed maximum is listed only when it gives more.
             const auto sans_max = essayer({TypeAssouplissement::max, e, n, std::nullopt, 0, "", 0});

@@ -11,6 +11,7 @@
 #include "instances_aleatoires.h"
 #include "moteur/calcul.h"
 #include "moteur/etat.h"
+#include "moteur/exploration.h"
 #include "moteur/recherche.h"
 #include "moteur/vue_solutions.h"
 #include "outils_moteur.h"
@@ -112,6 +113,35 @@ void verifier_tri(moteur::VueSolutions& vue, std::vector<Cle> attendues,
     EXPECT_EQ(vue.meilleurs()->second, moteur::Nombre(static_cast<std::uint64_t>(nb))) << contexte;
 }
 
+// Past 8 levels (here the department's own and empty ones) the remainders are kept as vectors
+// rather than one byte per level: the same synthesis, best value and sorted criteria there.
+void verifier_en_vecteurs(const moteur::VueSolutions& vue, const std::string& contexte) {
+    moteur::DonneesSolutions large =
+        *moteur::appliquer_fixations(*vue.toutes().donnees(), vue.fixations());
+    while (large.niveaux.size() < 9) {
+        large.niveaux.push_back("vide " + std::to_string(large.niveaux.size()));
+        large.effectifs.push_back(0);
+        if (!large.heures.empty()) large.heures.push_back(0.0);
+        for (auto& liste : large.affectations)
+            for (auto& a : liste) a.push_back(0);
+    }
+    const moteur::Synthese synthese = moteur::calculer_synthese(large, vue.size());
+    const moteur::Synthese& attendue = vue.synthese();
+    ASSERT_EQ(synthese.cases.size(), attendue.cases.size()) << contexte;
+    for (std::size_t j = 0; j < attendue.cases.size(); ++j)
+        for (std::size_t n = 0; n < attendue.niveaux.size(); ++n)
+            ASSERT_EQ(synthese.cases[j][n].solutions, attendue.cases[j][n].solutions) << contexte;
+    if (vue.size() == 0) return;
+    for (const moteur::Tri tri : {moteur::Tri::niveaux, moteur::Tri::equilibre}) {
+        moteur::VueSolutions triee = vue;
+        triee.trier(tri);
+        const auto parcours = std::make_shared<const moteur::ParcoursTrie>(large, tri);
+        ASSERT_EQ(std::optional(parcours->meilleurs()), triee.meilleurs()) << contexte;
+        for (std::uint64_t i = 0; triee.size() > i && i < 20; ++i)
+            ASSERT_EQ(parcours->critere(i), triee.critere(i)) << contexte;
+    }
+}
+
 }  // namespace
 
 TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
@@ -173,6 +203,7 @@ TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
         verifier_synthese(vue, epinglees, liste, contexte);
         verifier_tri(vue, epinglees, liste, moteur::Tri::niveaux, contexte);
         verifier_tri(vue, epinglees, liste, moteur::Tri::equilibre, contexte);
+        verifier_en_vecteurs(vue, contexte);
 
         // Unpinned again, sorted over the whole set.
         vue.retirer_fixations();
