@@ -58,7 +58,17 @@ bool nul(const Reste& e) {
     return std::all_of(e.begin(), e.end(), [](std::int64_t v) { return v == 0; });
 }
 
+// Counts of up to 128 bits: big numbers cost an allocation and a call per operation, and the
+// departments whose counts pass 64 bits mostly stay far below 128.
+__extension__ using Entier128 = unsigned __int128;
+
 Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
+Nombre en_nombre(Entier128 n) {
+    Nombre r(static_cast<unsigned long>(n >> 64));
+    r <<= 64;
+    r += static_cast<unsigned long>(n);
+    return r;
+}
 const Nombre& en_nombre(const Nombre& n) { return n; }
 
 // What the teachers from depth j on can take, per level and in all: a remainder outside these
@@ -490,9 +500,11 @@ Synthese calculer_synthese(const DonneesSolutions& brut, const Nombre& total) {
     if (total == 0) return {};
     const DonneesSolutions d = normaliser(brut);
     const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
-    // Fixed-width counts when the number of solutions fits: much faster than big numbers.
-    const auto comptes =
-        total.fits_ulong_p() ? par_candidat<std::uint64_t>(d) : par_candidat<Nombre>(d);
+    // Fixed-width counts when the number of solutions fits: every state the walks meet is
+    // reached, so no partial count, product or sum exceeds it.
+    const auto comptes = total.fits_ulong_p() ? par_candidat<std::uint64_t>(d)
+                         : mpz_sizeinbase(total.get_mpz_t(), 2) <= 128 ? par_candidat<Entier128>(d)
+                                                                       : par_candidat<Nombre>(d);
     Synthese synthese;
     synthese.enseignants = d.enseignants;
     synthese.niveaux = d.niveaux;

@@ -114,7 +114,8 @@ void verifier_tri(moteur::VueSolutions& vue, std::vector<Cle> attendues,
 }
 
 // Past 8 levels (here the department's own and empty ones) the remainders are kept as vectors
-// rather than one byte per level: the same synthesis, best value and sorted criteria there.
+// rather than one byte per level, and counts wider than the total needs are big numbers or
+// 128-bit: the same synthesis, best value and sorted criteria with each.
 void verifier_en_vecteurs(const moteur::VueSolutions& vue, const std::string& contexte) {
     moteur::DonneesSolutions large =
         *moteur::appliquer_fixations(*vue.toutes().donnees(), vue.fixations());
@@ -127,11 +128,22 @@ void verifier_en_vecteurs(const moteur::VueSolutions& vue, const std::string& co
     }
     const moteur::Synthese synthese = moteur::calculer_synthese(large, vue.size());
     const moteur::Synthese& attendue = vue.synthese();
-    ASSERT_EQ(synthese.cases.size(), attendue.cases.size()) << contexte;
-    for (std::size_t j = 0; j < attendue.cases.size(); ++j)
-        for (std::size_t n = 0; n < attendue.niveaux.size(); ++n)
-            ASSERT_EQ(synthese.cases[j][n].solutions, attendue.cases[j][n].solutions) << contexte;
+    const auto comparer = [&](const moteur::Synthese& obtenue) {
+        ASSERT_EQ(obtenue.cases.size(), attendue.cases.size()) << contexte;
+        for (std::size_t j = 0; j < attendue.cases.size(); ++j)
+            for (std::size_t n = 0; n < attendue.niveaux.size(); ++n)
+                ASSERT_EQ(obtenue.cases[j][n].solutions, attendue.cases[j][n].solutions)
+                    << contexte;
+    };
+    comparer(synthese);
     if (vue.size() == 0) return;
+    // The counts' width follows the total given: wider counts give the same synthesis.
+    for (const unsigned long bits : {70ul, 200ul}) {
+        moteur::Nombre large_total(1);
+        large_total <<= bits;
+        comparer(moteur::calculer_synthese(
+            *moteur::appliquer_fixations(*vue.toutes().donnees(), vue.fixations()), large_total));
+    }
     for (const moteur::Tri tri : {moteur::Tri::niveaux, moteur::Tri::equilibre}) {
         moteur::VueSolutions triee = vue;
         triee.trier(tri);
