@@ -388,38 +388,39 @@ class Completions {
     Completions(const DonneesSolutions& d, const Espace& espace)
         : d_(d), espace_(espace), memo_(d.enseignants.size()) {}
 
-    // `reste` is changed on the way and given back as it was.
-    Compte operator()(std::size_t j, Etat& reste) {
-        if (j == d_.enseignants.size()) return espace_.nul(reste) ? Compte(1) : Compte(0);
-        if (!espace_.contient(j, reste)) return Compte(0);
+    // `reste` is changed on the way and given back as it was. The count stays where it is
+    // until the next call: big numbers are not copied.
+    const Compte& operator()(std::size_t j, Etat& reste) {
+        if (j == d_.enseignants.size()) return espace_.nul(reste) ? un_ : zero_;
+        if (!espace_.contient(j, reste)) return zero_;
         return calculer(j, reste);
     }
 
   private:
     // `reste` within the capacities of j < k. Those of the next teacher are checked before
     // the call, so that candidates leading out of them cost no call.
-    Compte calculer(std::size_t j, Etat& reste) {
-        // Found or added with one probe: the calls below fill the tables of later teachers
-        // only, so the entry stays where it is.
+    const Compte& calculer(std::size_t j, Etat& reste) {
+        // Found or added (as zero) with one probe, and summed in place: the calls below fill
+        // the tables of later teachers only, so the entry stays where it is.
         bool nouveau = false;
-        Compte& entree = memo_[j].case_de(espace_.cle(reste), nouveau);
-        if (!nouveau) return entree;
-        Compte total(0);
+        Compte& total = memo_[j].case_de(espace_.cle(reste), nouveau);
+        if (!nouveau) return total;
         const std::size_t taille = d_.affectations[j].size();
         const bool dernier = j + 1 == d_.enseignants.size();
         for (std::size_t a = 0; a < taille; ++a) {
             if (!espace_.tient(reste, j, a)) continue;
             espace_.retirer(reste, j, a);
-            if (dernier)
-                total += espace_.nul(reste) ? Compte(1) : Compte(0);
-            else if (espace_.contient(j + 1, reste))
+            if (dernier) {
+                if (espace_.nul(reste)) total += 1;
+            } else if (espace_.contient(j + 1, reste)) {
                 total += calculer(j + 1, reste);
+            }
             espace_.rendre(reste, j, a);
         }
-        entree = total;
-        return entree;
+        return total;
     }
 
+    const Compte zero_{0}, un_{1};
     const DonneesSolutions& d_;
     const Espace& espace_;
     std::vector<typename Espace::template Carte<Compte>> memo_;
@@ -449,7 +450,7 @@ std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const E
             for (std::size_t a = 0; a < taille; ++a) {
                 if (!espace.tient(reste, j, a)) continue;
                 espace.retirer(reste, j, a);
-                const Compte apres = s(j + 1, reste);
+                const Compte& apres = s(j + 1, reste);
                 if (apres != 0) {
                     comptes[j][a] += p * apres;
                     auto& e = suivant.case_de(espace.cle(reste), nouveau);
@@ -552,6 +553,7 @@ struct ParcoursTrie::Etat {
     // Remainders as single integers, when they fit: the least cost is then computed there.
     std::optional<EspaceOctets> octets;
     std::vector<CarteEntiere<std::int64_t>> memo_octets;
+    std::vector<CarteEntiere<Nombre>> memo_nombre_octets;
     // The least cost of the rest, by remainder: packed keys when they fit.
     std::vector<Memo<CodageEntier, std::int64_t>> memo_entier;
     std::vector<Memo<CodageVecteur, std::int64_t>> memo_vecteur;
@@ -617,14 +619,16 @@ struct ParcoursTrie::Etat {
     }
 
     // The completions of `reste` from j on that reach the least cost: only the candidates that
-    // keep the least cost are followed.
+    // keep the least cost are followed, and none beyond the cost that can still reach it.
     Nombre nombre_au_minimum(std::size_t j, Reste& reste) {
+        if (octets) return nombre_au_minimum_octets(j, octets->emballer(reste));
         if (j == d.enseignants.size()) return nul(reste) ? Nombre(1) : Nombre(0);
         if (const Nombre* connu = memo_nombre[j].chercher(reste)) return *connu;
         const std::int64_t cible = minimum(j, reste);
         Nombre total(0);
         const auto& liste = d.affectations[j];
-        for (std::size_t a = 0; a < liste.size() && cible != INFINI; ++a) {
+        for (const std::uint32_t a : par_cout[j]) {
+            if (cible == INFINI || couts[j][a] + plancher[j + 1] > cible) break;
             if (!tient(reste, liste[a])) continue;
             retirer(reste, liste[a]);
             const std::int64_t m = minimum(j + 1, reste);
@@ -634,6 +638,26 @@ struct ParcoursTrie::Etat {
         bool nouveau = false;
         memo_nombre[j].case_de(reste, nouveau) = total;
         return total;
+    }
+
+    Nombre nombre_au_minimum_octets(std::size_t j, std::uint64_t reste) {
+        if (j == d.enseignants.size()) return EspaceOctets::nul(reste) ? Nombre(1) : Nombre(0);
+        bool nouveau = false;
+        Nombre& entree = memo_nombre_octets[j].case_de(reste, nouveau);
+        if (!nouveau) return entree;
+        const std::int64_t cible = minimum_octets(j, reste);
+        Nombre total(0);
+        for (const std::uint32_t a : par_cout[j]) {
+            if (cible == INFINI || couts[j][a] + plancher[j + 1] > cible) break;
+            if (!octets->tient(reste, j, a)) continue;
+            std::uint64_t apres = reste;
+            octets->retirer(apres, j, a);
+            const std::int64_t m = minimum_octets(j + 1, apres);
+            if (m != INFINI && couts[j][a] + m == cible)
+                total += nombre_au_minimum_octets(j + 1, apres);
+        }
+        entree = total;
+        return entree;
     }
 
     // Whether node x comes after node y in the walk's order.
@@ -716,6 +740,7 @@ ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri)
     e.codage = CodageEntier::pour(e.d.effectifs);
     if (EspaceOctets::convient(e.d)) e.octets.emplace(e.d);
     e.memo_octets.resize(k);
+    e.memo_nombre_octets.resize(k);
     e.memo_entier.resize(k);
     e.memo_vecteur.resize(k);
     e.memo_nombre.resize(k);
