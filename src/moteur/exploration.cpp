@@ -71,6 +71,15 @@ Nombre en_nombre(Entier128 n) {
 }
 const Nombre& en_nombre(const Nombre& n) { return n; }
 
+// total += a × b, without a temporary for big numbers.
+template <typename Compte>
+void ajouter_produit(Compte& total, const Compte& a, const Compte& b) {
+    total += a * b;
+}
+void ajouter_produit(Nombre& total, const Nombre& a, const Nombre& b) {
+    mpz_addmul(total.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+}
+
 // What the teachers from depth j on can take, per level and in all: a remainder outside these
 // bounds has no completion, so the walks never enter it.
 class Capacites {
@@ -452,7 +461,7 @@ std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const E
                 espace.retirer(reste, j, a);
                 const Compte& apres = s(j + 1, reste);
                 if (apres != 0) {
-                    comptes[j][a] += p * apres;
+                    ajouter_produit(comptes[j][a], p, apres);
                     auto& e = suivant.case_de(espace.cle(reste), nouveau);
                     if (nouveau) e.first = reste;
                     e.second += p;
