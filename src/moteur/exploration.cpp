@@ -58,8 +58,8 @@ bool nul(const Reste& e) {
     return std::all_of(e.begin(), e.end(), [](std::int64_t v) { return v == 0; });
 }
 
-// Counts of up to 128 bits: big numbers cost an allocation and a call per operation, and the
-// departments whose counts pass 64 bits mostly stay far below 128.
+// Counts of up to 128 bits: big numbers cost an allocation and a call per operation, and many
+// departments whose counts pass 64 bits stay within 128.
 __extension__ using Entier128 = unsigned __int128;
 
 Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
@@ -328,9 +328,8 @@ class EspaceOctets {
         codes_.resize(k);
         for (std::size_t j = 0; j < k; ++j)
             for (const auto& a : d.affectations[j]) codes_[j].push_back(emballer(a));
-        // Capacities as in Capacites, packed; a level's bounds are kept within its groups (a
-        // remainder never exceeds them), and a state beyond a lower bound makes no remainder
-        // admissible.
+        // Capacities as in Capacites, packed. A level's bounds are kept within its groups, as
+        // remainders are; a lower bound beyond them leaves no remainder admissible.
         const Capacites capacites(d);
         const Capacites::Bornes bornes = capacites.bornes();
         min_.assign(k + 1, 0);
