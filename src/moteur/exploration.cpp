@@ -58,8 +58,27 @@ bool nul(const Reste& e) {
     return std::all_of(e.begin(), e.end(), [](std::int64_t v) { return v == 0; });
 }
 
+// Counts of up to 128 bits: big numbers cost an allocation and a call per operation, and many
+// departments whose counts pass 64 bits stay within 128.
+__extension__ using Entier128 = unsigned __int128;
+
 Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
+Nombre en_nombre(Entier128 n) {
+    Nombre r(static_cast<unsigned long>(n >> 64));
+    r <<= 64;
+    r += static_cast<unsigned long>(n);
+    return r;
+}
 const Nombre& en_nombre(const Nombre& n) { return n; }
+
+// total += a × b, without a temporary for big numbers.
+template <typename Compte>
+void ajouter_produit(Compte& total, const Compte& a, const Compte& b) {
+    total += a * b;
+}
+void ajouter_produit(Nombre& total, const Nombre& a, const Nombre& b) {
+    mpz_addmul(total.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+}
 
 // What the teachers from depth j on can take, per level and in all: a remainder outside these
 // bounds has no completion, so the walks never enter it.
@@ -106,6 +125,15 @@ class Capacites {
         }
         return min_total_[j] <= total && total <= max_total_[j];
     }
+
+    struct Bornes {
+        const std::vector<Reste>& min;
+        const std::vector<Reste>& max;
+        const std::vector<std::int64_t>& min_total;
+        const std::vector<std::int64_t>& max_total;
+        const std::vector<bool>& possible;
+    };
+    Bornes bornes() const { return {min_, max_, min_total_, max_total_, possible_}; }
 
   private:
     std::vector<Reste> min_, max_;
@@ -160,7 +188,9 @@ struct HachageCle {
     }
 };
 
-// Values by packed key: open addressing with linear probing, kept at most half full.
+// Values by packed key: open addressing with linear probing, kept at most half full. Each key
+// sits beside its value, so that a look-up costs one cache miss, not two: the walks are bound
+// by these look-ups.
 template <typename V>
 class CarteEntiere {
   public:
@@ -168,48 +198,49 @@ class CarteEntiere {
 
     V* chercher(std::uint64_t cle) {
         for (std::size_t i = HachageCle{}(cle)&masque_;; i = (i + 1) & masque_) {
-            if (cles_[i] == cle) return &valeurs_[i];
-            if (cles_[i] == VIDE) return nullptr;
+            if (cases_[i].cle == cle) return &cases_[i].valeur;
+            if (cases_[i].cle == VIDE) return nullptr;
         }
     }
     // The value under `cle`, added as V{} when absent (then `nouveau` is set).
     V& case_de(std::uint64_t cle, bool& nouveau) {
-        if ((taille_ + 1) * 2 > cles_.size()) reserver(cles_.size() * 2);
+        if ((taille_ + 1) * 2 > cases_.size()) reserver(cases_.size() * 2);
         std::size_t i = HachageCle{}(cle)&masque_;
-        while (cles_[i] != cle && cles_[i] != VIDE) i = (i + 1) & masque_;
-        nouveau = cles_[i] == VIDE;
+        while (cases_[i].cle != cle && cases_[i].cle != VIDE) i = (i + 1) & masque_;
+        nouveau = cases_[i].cle == VIDE;
         if (nouveau) {
-            cles_[i] = cle;
-            valeurs_[i] = V{};
+            cases_[i].cle = cle;
+            cases_[i].valeur = V{};
             ++taille_;
         }
-        return valeurs_[i];
+        return cases_[i].valeur;
     }
     template <typename F>
     void pour_chaque(F&& f) {
-        for (std::size_t i = 0; i < cles_.size(); ++i)
-            if (cles_[i] != VIDE) f(cles_[i], valeurs_[i]);
+        for (Case& c : cases_)
+            if (c.cle != VIDE) f(c.cle, c.valeur);
     }
 
   private:
     static constexpr std::uint64_t VIDE = std::numeric_limits<std::uint64_t>::max();
 
+    struct Case {
+        std::uint64_t cle = VIDE;
+        V valeur{};
+    };
+
     void reserver(std::size_t places) {
-        std::vector<std::uint64_t> anciennes_cles = std::move(cles_);
-        std::vector<V> anciennes_valeurs = std::move(valeurs_);
-        cles_.assign(places, VIDE);
-        valeurs_.clear();
-        valeurs_.resize(places);
+        std::vector<Case> anciennes = std::move(cases_);
+        cases_.clear();
+        cases_.resize(places);
         masque_ = places - 1;
         taille_ = 0;
         bool nouveau = false;
-        for (std::size_t i = 0; i < anciennes_cles.size(); ++i)
-            if (anciennes_cles[i] != VIDE)
-                case_de(anciennes_cles[i], nouveau) = std::move(anciennes_valeurs[i]);
+        for (Case& c : anciennes)
+            if (c.cle != VIDE) case_de(c.cle, nouveau) = std::move(c.valeur);
     }
 
-    std::vector<std::uint64_t> cles_;
-    std::vector<V> valeurs_;
+    std::vector<Case> cases_;
     std::size_t masque_ = 0;
     std::size_t taille_ = 0;
 };
@@ -240,68 +271,201 @@ template <typename Codage, typename V>
 using Memo =
     std::conditional_t<std::is_same_v<Codage, CodageEntier>, CarteEntiere<V>, CarteVecteur<V>>;
 
-// S(j, reste): the ways the teachers from j on cover exactly `reste`, remembered by state.
-template <typename Codage, typename Compte>
-class Completions {
+// The remainders as the walks see them, when every level has a vector of its own: candidates
+// are named by (teacher, index), and `retirer`/`rendre` change a remainder in place.
+template <typename Codage>
+class EspaceVecteurs {
   public:
-    Completions(const DonneesSolutions& d, const Capacites& capacites, const Codage& codage)
-        : d_(d), capacites_(capacites), codage_(codage), memo_(d.enseignants.size()) {}
+    using Etat = Reste;
+    template <typename V>
+    using Carte = Memo<Codage, V>;
 
-    // `reste` is changed on the way and given back as it was.
-    Compte operator()(std::size_t j, Reste& reste) {
-        if (j == d_.enseignants.size()) return nul(reste) ? Compte(1) : Compte(0);
-        if (!capacites_.contient(j, reste)) return Compte(0);
-        const auto cle = codage_.cle(reste);
-        if (const Compte* connu = memo_[j].chercher(cle)) return *connu;
-        Compte total(0);
-        for (const auto& a : d_.affectations[j]) {
-            if (!tient(reste, a)) continue;
-            retirer(reste, a);
-            total += (*this)(j + 1, reste);
-            rendre(reste, a);
-        }
-        bool nouveau = false;
-        memo_[j].case_de(cle, nouveau) = total;
-        return total;
+    EspaceVecteurs(const DonneesSolutions& d, Codage codage)
+        : d_(d), capacites_(d), codage_(std::move(codage)) {}
+
+    Etat depart() const { return d_.effectifs; }
+    bool tient(const Etat& r, std::size_t j, std::size_t a) const {
+        return moteur::tient(r, d_.affectations[j][a]);
     }
+    void retirer(Etat& r, std::size_t j, std::size_t a) const {
+        moteur::retirer(r, d_.affectations[j][a]);
+    }
+    void rendre(Etat& r, std::size_t j, std::size_t a) const {
+        moteur::rendre(r, d_.affectations[j][a]);
+    }
+    bool contient(std::size_t j, const Etat& r) const { return capacites_.contient(j, r); }
+    static bool nul(const Etat& r) { return moteur::nul(r); }
+    decltype(auto) cle(const Etat& r) const { return codage_.cle(r); }
 
   private:
     const DonneesSolutions& d_;
-    const Capacites& capacites_;
-    const Codage& codage_;
-    std::vector<Memo<Codage, Compte>> memo_;
+    Capacites capacites_;
+    Codage codage_;
+};
+
+// One byte per level, when there are at most 8 levels of at most 127 groups: a remainder is a
+// single integer, which is its own key, and a candidate fits when subtracting it from the
+// remainder with every byte's high bit set leaves those bits set (no byte borrowed). This is
+// the common case, and the walks' inner loops then touch no vector.
+class EspaceOctets {
+  public:
+    using Etat = std::uint64_t;
+    template <typename V>
+    using Carte = CarteEntiere<V>;
+
+    static constexpr std::uint64_t BITS_HAUTS = 0x8080808080808080ull;
+
+    static bool convient(const DonneesSolutions& d) {
+        return d.effectifs.size() <= 8 &&
+               std::all_of(d.effectifs.begin(), d.effectifs.end(),
+                           [](std::int64_t e) { return 0 <= e && e <= 127; });
+    }
+
+    // `d` normalised: no candidate exceeds a level's groups, so every count fits its byte.
+    explicit EspaceOctets(const DonneesSolutions& d) {
+        const std::size_t k = d.enseignants.size(), l = d.effectifs.size();
+        depart_ = emballer(d.effectifs);
+        codes_.resize(k);
+        for (std::size_t j = 0; j < k; ++j)
+            for (const auto& a : d.affectations[j]) codes_[j].push_back(emballer(a));
+        // Capacities as in Capacites, packed. A level's bounds are kept within its groups, as
+        // remainders are; a lower bound beyond them leaves no remainder admissible.
+        const Capacites capacites(d);
+        const Capacites::Bornes bornes = capacites.bornes();
+        min_.assign(k + 1, 0);
+        max_.assign(k + 1, 0);
+        possible_.assign(k + 1, false);
+        for (std::size_t j = 0; j <= k; ++j) {
+            possible_[j] = bornes.possible[j];
+            Reste petit(l), grand(l);
+            for (std::size_t n = 0; n < l; ++n) {
+                if (bornes.min[j][n] > d.effectifs[n]) possible_[j] = false;
+                petit[n] = std::min(bornes.min[j][n], d.effectifs[n]);
+                grand[n] = std::min(bornes.max[j][n], d.effectifs[n]);
+            }
+            min_[j] = emballer(petit);
+            max_[j] = emballer(grand);
+        }
+        min_total_ = bornes.min_total;
+        max_total_ = bornes.max_total;
+    }
+
+    Etat depart() const { return depart_; }
+    Etat emballer(const Reste& r) const {
+        std::uint64_t v = 0;
+        for (std::size_t n = 0; n < r.size(); ++n) v |= static_cast<std::uint64_t>(r[n]) << (8 * n);
+        return v;
+    }
+    bool tient(Etat r, std::size_t j, std::size_t a) const {
+        return (((r | BITS_HAUTS) - codes_[j][a]) & BITS_HAUTS) == BITS_HAUTS;
+    }
+    void retirer(Etat& r, std::size_t j, std::size_t a) const { r -= codes_[j][a]; }
+    void rendre(Etat& r, std::size_t j, std::size_t a) const { r += codes_[j][a]; }
+    bool contient(std::size_t j, Etat r) const {
+        if (!possible_[j]) return false;
+        if (((((r | BITS_HAUTS) - min_[j]) & ((max_[j] | BITS_HAUTS) - r)) & BITS_HAUTS) !=
+            BITS_HAUTS)
+            return false;
+        const std::int64_t total = somme(r);
+        return min_total_[j] <= total && total <= max_total_[j];
+    }
+    static bool nul(Etat r) { return r == 0; }
+    static Etat cle(Etat r) { return r; }
+
+  private:
+    // The sum of the bytes: pairs added into 16-bit lanes, then the lanes by one product.
+    static std::int64_t somme(std::uint64_t r) {
+        constexpr std::uint64_t PAIRS = 0x00FF00FF00FF00FFull;
+        const std::uint64_t x = (r & PAIRS) + ((r >> 8) & PAIRS);
+        return static_cast<std::int64_t>((x * 0x0001000100010001ull) >> 48);
+    }
+
+    Etat depart_ = 0;
+    std::vector<std::vector<std::uint64_t>> codes_;
+    std::vector<std::uint64_t> min_, max_;
+    std::vector<std::int64_t> min_total_, max_total_;
+    std::vector<bool> possible_;
+};
+
+// S(j, reste): the ways the teachers from j on cover exactly `reste`, remembered by state.
+template <typename Espace, typename Compte>
+class Completions {
+  public:
+    using Etat = typename Espace::Etat;
+
+    Completions(const DonneesSolutions& d, const Espace& espace)
+        : d_(d), espace_(espace), memo_(d.enseignants.size()) {}
+
+    // `reste` is changed on the way and given back as it was. The count stays where it is
+    // until the next call: big numbers are not copied.
+    const Compte& operator()(std::size_t j, Etat& reste) {
+        if (j == d_.enseignants.size()) return espace_.nul(reste) ? un_ : zero_;
+        if (!espace_.contient(j, reste)) return zero_;
+        return calculer(j, reste);
+    }
+
+  private:
+    // `reste` within the capacities of j < k. Those of the next teacher are checked before
+    // the call, so that candidates leading out of them cost no call.
+    const Compte& calculer(std::size_t j, Etat& reste) {
+        // Found or added (as zero) with one probe, and summed in place: the calls below fill
+        // the tables of later teachers only, so the entry stays where it is.
+        bool nouveau = false;
+        Compte& total = memo_[j].case_de(espace_.cle(reste), nouveau);
+        if (!nouveau) return total;
+        const std::size_t taille = d_.affectations[j].size();
+        const bool dernier = j + 1 == d_.enseignants.size();
+        for (std::size_t a = 0; a < taille; ++a) {
+            if (!espace_.tient(reste, j, a)) continue;
+            espace_.retirer(reste, j, a);
+            if (dernier) {
+                if (espace_.nul(reste)) total += 1;
+            } else if (espace_.contient(j + 1, reste)) {
+                total += calculer(j + 1, reste);
+            }
+            espace_.rendre(reste, j, a);
+        }
+        return total;
+    }
+
+    const Compte zero_{0}, un_{1};
+    const DonneesSolutions& d_;
+    const Espace& espace_;
+    std::vector<typename Espace::template Carte<Compte>> memo_;
 };
 
 // For each teacher and candidate, the solutions in which the teacher takes it: the ways the
 // teachers before it leave a remainder, times the ways those after it complete it. Counted in
 // `Compte`, which holds the number of solutions, and so every such product and sum.
-template <typename Codage, typename Compte>
-std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const Codage& codage) {
+template <typename Espace, typename Compte>
+std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const Espace& espace) {
+    using Etat = typename Espace::Etat;
     const std::size_t k = d.enseignants.size();
-    const Capacites capacites(d);
-    Completions<Codage, Compte> s(d, capacites, codage);
+    Completions<Espace, Compte> s(d, espace);
     std::vector<std::vector<Compte>> comptes(k);
-    Memo<Codage, std::pair<Reste, Compte>> avant;
+    using Carte = typename Espace::template Carte<std::pair<Etat, Compte>>;
+    Carte avant;
     bool nouveau = false;
-    avant.case_de(codage.cle(d.effectifs), nouveau) = {d.effectifs, Compte(1)};
+    const Etat depart = espace.depart();
+    avant.case_de(espace.cle(depart), nouveau) = {depart, Compte(1)};
     for (std::size_t j = 0; j < k; ++j) {
-        const auto& liste = d.affectations[j];
-        comptes[j].assign(liste.size(), Compte(0));
-        Memo<Codage, std::pair<Reste, Compte>> suivant;
-        avant.pour_chaque([&](const auto&, std::pair<Reste, Compte>& entree) {
-            Reste& reste = entree.first;
+        const std::size_t taille = d.affectations[j].size();
+        comptes[j].assign(taille, Compte(0));
+        Carte suivant;
+        avant.pour_chaque([&](const auto&, std::pair<Etat, Compte>& entree) {
+            Etat& reste = entree.first;
             const Compte& p = entree.second;
-            for (std::size_t a = 0; a < liste.size(); ++a) {
-                if (!tient(reste, liste[a])) continue;
-                retirer(reste, liste[a]);
-                const Compte apres = s(j + 1, reste);
+            for (std::size_t a = 0; a < taille; ++a) {
+                if (!espace.tient(reste, j, a)) continue;
+                espace.retirer(reste, j, a);
+                const Compte& apres = s(j + 1, reste);
                 if (apres != 0) {
-                    comptes[j][a] += p * apres;
-                    auto& e = suivant.case_de(codage.cle(reste), nouveau);
+                    ajouter_produit(comptes[j][a], p, apres);
+                    auto& e = suivant.case_de(espace.cle(reste), nouveau);
                     if (nouveau) e.first = reste;
                     e.second += p;
                 }
-                rendre(reste, liste[a]);
+                espace.rendre(reste, j, a);
             }
         });
         avant = std::move(suivant);
@@ -314,9 +478,12 @@ std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const C
 
 template <typename Compte>
 std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d) {
+    if (EspaceOctets::convient(d)) return par_candidat<EspaceOctets, Compte>(d, EspaceOctets(d));
     if (const auto codage = CodageEntier::pour(d.effectifs))
-        return par_candidat<CodageEntier, Compte>(d, *codage);
-    return par_candidat<CodageVecteur, Compte>(d, CodageVecteur{});
+        return par_candidat<EspaceVecteurs<CodageEntier>, Compte>(
+            d, EspaceVecteurs<CodageEntier>(d, *codage));
+    return par_candidat<EspaceVecteurs<CodageVecteur>, Compte>(
+        d, EspaceVecteurs<CodageVecteur>(d, CodageVecteur{}));
 }
 
 }  // namespace
@@ -342,9 +509,11 @@ Synthese calculer_synthese(const DonneesSolutions& brut, const Nombre& total) {
     if (total == 0) return {};
     const DonneesSolutions d = normaliser(brut);
     const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
-    // Fixed-width counts when the number of solutions fits: much faster than big numbers.
-    const auto comptes =
-        total.fits_ulong_p() ? par_candidat<std::uint64_t>(d) : par_candidat<Nombre>(d);
+    // Fixed-width counts when the number of solutions fits: every state the walks meet is
+    // reached, so no partial count, product or sum exceeds it.
+    const auto comptes = total.fits_ulong_p() ? par_candidat<std::uint64_t>(d)
+                         : mpz_sizeinbase(total.get_mpz_t(), 2) <= 128 ? par_candidat<Entier128>(d)
+                                                                       : par_candidat<Nombre>(d);
     Synthese synthese;
     synthese.enseignants = d.enseignants;
     synthese.niveaux = d.niveaux;
@@ -382,8 +551,17 @@ struct ParcoursTrie::Etat {
 
     DonneesSolutions d;
     std::vector<std::vector<std::int64_t>> couts;  // per teacher and candidate
+    // Each teacher's candidates by ascending cost, and the least cost the teachers from j on
+    // can add whatever they cover: the least cost of a remainder stops looking at candidates
+    // as soon as none of the rest can beat the best found.
+    std::vector<std::vector<std::uint32_t>> par_cout;
+    std::vector<std::int64_t> plancher;
     std::optional<Capacites> capacites;
     std::optional<CodageEntier> codage;
+    // Remainders as single integers, when they fit: the least cost is then computed there.
+    std::optional<EspaceOctets> octets;
+    std::vector<CarteEntiere<std::int64_t>> memo_octets;
+    std::vector<CarteEntiere<Nombre>> memo_nombre_octets;
     // The least cost of the rest, by remainder: packed keys when they fit.
     std::vector<Memo<CodageEntier, std::int64_t>> memo_entier;
     std::vector<Memo<CodageVecteur, std::int64_t>> memo_vecteur;
@@ -395,6 +573,7 @@ struct ParcoursTrie::Etat {
     // The least cost of the teachers from j on covering `reste` exactly; INFINI when they
     // cannot. `reste` is changed on the way and given back as it was.
     std::int64_t minimum(std::size_t j, Reste& reste) {
+        if (octets) return minimum_octets(j, octets->emballer(reste));
         if (j == d.enseignants.size()) return nul(reste) ? 0 : INFINI;
         if (!capacites->contient(j, reste)) return INFINI;
         if (codage) {
@@ -412,10 +591,32 @@ struct ParcoursTrie::Etat {
         return m;
     }
 
+    std::int64_t minimum_octets(std::size_t j, std::uint64_t reste) {
+        if (j == d.enseignants.size()) return EspaceOctets::nul(reste) ? 0 : INFINI;
+        if (!octets->contient(j, reste)) return INFINI;
+        // Found or added with one probe: the calls below fill the tables of later teachers
+        // only, so the entry stays where it is.
+        bool nouveau = false;
+        std::int64_t& entree = memo_octets[j].case_de(reste, nouveau);
+        if (!nouveau) return entree;
+        std::int64_t meilleur = INFINI;
+        for (const std::uint32_t a : par_cout[j]) {
+            if (meilleur != INFINI && couts[j][a] + plancher[j + 1] >= meilleur) break;
+            if (!octets->tient(reste, j, a)) continue;
+            std::uint64_t apres = reste;
+            octets->retirer(apres, j, a);
+            const std::int64_t m = minimum_octets(j + 1, apres);
+            if (m != INFINI) meilleur = std::min(meilleur, couts[j][a] + m);
+        }
+        entree = meilleur;
+        return entree;
+    }
+
     std::int64_t calculer_minimum(std::size_t j, Reste& reste) {
         std::int64_t meilleur = INFINI;
         const auto& liste = d.affectations[j];
-        for (std::size_t a = 0; a < liste.size(); ++a) {
+        for (const std::uint32_t a : par_cout[j]) {
+            if (meilleur != INFINI && couts[j][a] + plancher[j + 1] >= meilleur) break;
             if (!tient(reste, liste[a])) continue;
             retirer(reste, liste[a]);
             const std::int64_t m = minimum(j + 1, reste);
@@ -426,14 +627,16 @@ struct ParcoursTrie::Etat {
     }
 
     // The completions of `reste` from j on that reach the least cost: only the candidates that
-    // keep the least cost are followed.
+    // keep the least cost are followed, and none beyond the cost that can still reach it.
     Nombre nombre_au_minimum(std::size_t j, Reste& reste) {
+        if (octets) return nombre_au_minimum_octets(j, octets->emballer(reste));
         if (j == d.enseignants.size()) return nul(reste) ? Nombre(1) : Nombre(0);
         if (const Nombre* connu = memo_nombre[j].chercher(reste)) return *connu;
         const std::int64_t cible = minimum(j, reste);
         Nombre total(0);
         const auto& liste = d.affectations[j];
-        for (std::size_t a = 0; a < liste.size() && cible != INFINI; ++a) {
+        for (const std::uint32_t a : par_cout[j]) {
+            if (cible == INFINI || couts[j][a] + plancher[j + 1] > cible) break;
             if (!tient(reste, liste[a])) continue;
             retirer(reste, liste[a]);
             const std::int64_t m = minimum(j + 1, reste);
@@ -443,6 +646,26 @@ struct ParcoursTrie::Etat {
         bool nouveau = false;
         memo_nombre[j].case_de(reste, nouveau) = total;
         return total;
+    }
+
+    Nombre nombre_au_minimum_octets(std::size_t j, std::uint64_t reste) {
+        if (j == d.enseignants.size()) return EspaceOctets::nul(reste) ? Nombre(1) : Nombre(0);
+        bool nouveau = false;
+        Nombre& entree = memo_nombre_octets[j].case_de(reste, nouveau);
+        if (!nouveau) return entree;
+        const std::int64_t cible = minimum_octets(j, reste);
+        Nombre total(0);
+        for (const std::uint32_t a : par_cout[j]) {
+            if (cible == INFINI || couts[j][a] + plancher[j + 1] > cible) break;
+            if (!octets->tient(reste, j, a)) continue;
+            std::uint64_t apres = reste;
+            octets->retirer(apres, j, a);
+            const std::int64_t m = minimum_octets(j + 1, apres);
+            if (m != INFINI && couts[j][a] + m == cible)
+                total += nombre_au_minimum_octets(j + 1, apres);
+        }
+        entree = total;
+        return entree;
     }
 
     // Whether node x comes after node y in the walk's order.
@@ -523,6 +746,9 @@ ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri)
     const std::size_t k = e.d.enseignants.size();
     e.capacites.emplace(e.d);
     e.codage = CodageEntier::pour(e.d.effectifs);
+    if (EspaceOctets::convient(e.d)) e.octets.emplace(e.d);
+    e.memo_octets.resize(k);
+    e.memo_nombre_octets.resize(k);
     e.memo_entier.resize(k);
     e.memo_vecteur.resize(k);
     e.memo_nombre.resize(k);
@@ -532,6 +758,17 @@ ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri)
             j < e.d.services.size() ? e.d.services[j] : std::pair<double, double>{18.0, 0.0};
         for (const auto& a : e.d.affectations[j])
             e.couts[j].push_back(cout_affectation(tri, a, e.d.heures, service));
+    }
+    e.par_cout.resize(k);
+    e.plancher.assign(k + 1, 0);
+    for (std::size_t j = k; j-- > 0;) {
+        auto& ordre = e.par_cout[j];
+        for (std::uint32_t a = 0; a < e.couts[j].size(); ++a) ordre.push_back(a);
+        std::stable_sort(ordre.begin(), ordre.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return e.couts[j][x] < e.couts[j][y];
+        });
+        const std::int64_t moins_cher = ordre.empty() ? 0 : e.couts[j][ordre.front()];
+        e.plancher[j] = e.plancher[j + 1] + moins_cher;
     }
     Reste effectifs = e.d.effectifs;
     const std::int64_t m = e.minimum(0, effectifs);

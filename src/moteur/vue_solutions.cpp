@@ -115,10 +115,14 @@ std::optional<std::pair<std::int64_t, Nombre>> VueSolutions::meilleurs() const {
 
 const Synthese& VueSolutions::synthese() const {
     if (!synthese_) {
-        if (epinglees_ && !liste_.empty())
-            synthese_ = calculer_synthese(*epinglees_, liste_.size());
-        else
+        if (!epinglees_ || liste_.empty()) {
             synthese_ = Synthese{};
+        } else if (!fixations_.empty()) {
+            synthese_ = calculer_synthese(*epinglees_, liste_.size());
+        } else {
+            if (!synthese_toutes_) synthese_toutes_ = calculer_synthese(*epinglees_, liste_.size());
+            synthese_ = synthese_toutes_;
+        }
     }
     return *synthese_;
 }

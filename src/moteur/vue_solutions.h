@@ -97,6 +97,9 @@ class VueSolutions {
     // The ordered walk of the current set, when sorted.
     std::shared_ptr<const class ParcoursTrie> parcours_;
     mutable std::optional<Synthese> synthese_;
+    // The synthesis of every solution, kept while pins come and go: removing the last pin
+    // shows it again at once.
+    mutable std::optional<Synthese> synthese_toutes_;
 };
 
 // The value of a sort criterion for one teacher's assignment (counts in level order), given

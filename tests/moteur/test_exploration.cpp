@@ -11,6 +11,7 @@
 #include "instances_aleatoires.h"
 #include "moteur/calcul.h"
 #include "moteur/etat.h"
+#include "moteur/exploration.h"
 #include "moteur/recherche.h"
 #include "moteur/vue_solutions.h"
 #include "outils_moteur.h"
@@ -112,6 +113,47 @@ void verifier_tri(moteur::VueSolutions& vue, std::vector<Cle> attendues,
     EXPECT_EQ(vue.meilleurs()->second, moteur::Nombre(static_cast<std::uint64_t>(nb))) << contexte;
 }
 
+// Past 8 levels (here the department's own and empty ones) the remainders are kept as vectors
+// rather than one byte per level, and counts wider than the total needs are big numbers or
+// 128-bit: the same synthesis, best value and sorted criteria with each.
+void verifier_en_vecteurs(const moteur::VueSolutions& vue, const std::string& contexte) {
+    moteur::DonneesSolutions large =
+        *moteur::appliquer_fixations(*vue.toutes().donnees(), vue.fixations());
+    while (large.niveaux.size() < 9) {
+        large.niveaux.push_back("vide " + std::to_string(large.niveaux.size()));
+        large.effectifs.push_back(0);
+        if (!large.heures.empty()) large.heures.push_back(0.0);
+        for (auto& liste : large.affectations)
+            for (auto& a : liste) a.push_back(0);
+    }
+    const moteur::Synthese synthese = moteur::calculer_synthese(large, vue.size());
+    const moteur::Synthese& attendue = vue.synthese();
+    const auto comparer = [&](const moteur::Synthese& obtenue) {
+        ASSERT_EQ(obtenue.cases.size(), attendue.cases.size()) << contexte;
+        for (std::size_t j = 0; j < attendue.cases.size(); ++j)
+            for (std::size_t n = 0; n < attendue.niveaux.size(); ++n)
+                ASSERT_EQ(obtenue.cases[j][n].solutions, attendue.cases[j][n].solutions)
+                    << contexte;
+    };
+    comparer(synthese);
+    if (vue.size() == 0) return;
+    // The counts' width follows the total given: wider counts give the same synthesis.
+    for (const unsigned long bits : {70ul, 200ul}) {
+        moteur::Nombre large_total(1);
+        large_total <<= bits;
+        comparer(moteur::calculer_synthese(
+            *moteur::appliquer_fixations(*vue.toutes().donnees(), vue.fixations()), large_total));
+    }
+    for (const moteur::Tri tri : {moteur::Tri::niveaux, moteur::Tri::equilibre}) {
+        moteur::VueSolutions triee = vue;
+        triee.trier(tri);
+        const auto parcours = std::make_shared<const moteur::ParcoursTrie>(large, tri);
+        ASSERT_EQ(std::optional(parcours->meilleurs()), triee.meilleurs()) << contexte;
+        for (std::uint64_t i = 0; triee.size() > i && i < 20; ++i)
+            ASSERT_EQ(parcours->critere(i), triee.critere(i)) << contexte;
+    }
+}
+
 }  // namespace
 
 TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
@@ -173,6 +215,7 @@ TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
         verifier_synthese(vue, epinglees, liste, contexte);
         verifier_tri(vue, epinglees, liste, moteur::Tri::niveaux, contexte);
         verifier_tri(vue, epinglees, liste, moteur::Tri::equilibre, contexte);
+        verifier_en_vecteurs(vue, contexte);
 
         // Unpinned again, sorted over the whole set.
         vue.retirer_fixations();
