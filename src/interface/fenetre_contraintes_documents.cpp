@@ -8,6 +8,7 @@
 
 #include "document/construction.h"
 #include "document/preferences.h"
+#include "interface/curseur_occupe.h"
 #include "interface/dialogues.h"
 #include "interface/explication_contraintes.h"
 #include "interface/fenetre_contraintes.h"
@@ -31,16 +32,6 @@ const QString RECHERCHE_TERMINEE = depuis_utf8("Recherche terminée");
 const QString REFUS_SAUVEGARDE = depuis_utf8(
     "Impossible de sauvegarder : le total des heures des niveaux n'est pas "
     "compatible avec le total HP+HSA des enseignants.");
-
-// The busy cursor over the whole application while it lives: it goes back to normal however
-// the search ends.
-class CurseurOccupe {
-  public:
-    CurseurOccupe() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CurseurOccupe() { QApplication::restoreOverrideCursor(); }
-    CurseurOccupe(const CurseurOccupe&) = delete;
-    CurseurOccupe& operator=(const CurseurOccupe&) = delete;
-};
 
 // Holds a flag up for as long as it lives.
 class Drapeau {

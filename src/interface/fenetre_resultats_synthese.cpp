@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "export/mention_vue.h"
+#include "interface/curseur_occupe.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/style.h"
 #include "interface/textes.h"
@@ -110,7 +111,12 @@ QLayout* FenetreResultats::creer_tri() {
 }
 
 void FenetreResultats::afficher_synthese() {
-    const moteur::Synthese& synthese = vue.synthese();
+    // Instant on usual departments; for very large ones (tens of teachers, counts of 60
+    // digits) it can take seconds: the busy cursor says so.
+    const moteur::Synthese& synthese = [this]() -> const moteur::Synthese& {
+        const CurseurOccupe curseur;
+        return vue.synthese();
+    }();
     for (int e = 0; e < table_synthese->rowCount(); ++e) {
         const std::string& nom = enseignants[static_cast<std::size_t>(e)];
         for (int n = 0; n < table_synthese->columnCount(); ++n) {
@@ -176,7 +182,10 @@ std::unique_ptr<QMenu> FenetreResultats::menu_case(int ligne, int colonne) {
 }
 
 void FenetreResultats::fixer(const moteur::Fixation& fixation) {
-    vue.fixer(fixation);
+    {
+        const CurseurOccupe curseur;
+        vue.fixer(fixation);
+    }
     actualiser_vue();
 }
 
@@ -191,7 +200,10 @@ void FenetreResultats::retirer_fixations() {
 }
 
 void FenetreResultats::trier(moteur::Tri tri) {
-    vue.trier(tri);
+    {
+        const CurseurOccupe curseur;
+        vue.trier(tri);
+    }
     const auto position = std::find(std::begin(TRIS), std::end(TRIS), tri) - std::begin(TRIS);
     combo_tri->setCurrentIndex(static_cast<int>(position));
     actualiser_vue();
