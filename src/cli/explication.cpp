@@ -33,7 +33,7 @@ std::string assouplissement_json(const moteur::Assouplissement& a) {
     if (a.type == TypeAssouplissement::hsa) objet += membre("valeur", nombres::decimal(a.hsa));
     objet += membre("message", texte_json(a.message));
     // A count is written with all its digits, whatever its size.
-    objet += membre("nombre_solutions", moteur::texte_compte(a.nombre_solutions));
+    objet += membre("nombre_solutions", nombres::entier(a.nombre_solutions));
     return objet + "}";
 }
 

@@ -421,9 +421,9 @@ std::vector<Assouplissement> Explicateur::assouplissements() {
 
 }  // namespace
 
-std::string texte_compte(const Compte& nombre) { return nombres::entier(nombre); }
-
-std::string texte_solutions(const Compte& nombre) { return texte_compte(nombre) + " solution(s)"; }
+std::string texte_solutions(const Compte& nombre) {
+    return nombres::entier(nombre) + " solution(s)";
+}
 
 const char* nom_type(TypeAssouplissement type) {
     switch (type) {

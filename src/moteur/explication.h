@@ -17,9 +17,6 @@ namespace moteur {
 // A number of solutions, of the type the search counts with.
 using Compte = decltype(std::declval<ListeSolutions>().size());
 
-// A number of solutions as printed everywhere (all its digits).
-std::string texte_compte(const Compte& nombre);
-
 // "12 solution(s)".
 std::string texte_solutions(const Compte& nombre);
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "moteur/comptes_fixes.h"
 #include "moteur/erreur.h"
 
 namespace moteur {
@@ -59,17 +60,10 @@ bool nul(const Reste& e) {
 }
 
 // Counts of up to 128 bits: big numbers cost an allocation and a call per operation, and many
-// departments whose counts pass 64 bits stay within 128.
-__extension__ using Entier128 = unsigned __int128;
-
-Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
-Nombre en_nombre(Entier128 n) {
-    Nombre r(static_cast<unsigned long>(n >> 64));
-    r <<= 64;
-    r += static_cast<unsigned long>(n);
-    return r;
-}
-const Nombre& en_nombre(const Nombre& n) { return n; }
+// departments whose counts pass 64 bits stay within 128. The fixed widths and their conversion
+// to Nombre are the count tables' own.
+using comptes::en_nombre;
+using comptes::Entier128;
 
 // total += a × b, without a temporary for big numbers.
 template <typename Compte>

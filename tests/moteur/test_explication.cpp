@@ -6,6 +6,7 @@
 
 #include "instances_aleatoires.h"
 #include "moteur/explication.h"
+#include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "moteur/saisie.h"
 #include "outils_moteur.h"
@@ -136,7 +137,7 @@ std::vector<Assouplissement> assouplissements_attendus(const Entrees& entrees) {
 std::string resume(const Assouplissement& a) {
     return std::string(moteur::nom_type(a.type)) + " " + a.enseignant + " " + a.niveau + " " +
            (a.entier ? std::to_string(*a.entier) : "-") + " " + std::to_string(a.hsa) + " -> " +
-           moteur::texte_compte(a.nombre_solutions);
+           nombres::entier(a.nombre_solutions);
 }
 
 std::vector<std::string> resumes(const std::vector<Assouplissement>& liste) {
