@@ -28,8 +28,10 @@
 #include <vector>
 
 #include "cli/preparation.h"
+#include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/explication.h"
+#include "moteur/nombres.h"
 #include "moteur/recherche.h"
 
 namespace {
@@ -58,8 +60,9 @@ bool rendre_impossible(cli::RechercheDocument& r, bool fixes, std::mt19937_64& a
         const std::size_t n = alea() % niveaux.size();
         auto& contrainte = r.entrees.contraintes[e][niveaux[n]];
         if (fixes) {
-            const moteur::Solution une =
-                solutions[alea() % std::min<std::uint64_t>(solutions.size(), 1000)];
+            const std::uint64_t premieres =
+                solutions.size() < 1000 ? solutions.size().get_ui() : 1000;
+            const moteur::Solution une = solutions[alea() % premieres];
             const std::int64_t pris = *une.chercher(e)->chercher(niveaux[n]);
             const std::int64_t voulu = pris + (alea() % 2 ? 1 : -1);
             if (voulu < 0 || contrainte.exact) continue;
@@ -101,9 +104,29 @@ void mesurer(const std::string& nom, const cli::RechercheDocument& r) {
               << explication.assouplissements.size() << " | "
               << (explication.assouplissements.empty()
                       ? std::string("")
-                      : moteur::texte_compte(explication.assouplissements[0].nombre_solutions))
+                      : nombres::entier(explication.assouplissements[0].nombre_solutions))
               << " | " << millisecondes(meilleur) << " |\n"
               << std::flush;
+}
+
+// Both variants of one document (and the user's case for the delivered one).
+void mesurer_document(const std::filesystem::path& fichier, const std::string& nom) {
+    if (nom == "c07_livre") {
+        auto r = cli::preparer_recherche(fichier);
+        for (const char* e : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"})
+            r.entrees.contraintes[e]["6e"] = {2, 2};
+        mesurer(nom + " (6e : 2 fixés × 5)", r);
+    }
+    for (const bool fixes : {false, true}) {
+        std::mt19937_64 alea(0x706f7572);
+        auto r = cli::preparer_recherche(fichier);
+        const std::string variante = nom + (fixes ? " (fixes)" : " (maxima)");
+        if (!rendre_impossible(r, fixes, alea)) {
+            std::cout << "| " << variante << " | pas rendu impossible |\n";
+            continue;
+        }
+        mesurer(variante, r);
+    }
 }
 
 }  // namespace
@@ -118,21 +141,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path fichier = argv[i];
         const std::string nom = fichier.stem().string();
-        if (nom == "c07_livre") {
-            auto r = cli::preparer_recherche(fichier);
-            for (const char* e : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"})
-                r.entrees.contraintes[e]["6e"] = {2, 2};
-            mesurer(nom + " (6e : 2 fixés × 5)", r);
-        }
-        for (const bool fixes : {false, true}) {
-            std::mt19937_64 alea(0x706f7572);
-            auto r = cli::preparer_recherche(fichier);
-            const std::string variante = nom + (fixes ? " (fixes)" : " (maxima)");
-            if (!rendre_impossible(r, fixes, alea)) {
-                std::cout << "| " << variante << " | pas rendu impossible |\n";
-                continue;
-            }
-            mesurer(variante, r);
+        try {
+            mesurer_document(fichier, nom);
+        } catch (const moteur::Erreur& e) {
+            std::cout << "| " << nom << " | erreur : " << e.what() << " |\n";
         }
     }
     return 0;

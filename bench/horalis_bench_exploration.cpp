@@ -4,8 +4,9 @@
 //
 // For each document, as horalis-cli prepares it: the synthesis of the whole set, a pin (the
 // first teacher's first level set to the value of the first solution, then the count and the
-// synthesis of the pinned set), the unpinning, and the first 100 solutions in each sorted
-// order with the number of solutions that reach the best value. Processor time, best of 3.
+// synthesis of the pinned set), the same for the last teacher, the unpinning, and the first 100
+// solutions in each sorted order with the number of solutions that reach the best value. Processor
+// time, best of 3.
 #include <time.h>
 
 #include <algorithm>
@@ -13,10 +14,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cli/preparation.h"
+#include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/recherche.h"
 #include "moteur/vue_solutions.h"
@@ -62,25 +65,36 @@ int main(int argc, char** argv) {
         std::cerr << "Utilisation : horalis-bench-exploration FICHIER.json...\n";
         return 2;
     }
-    std::cout << "| Instance | Synthèse | Fixer + synthèse | Retirer + synthèse | Tri niveaux, "
-                 "100 premières | Tri équilibre, 100 premières |\n"
-              << "|---|---:|---:|---:|---:|---:|\n"
+    std::cout << "| Instance | Synthèse | Fixer + synthèse | Fixer le dernier + synthèse | "
+                 "Retirer + synthèse | Tri niveaux, 100 premières | Tri équilibre, 100 premières "
+                 "|\n"
+              << "|---|---:|---:|---:|---:|---:|---:|\n"
               << std::flush;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path fichier(argv[i]);
         const auto r = cli::preparer_recherche(fichier);
-        const auto toutes =
-            moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
-                                         r.entrees.nb_niveaux_max, r.enseignants);
         std::cout << "| " << fichier.stem().string() << " | ";
+        moteur::ListeSolutions toutes;
+        try {
+            toutes =
+                moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
+                                             r.entrees.nb_niveaux_max, r.enseignants);
+        } catch (const moteur::Erreur&) {
+            std::cout << "recherche refusée | | | | | |\n" << std::flush;
+            continue;
+        }
         if (toutes.size() == 0) {
-            std::cout << "aucune solution | | | | |\n";
+            std::cout << "aucune solution | | | | | |\n";
             continue;
         }
         const auto premiere = toutes[0];
         const auto& [enseignant, groupes] = *premiere.begin();
         const auto& [niveau, nombre] = *groupes.begin();
         const moteur::Fixation fixation{enseignant, niveau, nombre};
+        // The last teacher in the engine's order: every table before it is counted again.
+        const auto& [dernier, groupes_dernier] = *std::prev(premiere.end());
+        const auto& [niveau_dernier, nombre_dernier] = *groupes_dernier.begin();
+        const moteur::Fixation fixation_derniere{dernier, niveau_dernier, nombre_dernier};
 
         const double synthese = mesurer([&] {
             moteur::VueSolutions vue(toutes);
@@ -94,6 +108,20 @@ int main(int argc, char** argv) {
             lister(vue);
             vue.retirer_fixations();
         });
+        // On a fresh search each time: the first such pin also gathers the tables of the
+        // teachers before the last one, which later pins reuse.
+        double fixer_dernier = 1e9;
+        for (int essai = 0; essai < ESSAIS; ++essai) {
+            moteur::VueSolutions neuve(
+                moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
+                                             r.entrees.nb_niveaux_max, r.enseignants));
+            (void)neuve.synthese();
+            const double t0 = maintenant();
+            neuve.fixer(fixation_derniere);
+            (void)neuve.synthese();
+            lister(neuve);
+            fixer_dernier = std::min(fixer_dernier, maintenant() - t0);
+        }
         vue.fixer(fixation);
         const double retirer = mesurer([&] {
             vue.retirer_fixations();
@@ -113,8 +141,8 @@ int main(int argc, char** argv) {
             const auto meilleurs = vue.meilleurs();
             tris[c] = ms(t) + " (meilleur " + std::to_string(meilleurs->first) + ")";
         }
-        std::cout << ms(synthese) << " | " << ms(fixer) << " | " << ms(retirer) << " | " << tris[0]
-                  << " | " << tris[1] << " |\n"
+        std::cout << ms(synthese) << " | " << ms(fixer) << " | " << ms(fixer_dernier) << " | "
+                  << ms(retirer) << " | " << tris[0] << " | " << tris[1] << " |\n"
                   << std::flush;
     }
     return 0;

@@ -26,7 +26,12 @@ struct Mots {
 
     Mots(std::uint64_t valeur = 0) { m[0] = valeur; }  // NOLINT: counts start from integers
 
-    friend bool operator==(const Mots&, const Mots&) = default;
+    // Inline, word by word: the tables compare every count of a window with zero.
+    friend bool operator==(const Mots& a, const Mots& b) {
+        mp_limb_t difference = 0;
+        for (std::size_t i = 0; i < N; ++i) difference |= a.m[i] ^ b.m[i];
+        return difference == 0;
+    }
     friend bool operator<(const Mots& a, const Mots& b) {
         return mpn_cmp(a.m.data(), b.m.data(), N) < 0;
     }
@@ -51,7 +56,14 @@ inline bool ajouter(std::uint64_t& a, std::uint64_t b) { return __builtin_add_ov
 inline bool ajouter(Entier128& a, Entier128 b) { return __builtin_add_overflow(a, b, &a); }
 template <std::size_t N>
 bool ajouter(Mots<N>& a, const Mots<N>& b) {
-    return mpn_add_n(a.m.data(), a.m.data(), b.m.data(), N) != 0;
+    // A carry chain the compiler keeps inline (the call to mpn_add_n costs more than the sum).
+    mp_limb_t retenue = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const Entier128 somme = static_cast<Entier128>(a.m[i]) + b.m[i] + retenue;
+        a.m[i] = static_cast<mp_limb_t>(somme);
+        retenue = static_cast<mp_limb_t>(somme >> 64);
+    }
+    return retenue != 0;
 }
 inline bool ajouter(Nombre& a, const Nombre& b) {
     a += b;
@@ -71,6 +83,30 @@ Nombre en_nombre(const Mots<N>& n) {
     return r;
 }
 inline const Nombre& en_nombre(const Nombre& n) { return n; }
+
+// A count in a wider type.
+template <typename Large, typename Etroit>
+Large elargir(const Etroit& x) {
+    if constexpr (std::is_same_v<Large, Etroit>) {
+        return x;
+    } else if constexpr (std::is_same_v<Large, Nombre>) {
+        return en_nombre(x);
+    } else if constexpr (std::is_same_v<Large, Entier128>) {
+        return static_cast<Entier128>(x);
+    } else {
+        Large r;
+        if constexpr (std::is_same_v<Etroit, std::uint64_t>) {
+            r.m[0] = x;
+        } else if constexpr (std::is_same_v<Etroit, Entier128>) {
+            r.m[0] = static_cast<mp_limb_t>(x);
+            r.m[1] = static_cast<mp_limb_t>(x >> 64);
+        } else {
+            static_assert(sizeof(Etroit) < sizeof(Large));
+            for (std::size_t i = 0; i < x.m.size(); ++i) r.m[i] = x.m[i];
+        }
+        return r;
+    }
+}
 
 // A non-negative number known to fit in the type.
 template <typename Compte>

@@ -502,12 +502,17 @@ std::shared_ptr<const DonneesSolutions> appliquer_fixations(
 Synthese calculer_synthese(const DonneesSolutions& brut, const Nombre& total) {
     if (total == 0) return {};
     const DonneesSolutions d = normaliser(brut);
-    const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
     // Fixed-width counts when the number of solutions fits: every state the walks meet is
     // reached, so no partial count, product or sum exceeds it.
     const auto comptes = total.fits_ulong_p() ? par_candidat<std::uint64_t>(d)
                          : mpz_sizeinbase(total.get_mpz_t(), 2) <= 128 ? par_candidat<Entier128>(d)
                                                                        : par_candidat<Nombre>(d);
+    return synthese_par_affectation(d, comptes);
+}
+
+Synthese synthese_par_affectation(const DonneesSolutions& d,
+                                  const std::vector<std::vector<Nombre>>& comptes) {
+    const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
     Synthese synthese;
     synthese.enseignants = d.enseignants;
     synthese.niveaux = d.niveaux;
@@ -550,6 +555,8 @@ struct ParcoursTrie::Etat {
     // as soon as none of the rest can beat the best found.
     std::vector<std::vector<std::uint32_t>> par_cout;
     std::vector<std::int64_t> plancher;
+    // The least costs from the search's own tables, when it has them.
+    std::shared_ptr<const CoutsMinimaux> tables;
     std::optional<Capacites> capacites;
     std::optional<CodageEntier> codage;
     // Remainders as single integers, when they fit: the least cost is then computed there.
@@ -567,6 +574,7 @@ struct ParcoursTrie::Etat {
     // The least cost of the teachers from j on covering `reste` exactly; INFINI when they
     // cannot. `reste` is changed on the way and given back as it was.
     std::int64_t minimum(std::size_t j, Reste& reste) {
+        if (tables) return tables->minimum(j, reste);
         if (octets) return minimum_octets(j, octets->emballer(reste));
         if (j == d.enseignants.size()) return nul(reste) ? 0 : INFINI;
         if (!capacites->contient(j, reste)) return INFINI;
@@ -733,14 +741,16 @@ struct ParcoursTrie::Etat {
     }
 };
 
-ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri)
+ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
+                           std::shared_ptr<const SourceExplorable> source)
     : etat_(std::make_unique<Etat>()) {
     Etat& e = *etat_;
-    e.d = normaliser(donnees);
+    const bool par_tables = source && source->explorable();
+    e.d = par_tables ? source->donnees_comptees() : normaliser(donnees);
     const std::size_t k = e.d.enseignants.size();
     e.capacites.emplace(e.d);
     e.codage = CodageEntier::pour(e.d.effectifs);
-    if (EspaceOctets::convient(e.d)) e.octets.emplace(e.d);
+    if (!par_tables && EspaceOctets::convient(e.d)) e.octets.emplace(e.d);
     e.memo_octets.resize(k);
     e.memo_nombre_octets.resize(k);
     e.memo_entier.resize(k);
@@ -764,6 +774,7 @@ ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri)
         const std::int64_t moins_cher = ordre.empty() ? 0 : e.couts[j][ordre.front()];
         e.plancher[j] = e.plancher[j + 1] + moins_cher;
     }
+    if (par_tables) e.tables = source->couts_minimaux(e.couts);
     Reste effectifs = e.d.effectifs;
     const std::int64_t m = e.minimum(0, effectifs);
     if (m == INFINI) return;
@@ -778,6 +789,7 @@ ParcoursTrie::~ParcoursTrie() = default;
 std::pair<std::int64_t, Nombre> ParcoursTrie::meilleurs() const {
     Reste effectifs = etat_->d.effectifs;
     const std::int64_t m = etat_->minimum(0, effectifs);
+    if (etat_->tables) return {m, etat_->tables->nombre_au_minimum()};
     return {m, etat_->nombre_au_minimum(0, effectifs)};
 }
 

@@ -8,6 +8,7 @@
 
 #include "moteur/liste_solutions.h"
 #include "moteur/nombre.h"
+#include "moteur/source_explorable.h"
 #include "moteur/table_solutions.h"
 #include "moteur/vue_solutions.h"
 
@@ -16,6 +17,12 @@ namespace moteur {
 // The data with each teacher's candidates cut to those that agree with every pin.
 std::shared_ptr<const DonneesSolutions> appliquer_fixations(const DonneesSolutions& donnees,
                                                             const std::vector<Fixation>& fixations);
+
+// The synthesis from the number of solutions in which each teacher takes each of its
+// assignments (`comptes[j][a]` for the assignments of `normalisees`, sorted as the search sorts
+// them).
+Synthese synthese_par_affectation(const DonneesSolutions& normalisees,
+                                  const std::vector<std::vector<Nombre>>& comptes);
 
 // Per teacher and level, the number of solutions for each number of groups: the ways the
 // teachers before a teacher reach a state, times the ways those after it complete it.
@@ -27,7 +34,10 @@ Synthese calculer_synthese(const DonneesSolutions& donnees, const Nombre& total)
 // solutions come without enumerating the others.
 class ParcoursTrie : public std::enable_shared_from_this<ParcoursTrie> {
   public:
-    ParcoursTrie(const DonneesSolutions& donnees, Tri tri);
+    // With `source`, the search of `donnees` when it can give the least costs of the rest from
+    // its own tables; otherwise they are computed here, remainder by remainder.
+    ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
+                 std::shared_ptr<const SourceExplorable> source = nullptr);
     ~ParcoursTrie();
 
     // A list of `taille` solutions (the set's count) read in this order.

@@ -39,6 +39,9 @@ class ListeSolutions {
         return source_->solution(Nombre(static_cast<unsigned long>(index)));
     }
 
+    // Where the solutions come from.
+    const std::shared_ptr<const Source>& source() const { return source_; }
+
     // What a search's solutions were counted from (each teacher's admissible assignments), so
     // that they can be explored further; none for a plain list.
     const std::shared_ptr<const DonneesSolutions>& donnees() const { return donnees_; }

@@ -90,6 +90,8 @@ class TableTriee {
         for (std::size_t i = 0; i < cles_.size(); ++i) f(cles_[i], comptes_[i]);
     }
     std::size_t size() const { return cles_.size(); }
+    const std::vector<Cle>& cles() const { return cles_; }
+    const std::vector<Compte>& comptes() const { return comptes_; }
     void ajuster() {
         cles_.shrink_to_fit();
         comptes_.shrink_to_fit();

@@ -9,10 +9,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "moteur/capacites.h"
 #include "moteur/comptes_fixes.h"
-#include "moteur/erreur.h"
-#include "moteur/nombres.h"
+#include "moteur/fenetres.h"
+#include "moteur/source_explorable.h"
 #include "moteur/table_comptes.h"
+#include "moteur/travail_comptage.h"
 
 namespace moteur {
 
@@ -43,41 +45,8 @@ using comptes::ajouter;
 using comptes::depuis_nombre;
 using comptes::en_nombre;
 
-// Packed keys gathered at a time: 32 Ki counts, 256 KiB, held in cache.
-constexpr std::uint64_t TAILLE_FENETRE = std::uint64_t{1} << 15;
 // A step through a hash table costs about as much as this many steps through a window.
 constexpr std::uint64_t COUT_HACHAGE = 8;
-
-// What the tables have used so far, against the limits.
-class Travail {
-  public:
-    explicit Travail(LimitesComptage limites) : limites_(limites) {}
-
-    void etapes(std::uint64_t n) {
-        etapes_ += n;
-        if (etapes_ > limites_.etapes)
-            refuser("plus de " + nombres::entier(static_cast<std::int64_t>(limites_.etapes)) +
-                    " étapes de calcul");
-    }
-    void memoire(std::uint64_t octets) const {
-        if (octets > limites_.octets)
-            refuser("plus de " +
-                    nombres::entier(static_cast<std::int64_t>((limites_.octets + MIO - 1) / MIO)) +
-                    " Mo de mémoire");
-    }
-
-  private:
-    static constexpr std::uint64_t MIO = std::uint64_t{1} << 20;
-
-    [[noreturn]] static void refuser(const std::string& quoi) {
-        throw Erreur("Recherche trop vaste pour être menée à bien (" + quoi +
-                     ") : ajoutez des contraintes ou vérifiez les groupes et les maxima des "
-                     "niveaux.");
-    }
-
-    LimitesComptage limites_;
-    std::uint64_t etapes_ = 0;
-};
 
 // Memory of one entry of a table: its key and its count (for Nombre, with its digits).
 template <typename Cle, typename Compte>
@@ -155,98 +124,218 @@ struct CodeVecteur {
     }
 };
 
-// What the teachers from some depth on (or before it) can take, per level and in all.
-struct Capacite {
-    std::vector<std::int64_t> min, max;
-    std::int64_t min_total = 0, max_total = 0;
-
-    bool contient(const std::vector<std::int64_t>& v) const {
-        std::int64_t total = 0;
-        for (std::size_t n = 0; n < v.size(); ++n) {
-            if (v[n] < min[n] || v[n] > max[n]) return false;
-            total += v[n];
-        }
-        return min_total <= total && total <= max_total;
+// A list with no solution.
+class SourceVide final : public ListeSolutions::Source {
+  public:
+    Nombre taille() const override { return 0; }
+    Solution solution(const Nombre&) const override {
+        throw std::out_of_range("indice de solution hors limites");
     }
 };
 
-// Counts below 128 packed one byte per level. With the room left per level packed the same way
-// and every byte's high bit set, whether each count of an assignment fits is one subtraction:
-// no byte borrows from the next, and a byte keeps its high bit exactly when its count fits.
-constexpr std::uint64_t BITS_HAUTS = 0x8080808080808080ull;
+// The counts of the tables, summed.
+template <typename Compte>
+struct RegleComptes {
+    using Valeur = Compte;
+    static Compte vide() { return Compte(0); }
+    bool combiner(Compte& cible, const Compte& n, std::size_t, std::size_t) const {
+        return ajouter(cible, n);
+    }
+};
 
-std::uint64_t paquet(const std::vector<std::int64_t>& valeurs, std::uint64_t hauts) {
-    std::uint64_t p = 0;
-    for (std::size_t n = 0; n < valeurs.size(); ++n)
-        p |= static_cast<std::uint64_t>(valeurs[n]) << (8 * n);
-    return p | hauts;
+// The least cost of the rest and the number of ways to reach it: each assignment adds its own
+// cost; equal costs add their numbers.
+template <typename Compte>
+struct CoutEtNombre {
+    std::int64_t cout = CoutsMinimaux::INFINI;
+    Compte nombre = 0;
+    friend bool operator==(const CoutEtNombre&, const CoutEtNombre&) = default;
+};
+
+template <typename Compte>
+struct RegleCouts {
+    using Valeur = CoutEtNombre<Compte>;
+    static Valeur vide() { return {}; }
+    bool combiner(Valeur& cible, const Valeur& v, std::size_t j, std::size_t a) const {
+        const std::int64_t cout = v.cout + (*couts)[j][a];
+        if (cout > cible.cout) return false;
+        if (cout < cible.cout) {
+            cible = {cout, v.nombre};
+            return false;
+        }
+        return ajouter(cible.nombre, v.nombre);
+    }
+    const std::vector<std::vector<std::int64_t>>* couts;
+};
+
+// total += a × b, when the product and the sum are known to fit (both count solutions).
+inline void ajouter_produit(std::uint64_t& total, std::uint64_t a, std::uint64_t b) {
+    total += a * b;
+}
+inline void ajouter_produit(comptes::Entier128& total, comptes::Entier128 a, comptes::Entier128 b) {
+    total += a * b;
+}
+template <std::size_t N>
+void ajouter_produit(comptes::Mots<N>& total, const comptes::Mots<N>& a,
+                     const comptes::Mots<N>& b) {
+    // The product of numbers of na and nb words has at least na + nb - 1 of them: it fits.
+    const auto taille = [](const comptes::Mots<N>& x) {
+        mp_size_t t = N;
+        while (t > 0 && x.m[static_cast<std::size_t>(t - 1)] == 0) --t;
+        return t;
+    };
+    const mp_size_t na = taille(a), nb = taille(b);
+    if (na == 0 || nb == 0) return;
+    std::array<mp_limb_t, 2 * N> produit{};
+    if (na >= nb)
+        mpn_mul(produit.data(), a.m.data(), na, b.m.data(), nb);
+    else
+        mpn_mul(produit.data(), b.m.data(), nb, a.m.data(), na);
+    mpn_add_n(total.m.data(), total.m.data(), produit.data(), N);
+}
+inline void ajouter_produit(Nombre& total, const Nombre& a, const Nombre& b) {
+    mpz_addmul(total.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
 }
 
-// What the teachers before some depth can take, for groups packed one byte per level (below 128).
-class ReserveEnOctets {
-  public:
-    ReserveEnOctets(const Capacite& c, std::uint64_t hauts) : hauts_(hauts) {
-        std::vector<std::int64_t> bas(c.min.size()), haut(c.max.size());
-        for (std::size_t n = 0; n < bas.size(); ++n) {
-            jamais_ = jamais_ || c.min[n] > 127;
-            bas[n] = std::min<std::int64_t>(c.min[n], 127);
-            haut[n] = std::min<std::int64_t>(c.max[n], 127);
-        }
-        bas_ = paquet(bas, 0);
-        haut_ = paquet(haut, 0);
-        min_total_ = c.min_total;
-        max_total_ = c.max_total;
+// Each teacher's assignments sorted (ascending counts make the walk follow the canonical
+// order), without repeats (a caller may pass some), none beyond a level's groups.
+void normaliser(DonneesSolutions& d) {
+    for (auto& liste : d.affectations) {
+        std::sort(liste.begin(), liste.end());
+        liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
+        std::erase_if(liste, [&](const std::vector<std::int64_t>& a) {
+            for (std::size_t n = 0; n < a.size(); ++n)
+                if (a[n] < 0 || a[n] > d.effectifs[n]) return true;
+            return false;
+        });
     }
+}
 
-    bool contient(std::uint64_t reste) const {
-        if (jamais_) return false;
-        if ((((reste | hauts_) - bas_) & hauts_) != hauts_) return false;
-        if ((((haut_ | hauts_) - reste) & hauts_) != hauts_) return false;
-        // Sum of the bytes: pairs into 16-bit lanes, then the four lanes.
-        const std::uint64_t paires =
-            (reste & 0x00FF00FF00FF00FFull) + ((reste >> 8) & 0x00FF00FF00FF00FFull);
-        const auto total = static_cast<std::int64_t>((paires * 0x0001000100010001ull) >> 48);
-        return min_total_ <= total && total <= max_total_;
+// Whether no solution can exist at a glance: a teacher without assignment, or groups that no
+// teacher could take.
+bool vide_d_emblee(const DonneesSolutions& d) {
+    for (const auto& liste : d.affectations)
+        if (liste.empty()) return true;
+    for (std::size_t n = 0; n < d.effectifs.size(); ++n) {
+        std::int64_t possible = 0;
+        for (const auto& liste : d.affectations) {
+            std::int64_t grand = 0;
+            for (const auto& a : liste) grand = std::max(grand, a[n]);
+            possible += grand;
+        }
+        if (d.effectifs[n] < 0 || d.effectifs[n] > possible) return true;
+    }
+    return false;
+}
+
+// Mixed radix over the groups to cover, when the product stays below 2^63.
+std::optional<CodeEntier> code_entier(const DonneesSolutions& d) {
+    CodeEntier code;
+    std::uint64_t produit = 1;
+    for (std::int64_t e : d.effectifs) {
+        code.poids.push_back(produit);
+        code.bases.push_back(e + 1);
+        code.cle_effectifs += static_cast<std::uint64_t>(e) * produit;
+        if (__builtin_mul_overflow(produit, static_cast<std::uint64_t>(e) + 1, &produit) ||
+            produit >= (std::uint64_t{1} << 63))
+            return std::nullopt;
+    }
+    for (const auto& liste : d.affectations) {
+        auto& codes = code.codes.emplace_back();
+        for (const auto& a : liste) {
+            std::uint64_t c = 0;
+            for (std::size_t n = 0; n < a.size(); ++n)
+                c += static_cast<std::uint64_t>(a[n]) * code.poids[n];
+            codes.push_back(c);
+        }
+    }
+    return code;
+}
+
+// Least costs read from tables gathered like the counts.
+template <typename Compte>
+class CoutsEnTables final : public CoutsMinimaux {
+  public:
+    CoutsEnTables(std::shared_ptr<const fenetres::Departement> dep,
+                  std::vector<TableTriee<CoutEtNombre<Compte>>> tables)
+        : dep_(std::move(dep)), tables_(std::move(tables)) {}
+
+    std::int64_t minimum(std::size_t j, const std::vector<std::int64_t>& reste) const override {
+        const CoutEtNombre<Compte>* m = tables_[j].chercher(dep_->cle(reste));
+        return m ? m->cout : INFINI;
+    }
+    Nombre nombre_au_minimum() const override {
+        const CoutEtNombre<Compte>* m = tables_[0].chercher(dep_->cle_effectifs);
+        return m ? en_nombre(m->nombre) : Nombre(0);
     }
 
   private:
-    std::uint64_t hauts_, bas_ = 0, haut_ = 0;
-    std::int64_t min_total_ = 0, max_total_ = 0;
-    bool jamais_ = false;
+    std::shared_ptr<const fenetres::Departement> dep_;
+    std::vector<TableTriee<CoutEtNombre<Compte>>> tables_;
 };
 
 template <typename Code, typename Compte>
-class SourceRecherche final : public ListeSolutions::Source {
+class SourceRecherche final : public SourceExplorable,
+                              public std::enable_shared_from_this<SourceRecherche<Code, Compte>> {
     using Cle = typename Code::Cle;
     using Table = typename Code::template Table<Compte>;
 
   public:
     SourceRecherche(DonneesSolutions donnees, Code code)
-        : d_(std::move(donnees)), code_(std::move(code)) {}
+        : d_(std::move(donnees)), code_(std::move(code)), poids_(poids_heures(d_)) {}
 
     // Builds the tables; false when a count overflows `Compte`. `par_fenetres`: the tables are
     // gathered in windows of packed keys (integer keys only). Raises Erreur beyond the limits.
     bool compter(bool par_fenetres, Travail& travail) {
         travail_ = &travail;
-        preparer_capacites();
+        avant_ = capacites_avant(d_, poids_);
         const std::size_t k = nb_enseignants();
-        tables_.resize(k + 1);
-        tables_[k] = code_.template unite<Compte>();
+        if (tables_.empty()) {
+            tables_.resize(k + 1);
+            tables_[k] = std::make_shared<const Table>(code_.template unite<Compte>());
+            complet_depuis_ = k;
+        }
         bool deborde = false;
         if constexpr (std::is_same_v<Code, CodeEntier>) {
             if (par_fenetres) {
-                deborde = !construire_par_fenetres();
+                dep_ = std::make_shared<const fenetres::Departement>(d_);
+                std::vector<std::uint64_t> sommes;
+                for (const std::uint64_t cle : tables_[complet_depuis_]->cles())
+                    sommes.push_back(dep_->paquet_de_cle(cle));
+                deborde = !construire_par_fenetres(complet_depuis_, std::move(sommes));
             } else {
-                for (std::size_t j = k; j-- > 0 && !deborde;) deborde = !construire_par_hachage(j);
+                for (std::size_t j = complet_depuis_; j-- > 0 && !deborde;)
+                    deborde = !construire_par_hachage(j);
             }
         } else {
             (void)par_fenetres;
-            for (std::size_t j = k; j-- > 0 && !deborde;) deborde = !construire_par_hachage(j);
+            for (std::size_t j = complet_depuis_; j-- > 0 && !deborde;)
+                deborde = !construire_par_hachage(j);
         }
+        travail_ = nullptr;
         if (deborde) return false;
         total_ = completions(0, code_.zero(), std::vector<std::int64_t>(d_.niveaux.size(), 0));
         taille_ = en_nombre(total_);
         return true;
+    }
+
+    // Takes over the tables that a narrower count completed before it overflowed, widened:
+    // compter() then goes on from there.
+    template <typename Etroit>
+    void reprendre(const SourceRecherche<Code, Etroit>& etroite) {
+        if constexpr (std::is_same_v<Code, CodeEntier>) {
+            const std::size_t k = nb_enseignants();
+            tables_.assign(k + 1, nullptr);
+            for (std::size_t j = etroite.complet_depuis_; j <= k; ++j) {
+                Table table;
+                etroite.tables_[j]->pour_chaque([&](std::uint64_t cle, const Etroit& n) {
+                    table.ajouter_a_la_fin(cle, comptes::elargir<Compte>(n));
+                });
+                octets_ += table.size() * OCTETS_ENTREE<Cle, Compte>;
+                tables_[j] = std::make_shared<const Table>(std::move(table));
+            }
+            complet_depuis_ = etroite.complet_depuis_;
+        }
     }
 
     Nombre taille() const override { return taille_; }
@@ -268,43 +357,26 @@ class SourceRecherche final : public ListeSolutions::Source {
         return sol;
     }
 
+    const DonneesSolutions& donnees_comptees() const override { return d_; }
+    bool explorable() const override { return dep_ != nullptr; }
+
+    std::shared_ptr<const ListeSolutions::Source> restreindre(
+        const DonneesSolutions& restreintes) const override;
+    std::vector<std::vector<Nombre>> par_affectation() const override;
+    std::vector<std::vector<Nombre>> par_affectation_en_fenetres() const;
+    // Gathers tables_avant_ down to depth `profondeur`; false when a count overflows.
+    bool etendre_avant(std::size_t profondeur) const;
+    std::shared_ptr<const CoutsMinimaux> couts_minimaux(
+        const std::vector<std::vector<std::int64_t>>& couts) const override;
+
   private:
     std::size_t nb_enseignants() const { return d_.enseignants.size(); }
-
-    // avant_[j]: what the teachers before depth j can take, per level and in all.
-    void preparer_capacites() {
-        const std::size_t k = nb_enseignants(), l = d_.niveaux.size();
-        avant_.assign(k + 1,
-                      Capacite{std::vector<std::int64_t>(l, 0), std::vector<std::int64_t>(l, 0)});
-        for (std::size_t j = 0; j < k; ++j) {
-            Capacite& c = avant_[j + 1];
-            c = avant_[j];
-            std::int64_t petit_total = std::numeric_limits<std::int64_t>::max(), grand_total = 0;
-            for (std::size_t n = 0; n < l; ++n) {
-                std::int64_t petit = std::numeric_limits<std::int64_t>::max(), grand = 0;
-                for (const auto& d : d_.affectations[j]) {
-                    petit = std::min(petit, d[n]);
-                    grand = std::max(grand, d[n]);
-                }
-                c.min[n] += petit;
-                c.max[n] += grand;
-            }
-            for (const auto& d : d_.affectations[j]) {
-                std::int64_t somme = 0;
-                for (std::int64_t x : d) somme += x;
-                petit_total = std::min(petit_total, somme);
-                grand_total = std::max(grand_total, somme);
-            }
-            c.min_total += petit_total;
-            c.max_total += grand_total;
-        }
-    }
 
     // Whether the teachers before depth j could cover what the sum `s` leaves.
     bool completable(std::size_t j, const std::vector<std::int64_t>& s,
                      std::vector<std::int64_t>& reste) const {
         for (std::size_t n = 0; n < s.size(); ++n) reste[n] = d_.effectifs[n] - s[n];
-        return avant_[j].contient(reste);
+        return avant_[j].contient(reste, poids_);
     }
 
     // tables_[j] from tables_[j + 1], through a hash table; false when a count overflows.
@@ -314,7 +386,7 @@ class SourceRecherche final : public ListeSolutions::Source {
         std::vector<std::int64_t> s(l), suivante(l), reste(l);
         const auto& liste = d_.affectations[j];
         bool deborde = false;
-        tables_[j + 1].pour_chaque([&](const Cle& cle, const Compte& n) {
+        tables_[j + 1]->pour_chaque([&](const Cle& cle, const Compte& n) {
             travail_->etapes(COUT_HACHAGE * liste.size());
             travail_->memoire(octets_ + acc.size() * OCTETS_ENTREE<Cle, Compte>);
             code_.decoder(cle, s);
@@ -329,98 +401,27 @@ class SourceRecherche final : public ListeSolutions::Source {
             }
         });
         if (deborde) return false;
-        tables_[j] = Code::finaliser(std::move(acc));
-        octets_ += tables_[j].size() * OCTETS_ENTREE<Cle, Compte>;
+        tables_[j] = std::make_shared<const Table>(Code::finaliser(std::move(acc)));
+        octets_ += tables_[j]->size() * OCTETS_ENTREE<Cle, Compte>;
+        complet_depuis_ = j;
         return true;
     }
 
-    // Every table, gathered window by window of packed keys in a small dense array. For each
-    // assignment, the sums of the next table that land in the window are a run of that (sorted)
-    // table, so each window is filled by sequential sweeps and stays in cache, and it comes out
-    // sorted. False when a count overflows.
-    bool construire_par_fenetres() {
-        const std::size_t k = nb_enseignants(), l = d_.niveaux.size();
-        const std::uint64_t hauts =
-            l == 8 ? BITS_HAUTS : BITS_HAUTS & ((std::uint64_t{1} << (8 * l)) - 1);
-        const std::uint64_t effectifs = paquet(d_.effectifs, 0);
-        std::vector<Compte> fenetre(TAILLE_FENETRE, Compte(0));
-        // The packed sum of each key of the window, so that no key has to be decoded.
-        std::vector<std::uint64_t> sommes_fenetre(TAILLE_FENETRE, 0);
-        // One bit per line of 8 counts that received something: the gathering skips the rest.
-        std::vector<std::uint64_t> lignes(TAILLE_FENETRE / 512, 0);
-        // One entry of the next table, with its packed sum and the room it leaves.
-        struct Etat {
-            std::uint64_t cle, marge, somme;
-            const Compte* compte;
-        };
-        std::vector<Etat> etats;
-        std::vector<std::uint64_t> sommes{0}, sommes_suivantes;
-        std::vector<std::size_t> curseurs;
-        for (std::size_t j = k; j-- > 0;) {
-            const Table& source = tables_[j + 1];
-            etats.clear();
-            etats.reserve(source.size());
-            source.pour_chaque([&](std::uint64_t cle, const Compte& n) {
-                const std::uint64_t somme = sommes[etats.size()];
-                etats.push_back({cle, (effectifs - somme) | hauts, somme, &n});
-            });
-            const auto& liste = d_.affectations[j];
-            const auto& codes = code_.codes[j];
-            std::vector<std::uint64_t> paquets(liste.size());
-            for (std::size_t a = 0; a < liste.size(); ++a) paquets[a] = paquet(liste[a], 0);
-            const ReserveEnOctets completable(avant_[j], hauts);
-            curseurs.assign(liste.size(), 0);
-            sommes_suivantes.clear();
-            Table& table = tables_[j];
-            const std::size_t n = etats.size();
-            bool deborde = false;
-            while (true) {
-                // The next window starts at the smallest key still to come.
-                std::uint64_t prochaine = std::numeric_limits<std::uint64_t>::max();
-                for (std::size_t a = 0; a < liste.size(); ++a)
-                    if (curseurs[a] < n)
-                        prochaine = std::min(prochaine, etats[curseurs[a]].cle + codes[a]);
-                if (prochaine > code_.cle_effectifs) break;
-                const std::uint64_t debut = prochaine & ~(TAILLE_FENETRE - 1);
-                const std::uint64_t fin = debut + TAILLE_FENETRE;
-                std::uint64_t etapes = lignes.size();
-                for (std::size_t a = 0; a < liste.size(); ++a) {
-                    const std::uint64_t code = codes[a], d = paquets[a];
-                    std::size_t i = curseurs[a];
-                    etapes += 1;
-                    for (; i < n && etats[i].cle + code < fin; ++i) {
-                        const Etat& e = etats[i];
-                        if (((e.marge - d) & hauts) != hauts) continue;
-                        const std::uint64_t place = e.cle + code - debut;
-                        deborde |= ajouter(fenetre[place], *e.compte);
-                        sommes_fenetre[place] = e.somme + d;
-                        lignes[place >> 9] |= std::uint64_t{1} << ((place >> 3) & 63);
-                    }
-                    etapes += i - curseurs[a];
-                    curseurs[a] = i;
-                }
-                travail_->etapes(etapes);
-                for (std::size_t w = 0; w < lignes.size(); ++w) {
-                    for (std::uint64_t bits = lignes[w]; bits != 0; bits &= bits - 1) {
-                        const std::size_t ligne =
-                            w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-                        for (std::size_t p = ligne * 8; p < ligne * 8 + 8; ++p) {
-                            if (fenetre[p] == 0) continue;
-                            if (!completable.contient(effectifs - sommes_fenetre[p])) {
-                                fenetre[p] = 0;
-                                continue;
-                            }
-                            table.ajouter_a_la_fin(debut + p, std::exchange(fenetre[p], Compte(0)));
-                            sommes_suivantes.push_back(sommes_fenetre[p]);
-                        }
-                    }
-                    lignes[w] = 0;
-                }
-                if (deborde) return false;
-                travail_->memoire(octets_ + table.size() * OCTETS_ENTREE<Cle, Compte>);
-            }
+    // The tables below depth `depuis`, gathered window by window from tables_[depuis], whose
+    // entries have the packed sums `sommes`. False when a count overflows.
+    bool construire_par_fenetres(std::size_t depuis, std::vector<std::uint64_t> sommes) {
+        fenetres::Atelier<Compte> atelier(Compte(0));
+        std::vector<std::uint64_t> sommes_suivantes;
+        const RegleComptes<Compte> regle;
+        for (std::size_t j = depuis; j-- > 0;) {
+            Table table;
+            if (!fenetres::construire_couche(*dep_, j, *tables_[j + 1], sommes, table,
+                                             sommes_suivantes, atelier, regle, *travail_, octets_,
+                                             OCTETS_ENTREE<Cle, Compte>))
+                return false;
             octets_ += table.size() * OCTETS_ENTREE<Cle, Compte>;
-            table.ajuster();
+            tables_[j] = std::make_shared<const Table>(std::move(table));
+            complet_depuis_ = j;
             std::swap(sommes, sommes_suivantes);
         }
         return true;
@@ -434,7 +435,7 @@ class SourceRecherche final : public ListeSolutions::Source {
 
     // Completions of a partial distribution of the teachers before depth j that gave out `u`.
     Compte completions(std::size_t j, const Cle& cle, const std::vector<std::int64_t>& u) const {
-        const Compte* n = tables_[j].chercher(code_.complement(cle, u));
+        const Compte* n = tables_[j]->chercher(code_.complement(cle, u));
         return n ? *n : Compte(0);
     }
 
@@ -502,8 +503,28 @@ class SourceRecherche final : public ListeSolutions::Source {
 
     DonneesSolutions d_;
     Code code_;
+    std::vector<std::int64_t> poids_;  // per level, for the bound on hours
     std::vector<Capacite> avant_;
-    std::vector<Table> tables_;
+    // Shared with the restricted searches that keep the same teachers after some depth.
+    std::vector<std::shared_ptr<const Table>> tables_;
+    // The department as the windows see it; none when the tables go through hash tables.
+    std::shared_ptr<const fenetres::Departement> dep_;
+    // The ways the teachers before each depth give out each sum, gathered like the counts with
+    // the teachers in reverse order, as deep as the synthesis needed them so far. A restricted
+    // search shares those of the teachers up to the first one that lost assignments.
+    struct TablesAvant {
+        std::vector<std::shared_ptr<const TableTriee<Compte>>> tables;
+        std::vector<std::shared_ptr<const std::vector<std::uint64_t>>> sommes;
+    };
+    mutable std::shared_ptr<TablesAvant> tables_avant_;
+    // The search this one restricts, and the first teacher whose assignments differ from it.
+    std::shared_ptr<const SourceRecherche> origine_;
+    std::size_t premier_change_ = 0;
+    // tables_[j] is complete for every j from this one on.
+    std::size_t complet_depuis_ = 0;
+
+    template <typename, typename>
+    friend class SourceRecherche;
     Compte total_ = 0;
     Nombre taille_;
     Travail* travail_ = nullptr;  // while the tables are built
@@ -514,25 +535,189 @@ class SourceRecherche final : public ListeSolutions::Source {
     mutable std::optional<Chemin> dernier_;
 };
 
-// A list with no solution.
-class SourceVide final : public ListeSolutions::Source {
-  public:
-    Nombre taille() const override { return 0; }
-    Solution solution(const Nombre&) const override {
-        throw std::out_of_range("indice de solution hors limites");
+template <typename Code, typename Compte>
+std::shared_ptr<const ListeSolutions::Source> SourceRecherche<Code, Compte>::restreindre(
+    const DonneesSolutions& restreintes) const {
+    DonneesSolutions d = restreintes;
+    normaliser(d);
+    if (vide_d_emblee(d)) return std::make_shared<const SourceVide>();
+    if constexpr (std::is_same_v<Code, CodeEntier>) {
+        if (dep_) {
+            const std::size_t k = nb_enseignants();
+            // The tables after the last teacher that lost assignments stay as they are: they
+            // count the completions by the teachers after it, whatever those before take.
+            std::size_t dernier = 0, premier = k;
+            for (std::size_t j = k; j-- > 0;) {
+                if (d.affectations[j] != d_.affectations[j]) {
+                    dernier = std::max(dernier, j + 1);
+                    premier = j;
+                }
+            }
+            auto source = std::make_shared<SourceRecherche>(d, *code_entier(d));
+            // The ways the teachers before the first one changed give out each sum stay too.
+            source->origine_ = this->shared_from_this();
+            source->premier_change_ = premier;
+            source->avant_ = capacites_avant(source->d_, source->poids_);
+            source->dep_ = std::make_shared<const fenetres::Departement>(source->d_);
+            source->tables_ = tables_;
+            std::vector<std::uint64_t> sommes;
+            for (const std::uint64_t cle : tables_[dernier]->cles())
+                sommes.push_back(dep_->paquet_de_cle(cle));
+            Travail travail;
+            source->travail_ = &travail;
+            // Fewer assignments never make a count larger: the width holds.
+            if (!source->construire_par_fenetres(dernier, std::move(sommes)))
+                throw std::logic_error("dépassement d'un compte restreint");
+            source->travail_ = nullptr;
+            source->total_ =
+                source->completions(0, 0, std::vector<std::int64_t>(d.niveaux.size(), 0));
+            source->taille_ = en_nombre(source->total_);
+            if (source->taille_ == 0) return std::make_shared<const SourceVide>();
+            return source;
+        }
     }
-};
+    return construire_liste_solutions(std::move(d)).source();
+}
 
-// The list, with counts in the narrowest of the types that holds them.
-template <typename Code, typename Compte, typename... PlusLarges>
-ListeSolutions compter(const DonneesSolutions& donnees, const Code& code, bool par_fenetres,
-                       Travail& travail) {
-    {
-        auto source = std::make_shared<SourceRecherche<Code, Compte>>(donnees, code);
-        if (source->compter(par_fenetres, travail)) return ListeSolutions(std::move(source));
+template <typename Code, typename Compte>
+std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation() const {
+    if constexpr (!std::is_same_v<Code, CodeEntier>) {
+        return {};
+    } else {
+        return par_affectation_en_fenetres();
     }
+}
+
+template <typename Code, typename Compte>
+std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation_en_fenetres()
+    const {
+    if (!dep_) return {};
+    const std::size_t k = nb_enseignants();
+    // Teachers with the same assignments are interchangeable: swapping theirs maps the
+    // solutions onto themselves, so they share their counts. Each group is counted at its
+    // first teacher, where the tables of those before are smallest.
+    std::vector<std::size_t> representant(k);
+    std::size_t profondeur = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+        representant[j] = j;
+        for (std::size_t i = 0; i < j; ++i) {
+            if (representant[i] == i && d_.affectations[i] == d_.affectations[j]) {
+                representant[j] = i;
+                break;
+            }
+        }
+        if (representant[j] == j) profondeur = j;
+    }
+    if (!etendre_avant(profondeur)) return {};
+    const TablesAvant& avant = *tables_avant_;
+    std::vector<std::vector<Nombre>> resultat(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        if (representant[j] != j) {
+            resultat[j] = resultat[representant[j]];
+            continue;
+        }
+        // The solutions where j takes a: a sum s given out before j, times the completions of
+        // what s and a leave by the teachers after j.
+        const TableTriee<Compte>& apres = *tables_[j + 1];
+        const auto& cles = avant.tables[j]->cles();
+        const auto& nombres = avant.tables[j]->comptes();
+        const auto& sommes = *avant.sommes[j];
+        for (std::size_t a = 0; a < d_.affectations[j].size(); ++a) {
+            const std::uint64_t code = dep_->codes[j][a], paquet = dep_->paquets[j][a];
+            Compte total(0);
+            for (std::size_t i = 0; i < cles.size(); ++i) {
+                const std::uint64_t marge = (dep_->effectifs - sommes[i]) | dep_->hauts;
+                if (((marge - paquet) & dep_->hauts) != dep_->hauts) continue;
+                if (const Compte* n = apres.chercher(dep_->cle_effectifs - cles[i] - code))
+                    ajouter_produit(total, nombres[i], *n);
+            }
+            resultat[j].push_back(en_nombre(total));
+        }
+    }
+    return resultat;
+}
+
+template <typename Code, typename Compte>
+bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur) const {
+    if (!tables_avant_) {
+        tables_avant_ = std::make_shared<TablesAvant>();
+        const std::size_t communes = std::min(premier_change_, profondeur);
+        if (origine_ && origine_->etendre_avant(communes)) {
+            for (std::size_t j = 0; j <= communes; ++j) {
+                tables_avant_->tables.push_back(origine_->tables_avant_->tables[j]);
+                tables_avant_->sommes.push_back(origine_->tables_avant_->sommes[j]);
+            }
+        } else {
+            auto unite = std::make_shared<TableTriee<Compte>>();
+            unite->ajouter_a_la_fin(0, Compte(1));
+            tables_avant_->tables.push_back(std::move(unite));
+            tables_avant_->sommes.push_back(
+                std::make_shared<const std::vector<std::uint64_t>>(1, 0));
+        }
+    }
+    if (tables_avant_->tables.size() > profondeur) return true;
+    DonneesSolutions inverse = d_;
+    std::reverse(inverse.affectations.begin(), inverse.affectations.end());
+    std::reverse(inverse.enseignants.begin(), inverse.enseignants.end());
+    const fenetres::Departement dep_inverse(inverse);
+    const std::size_t k = nb_enseignants();
+    Travail travail;
+    fenetres::Atelier<Compte> atelier(Compte(0));
+    std::uint64_t octets = 0;
+    for (std::size_t j = tables_avant_->tables.size(); j <= profondeur; ++j) {
+        TableTriee<Compte> table;
+        std::vector<std::uint64_t> sommes;
+        if (!fenetres::construire_couche(dep_inverse, k - j, *tables_avant_->tables[j - 1],
+                                         *tables_avant_->sommes[j - 1], table, sommes, atelier,
+                                         RegleComptes<Compte>{}, travail, octets,
+                                         OCTETS_ENTREE<Cle, Compte>))
+            return false;
+        octets += table.size() * OCTETS_ENTREE<Cle, Compte>;
+        tables_avant_->tables.push_back(
+            std::make_shared<const TableTriee<Compte>>(std::move(table)));
+        tables_avant_->sommes.push_back(
+            std::make_shared<const std::vector<std::uint64_t>>(std::move(sommes)));
+    }
+    return true;
+}
+
+template <typename Code, typename Compte>
+std::shared_ptr<const CoutsMinimaux> SourceRecherche<Code, Compte>::couts_minimaux(
+    const std::vector<std::vector<std::int64_t>>& couts) const {
+    if (!dep_) return nullptr;
+    const std::size_t k = nb_enseignants();
+    using Valeur = CoutEtNombre<Compte>;
+    std::vector<TableTriee<Valeur>> tables(k + 1);
+    tables[k].ajouter_a_la_fin(0, Valeur{0, Compte(1)});
+    std::vector<std::uint64_t> sommes{0}, sommes_suivantes;
+    Travail travail;
+    fenetres::Atelier<Valeur> atelier(Valeur{});
+    const RegleCouts<Compte> regle{&couts};
+    std::uint64_t octets = 0;
+    for (std::size_t j = k; j-- > 0;) {
+        // The numbers at the least cost never exceed the counts, which fit.
+        fenetres::construire_couche(*dep_, j, tables[j + 1], sommes, tables[j], sommes_suivantes,
+                                    atelier, regle, travail, octets, sizeof(Cle) + sizeof(Valeur));
+        octets += tables[j].size() * (sizeof(Cle) + sizeof(Valeur));
+        std::swap(sommes, sommes_suivantes);
+    }
+    return std::make_shared<const CoutsEnTables<Compte>>(dep_, std::move(tables));
+}
+
+// The list, with counts in the narrowest of the types that holds them: when a count overflows,
+// the tables completed so far are widened and the count goes on one width up.
+template <typename Code, typename Etroit, typename Compte, typename... PlusLarges>
+ListeSolutions compter(const DonneesSolutions& donnees, const Code& code, bool par_fenetres,
+                       Travail& travail, std::shared_ptr<SourceRecherche<Code, Etroit>> etroite) {
+    auto source = std::make_shared<SourceRecherche<Code, Compte>>(donnees, code);
+    if (etroite) {
+        source->reprendre(*etroite);
+        etroite.reset();
+    }
+    if (source->compter(par_fenetres, travail)) return ListeSolutions(std::move(source));
     if constexpr (sizeof...(PlusLarges) > 0) {
-        return compter<Code, PlusLarges...>(donnees, code, par_fenetres, travail);
+        return compter<Code, Compte, PlusLarges...>(donnees, code, par_fenetres, travail,
+                                                    std::move(source));
     } else {
         throw std::logic_error("dépassement d'un nombre de taille quelconque");
     }
@@ -542,68 +727,18 @@ template <typename Code>
 ListeSolutions compter(const DonneesSolutions& donnees, const Code& code, bool par_fenetres,
                        LimitesComptage limites) {
     Travail travail(limites);
-    return compter<Code, std::uint64_t, comptes::Entier128, comptes::Mots<4>, comptes::Mots<8>,
-                   Nombre>(donnees, code, par_fenetres, travail);
+    return compter<Code, std::uint64_t, std::uint64_t, comptes::Entier128, comptes::Mots<4>,
+                   comptes::Mots<8>, Nombre>(donnees, code, par_fenetres, travail, nullptr);
 }
 
 }  // namespace
 
 ListeSolutions construire_liste_solutions(DonneesSolutions donnees, LimitesComptage limites) {
-    // Ascending counts make the walk follow the canonical order; a teacher's assignments are
-    // distinct, but a caller may pass repeats.
-    for (auto& liste : donnees.affectations) {
-        std::sort(liste.begin(), liste.end());
-        liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
-    }
-    const std::size_t l = donnees.niveaux.size();
-    // An assignment beyond a level's groups never fits.
-    for (auto& liste : donnees.affectations)
-        std::erase_if(liste, [&](const std::vector<std::int64_t>& d) {
-            for (std::size_t n = 0; n < l; ++n)
-                if (d[n] < 0 || d[n] > donnees.effectifs[n]) return true;
-            return false;
-        });
-    const auto vide = [] { return ListeSolutions(std::make_shared<const SourceVide>()); };
-    for (const auto& liste : donnees.affectations)
-        if (liste.empty()) return vide();
-    // Groups to cover that no teacher could take leave nothing to count.
-    for (std::size_t n = 0; n < l; ++n) {
-        std::int64_t possible = 0;
-        for (const auto& liste : donnees.affectations) {
-            std::int64_t grand = 0;
-            for (const auto& d : liste) grand = std::max(grand, d[n]);
-            possible += grand;
-        }
-        if (donnees.effectifs[n] < 0 || donnees.effectifs[n] > possible) return vide();
-    }
-
-    // Mixed radix over the groups to cover, when the product stays below 2^63.
-    CodeEntier code;
-    std::uint64_t produit = 1;
-    bool tient = true;
-    for (std::size_t n = 0; n < l && tient; ++n) {
-        code.poids.push_back(produit);
-        code.bases.push_back(donnees.effectifs[n] + 1);
-        code.cle_effectifs += static_cast<std::uint64_t>(donnees.effectifs[n]) * produit;
-        tient = !__builtin_mul_overflow(
-                    produit, static_cast<std::uint64_t>(donnees.effectifs[n]) + 1, &produit) &&
-                produit < (std::uint64_t{1} << 63);
-    }
-    if (!tient) return compter(donnees, CodeVecteur{donnees.effectifs}, false, limites);
-    for (const auto& liste : donnees.affectations) {
-        auto& codes = code.codes.emplace_back();
-        for (const auto& d : liste) {
-            std::uint64_t c = 0;
-            for (std::size_t n = 0; n < l; ++n)
-                c += static_cast<std::uint64_t>(d[n]) * code.poids[n];
-            codes.push_back(c);
-        }
-    }
-    // Windows of packed keys: up to 8 levels of at most 127 groups (one byte per level).
-    const bool par_fenetres =
-        l <= 8 && std::all_of(donnees.effectifs.begin(), donnees.effectifs.end(),
-                              [](std::int64_t e) { return e <= 127; });
-    return compter(donnees, code, par_fenetres, limites);
+    normaliser(donnees);
+    if (vide_d_emblee(donnees)) return ListeSolutions(std::make_shared<const SourceVide>());
+    const std::optional<CodeEntier> code = code_entier(donnees);
+    if (!code) return compter(donnees, CodeVecteur{donnees.effectifs}, false, limites);
+    return compter(donnees, *code, fenetres::Departement::convient(donnees), limites);
 }
 
 }  // namespace moteur

@@ -93,13 +93,21 @@ void VueSolutions::reconstruire() {
         return;
     }
     epinglees_ = fixations_.empty() ? d : appliquer_fixations(*d, fixations_);
-    const ListeSolutions base =
-        fixations_.empty() ? toutes_ : construire_liste_solutions(*epinglees_);
+    // The search's own tables answer pins, the synthesis and sorting when it can; pins then
+    // recount only the teachers up to the last one pinned.
+    const auto explorable = std::dynamic_pointer_cast<const SourceExplorable>(toutes_.source());
+    ListeSolutions base = toutes_;
+    if (!fixations_.empty())
+        base = explorable && explorable->explorable()
+                   ? ListeSolutions(explorable->restreindre(*epinglees_))
+                   : construire_liste_solutions(*epinglees_);
+    source_ = std::dynamic_pointer_cast<const SourceExplorable>(base.source());
+    if (source_ && !source_->explorable()) source_.reset();
     if (tri_ == Tri::canonique) {
         liste_ = base;
         return;
     }
-    parcours_ = std::make_shared<const ParcoursTrie>(*epinglees_, tri_);
+    parcours_ = std::make_shared<const ParcoursTrie>(*epinglees_, tri_, source_);
     liste_ = parcours_->liste(base.size());
 }
 
@@ -118,13 +126,22 @@ const Synthese& VueSolutions::synthese() const {
         if (!epinglees_ || liste_.empty()) {
             synthese_ = Synthese{};
         } else if (!fixations_.empty()) {
-            synthese_ = calculer_synthese(*epinglees_, liste_.size());
+            synthese_ = calculer();
         } else {
-            if (!synthese_toutes_) synthese_toutes_ = calculer_synthese(*epinglees_, liste_.size());
+            if (!synthese_toutes_) synthese_toutes_ = calculer();
             synthese_ = synthese_toutes_;
         }
     }
     return *synthese_;
+}
+
+Synthese VueSolutions::calculer() const {
+    if (source_) {
+        const auto comptes = source_->par_affectation();
+        if (!comptes.empty() || source_->donnees_comptees().enseignants.empty())
+            return synthese_par_affectation(source_->donnees_comptees(), comptes);
+    }
+    return calculer_synthese(*epinglees_, liste_.size());
 }
 
 }  // namespace moteur

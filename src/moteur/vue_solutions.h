@@ -87,6 +87,8 @@ class VueSolutions {
 
   private:
     void reconstruire();
+    // The synthesis of the pinned set, from the search's tables when it can.
+    Synthese calculer() const;
 
     ListeSolutions toutes_;
     std::vector<Fixation> fixations_;
@@ -94,6 +96,8 @@ class VueSolutions {
     ListeSolutions liste_;
     // The search's data with the pins applied (candidates that disagree removed).
     std::shared_ptr<const DonneesSolutions> epinglees_;
+    // The pinned set's search, when its tables can answer the synthesis and the sorting.
+    std::shared_ptr<const class SourceExplorable> source_;
     // The ordered walk of the current set, when sorted.
     std::shared_ptr<const class ParcoursTrie> parcours_;
     mutable std::optional<Synthese> synthese_;

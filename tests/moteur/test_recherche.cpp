@@ -5,6 +5,7 @@
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "moteur/table_solutions.h"
+#include "moteur/vue_solutions.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
 
@@ -334,6 +335,33 @@ TEST_F(Recherche, GrandsNombresExacts) {
                                 Nombre(attendu - 2), Nombre(attendu - 1)})
             EXPECT_EQ(obtenue(liste_solutions[i]), attendue(i)) << nombres::entier(i);
         EXPECT_THROW(liste_solutions[attendu], std::out_of_range);
+
+        // The view at these widths: a teacher takes 5 in the ways the others of its level take
+        // the other fives; pinning it (or the last teacher) keeps those solutions only; every
+        // solution spreads the hours alike, so all of them reach the best balance.
+        const auto m = static_cast<unsigned long>(c.enseignants_par_niveau);
+        const auto k = static_cast<unsigned long>(c.cinq_par_niveau);
+        const Nombre autres = attendu / par_niveau;
+        moteur::VueSolutions vue(liste_solutions);
+        const std::vector<std::pair<std::int64_t, Nombre>> cellule{
+            {4, binomial(m - 1, k) * autres}, {5, binomial(m - 1, k - 1) * autres}};
+        const std::string dernier = enseignants.back().first;
+        const std::string niveau_dernier = "N" + std::to_string(enseignants.back().second);
+        EXPECT_EQ(vue.synthese().case_de("A100", "N0")->solutions, cellule);
+        EXPECT_EQ(vue.synthese().case_de(dernier, niveau_dernier)->solutions, cellule);
+        for (const auto& [nom, niveau] : {std::pair{std::string("A100"), std::string("N0")},
+                                          std::pair{dernier, niveau_dernier}}) {
+            vue.fixer({nom, niveau, 5});
+            EXPECT_EQ(vue.size(), cellule[1].second) << nom;
+            const std::vector<std::pair<std::int64_t, Nombre>> voisin{
+                {4, binomial(m - 2, k - 1) * autres}, {5, binomial(m - 2, k - 2) * autres}};
+            const std::string autre = nom == "A100" ? "A101" : enseignants.rbegin()[1].first;
+            EXPECT_EQ(vue.synthese().case_de(autre, niveau)->solutions, voisin) << nom;
+            EXPECT_EQ(*vue.liste()[0].chercher(nom)->chercher(niveau), 5);
+            vue.retirer_fixations();
+        }
+        vue.trier(moteur::Tri::equilibre);
+        EXPECT_EQ(vue.meilleurs()->second, attendu);
     }
 }
 

@@ -1,0 +1,94 @@
+#include "moteur/fenetres.h"
+
+#include <algorithm>
+
+namespace moteur::fenetres {
+
+std::uint64_t paquet(const std::vector<std::int64_t>& valeurs) {
+    std::uint64_t p = 0;
+    for (std::size_t n = 0; n < valeurs.size(); ++n)
+        p |= static_cast<std::uint64_t>(valeurs[n]) << (8 * n);
+    return p;
+}
+
+ReserveEnOctets::ReserveEnOctets(const Capacite& c, std::uint64_t hauts,
+                                 const std::vector<std::int64_t>& poids)
+    : hauts_(hauts), poids_(poids) {
+    std::vector<std::int64_t> bas(c.min.size()), haut(c.max.size());
+    for (std::size_t n = 0; n < bas.size(); ++n) {
+        jamais_ = jamais_ || c.min[n] > 127;
+        bas[n] = std::min<std::int64_t>(c.min[n], 127);
+        haut[n] = std::min<std::int64_t>(c.max[n], 127);
+    }
+    bas_ = paquet(bas);
+    haut_ = paquet(haut);
+    min_total_ = c.min_total;
+    max_total_ = c.max_total;
+    min_pondere_ = c.min_pondere;
+    max_pondere_ = c.max_pondere;
+}
+
+bool ReserveEnOctets::contient(std::uint64_t reste) const {
+    if (jamais_) return false;
+    if ((((reste | hauts_) - bas_) & hauts_) != hauts_) return false;
+    if ((((haut_ | hauts_) - reste) & hauts_) != hauts_) return false;
+    // Sum of the bytes: pairs into 16-bit lanes, then the four lanes.
+    const std::uint64_t paires =
+        (reste & 0x00FF00FF00FF00FFull) + ((reste >> 8) & 0x00FF00FF00FF00FFull);
+    const auto total = static_cast<std::int64_t>((paires * 0x0001000100010001ull) >> 48);
+    if (total < min_total_ || total > max_total_) return false;
+    std::int64_t pondere = 0;
+    for (std::size_t n = 0; n < poids_.size(); ++n)
+        pondere += poids_[n] * static_cast<std::int64_t>((reste >> (8 * n)) & 0xFF);
+    return min_pondere_ <= pondere && pondere <= max_pondere_;
+}
+
+bool Departement::convient(const DonneesSolutions& d) {
+    if (d.effectifs.size() > 8) return false;
+    std::uint64_t produit = 1;
+    for (std::int64_t e : d.effectifs) {
+        if (e < 0 || e > 127) return false;
+        if (__builtin_mul_overflow(produit, static_cast<std::uint64_t>(e) + 1, &produit) ||
+            produit >= (std::uint64_t{1} << 63))
+            return false;
+    }
+    return true;
+}
+
+Departement::Departement(const DonneesSolutions& d) : nb_niveaux(d.effectifs.size()) {
+    const std::size_t l = nb_niveaux;
+    hauts = l == 8 ? BITS_HAUTS : BITS_HAUTS & ((std::uint64_t{1} << (8 * l)) - 1);
+    effectifs = paquet(d.effectifs);
+    std::uint64_t produit = 1;
+    for (std::size_t n = 0; n < l; ++n) {
+        poids_cles.push_back(produit);
+        bases.push_back(static_cast<std::uint64_t>(d.effectifs[n]) + 1);
+        produit *= bases.back();
+    }
+    cle_effectifs = cle(d.effectifs);
+    for (const auto& liste : d.affectations) {
+        auto& c = codes.emplace_back();
+        auto& p = paquets.emplace_back();
+        for (const auto& a : liste) {
+            c.push_back(cle(a));
+            p.push_back(paquet(a));
+        }
+    }
+    const std::vector<std::int64_t> poids = poids_heures(d);
+    for (const Capacite& c : capacites_avant(d, poids)) reserves.emplace_back(c, hauts, poids);
+}
+
+std::uint64_t Departement::cle(const std::vector<std::int64_t>& sommes) const {
+    std::uint64_t c = 0;
+    for (std::size_t n = 0; n < nb_niveaux; ++n)
+        c += static_cast<std::uint64_t>(sommes[n]) * poids_cles[n];
+    return c;
+}
+
+std::uint64_t Departement::paquet_de_cle(std::uint64_t cle) const {
+    std::uint64_t p = 0;
+    for (std::size_t n = 0; n < nb_niveaux; ++n) p |= ((cle / poids_cles[n]) % bases[n]) << (8 * n);
+    return p;
+}
+
+}  // namespace moteur::fenetres

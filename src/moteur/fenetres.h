@@ -1,0 +1,163 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "moteur/capacites.h"
+#include "moteur/table_comptes.h"
+#include "moteur/table_solutions.h"
+#include "moteur/travail_comptage.h"
+
+// The layered tables of a department, gathered window by window of packed keys. The teachers
+// are taken in order; table j holds, for each sum per level that the teachers from j on can
+// give out and those before j could still complete, a value (a count, a least cost…) computed
+// from table j + 1. A sum is keyed in mixed radix over the groups to cover, so that adding an
+// assignment adds a constant to the key: for each assignment, the entries of table j + 1 that
+// land in a window of keys are a run of that sorted table, each window is filled by
+// sequential sweeps and stays in cache, and it comes out sorted.
+namespace moteur::fenetres {
+
+// Packed keys gathered at a time: 32 Ki values, held in cache.
+constexpr std::uint64_t TAILLE_FENETRE = std::uint64_t{1} << 15;
+
+// Counts below 128 packed one byte per level. With the room left per level packed the same way
+// and every byte's high bit set, whether each count of an assignment fits is one subtraction:
+// no byte borrows from the next, and a byte keeps its high bit exactly when its count fits.
+constexpr std::uint64_t BITS_HAUTS = 0x8080808080808080ull;
+
+std::uint64_t paquet(const std::vector<std::int64_t>& valeurs);
+
+// What the teachers before some depth can take, for groups packed one byte per level.
+class ReserveEnOctets {
+  public:
+    ReserveEnOctets(const Capacite& c, std::uint64_t hauts, const std::vector<std::int64_t>& poids);
+    bool contient(std::uint64_t reste) const;
+
+  private:
+    std::uint64_t hauts_, bas_ = 0, haut_ = 0;
+    std::vector<std::int64_t> poids_;
+    std::int64_t min_total_ = 0, max_total_ = 0, min_pondere_ = 0, max_pondere_ = 0;
+    bool jamais_ = false;
+};
+
+// A department as the windows see it. Its data must be normalised: each teacher's assignments
+// sorted, without repeats, none beyond a level's groups, none empty.
+struct Departement {
+    // Up to 8 levels of at most 127 groups, with keys below 2^63.
+    static bool convient(const DonneesSolutions& d);
+    explicit Departement(const DonneesSolutions& d);
+
+    std::uint64_t cle(const std::vector<std::int64_t>& sommes) const;
+    // The packed sums of a key.
+    std::uint64_t paquet_de_cle(std::uint64_t cle) const;
+
+    std::size_t nb_niveaux = 0;
+    std::vector<std::uint64_t> poids_cles;  // per level
+    std::vector<std::uint64_t> bases;       // groups to cover + 1, per level
+    std::uint64_t cle_effectifs = 0;
+    std::uint64_t effectifs = 0;                      // packed
+    std::uint64_t hauts = 0;                          // the high bit of each level's byte
+    std::vector<std::vector<std::uint64_t>> codes;    // key of each teacher's assignments
+    std::vector<std::vector<std::uint64_t>> paquets;  // the same, packed
+    std::vector<ReserveEnOctets> reserves;            // per depth: the teachers before it
+};
+
+// The window and its bookkeeping, kept from one table to the next.
+template <typename Valeur>
+struct Atelier {
+    explicit Atelier(const Valeur& vide)
+        : fenetre(TAILLE_FENETRE, vide),
+          sommes(TAILLE_FENETRE, 0),
+          lignes(TAILLE_FENETRE / 512, 0) {}
+    std::vector<Valeur> fenetre;
+    std::vector<std::uint64_t> sommes;  // the packed sum of each key of the window
+    // One bit per line of 8 values that received something: the gathering skips the rest.
+    std::vector<std::uint64_t> lignes;
+};
+
+// Table j of `dep` from `suivante` (table j + 1). `Regle` says what a value is:
+//   Valeur, vide() (no value yet), and combiner(cible, valeur, j, a), which merges into
+//   `cible` the value of an entry of table j + 1 extended by teacher j's assignment a, and
+//   returns true when the result does not fit (the table is then abandoned).
+// False on such an overflow. Raises Erreur beyond the limits of `travail`; `octets` is the
+// memory of the tables already built, `octets_entree` that of one entry.
+template <typename Regle, typename Valeur = typename Regle::Valeur>
+bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<Valeur>& suivante,
+                       const std::vector<std::uint64_t>& sommes_suivante, TableTriee<Valeur>& table,
+                       std::vector<std::uint64_t>& sommes, Atelier<Valeur>& atelier,
+                       const Regle& regle, Travail& travail, std::uint64_t octets,
+                       std::uint64_t octets_entree) {
+    // One entry of the next table, with its packed sum and the room it leaves.
+    struct Etat {
+        std::uint64_t cle, marge, somme;
+        const Valeur* valeur;
+    };
+    std::vector<Etat> etats;
+    etats.reserve(suivante.size());
+    suivante.pour_chaque([&](std::uint64_t cle, const Valeur& v) {
+        const std::uint64_t somme = sommes_suivante[etats.size()];
+        etats.push_back({cle, (dep.effectifs - somme) | dep.hauts, somme, &v});
+    });
+    const auto& codes = dep.codes[j];
+    const auto& paquets = dep.paquets[j];
+    const ReserveEnOctets& completable = dep.reserves[j];
+    const Valeur vide = Regle::vide();
+    std::vector<std::size_t> curseurs(codes.size(), 0);
+    table = {};
+    sommes.clear();
+    const std::size_t n = etats.size();
+    auto& fenetre = atelier.fenetre;
+    auto& lignes = atelier.lignes;
+    bool deborde = false;
+    while (true) {
+        // The next window starts at the smallest key still to come.
+        std::uint64_t prochaine = std::numeric_limits<std::uint64_t>::max();
+        for (std::size_t a = 0; a < codes.size(); ++a)
+            if (curseurs[a] < n) prochaine = std::min(prochaine, etats[curseurs[a]].cle + codes[a]);
+        if (prochaine > dep.cle_effectifs) break;
+        const std::uint64_t debut = prochaine & ~(TAILLE_FENETRE - 1);
+        const std::uint64_t fin = debut + TAILLE_FENETRE;
+        std::uint64_t etapes = lignes.size();
+        for (std::size_t a = 0; a < codes.size(); ++a) {
+            const std::uint64_t code = codes[a], d = paquets[a];
+            std::size_t i = curseurs[a];
+            etapes += 1;
+            for (; i < n && etats[i].cle + code < fin; ++i) {
+                const Etat& e = etats[i];
+                if (((e.marge - d) & dep.hauts) != dep.hauts) continue;
+                const std::uint64_t place = e.cle + code - debut;
+                deborde |= regle.combiner(fenetre[place], *e.valeur, j, a);
+                atelier.sommes[place] = e.somme + d;
+                lignes[place >> 9] |= std::uint64_t{1} << ((place >> 3) & 63);
+            }
+            etapes += i - curseurs[a];
+            curseurs[a] = i;
+        }
+        travail.etapes(etapes);
+        for (std::size_t w = 0; w < lignes.size(); ++w) {
+            for (std::uint64_t bits = lignes[w]; bits != 0; bits &= bits - 1) {
+                const std::size_t ligne = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                for (std::size_t p = ligne * 8; p < ligne * 8 + 8; ++p) {
+                    if (fenetre[p] == vide) continue;
+                    if (!completable.contient(dep.effectifs - atelier.sommes[p])) {
+                        fenetre[p] = vide;
+                        continue;
+                    }
+                    table.ajouter_a_la_fin(debut + p, std::exchange(fenetre[p], vide));
+                    sommes.push_back(atelier.sommes[p]);
+                }
+            }
+            lignes[w] = 0;
+        }
+        if (deborde) return false;
+        travail.memoire(octets + table.size() * octets_entree);
+    }
+    table.ajuster();
+    sommes.shrink_to_fit();
+    return true;
+}
+
+}  // namespace moteur::fenetres

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "moteur/liste_solutions.h"
+#include "moteur/nombre.h"
+#include "moteur/table_solutions.h"
+
+namespace moteur {
+
+// The least cost of the teachers from each depth on covering a remainder exactly, for a walk
+// in ascending order of a criterion that adds up over the teachers.
+class CoutsMinimaux {
+  public:
+    static constexpr std::int64_t INFINI = std::numeric_limits<std::int64_t>::max();
+
+    virtual ~CoutsMinimaux() = default;
+    // INFINI when they cannot. `reste`: groups per level, none negative or beyond a level's.
+    virtual std::int64_t minimum(std::size_t j, const std::vector<std::int64_t>& reste) const = 0;
+    // The number of solutions that reach the least cost of all.
+    virtual Nombre nombre_au_minimum() const = 0;
+};
+
+// A search's solutions that can answer the view's questions from the search's own count
+// tables, so that pins, the synthesis and sorting cost little more than the count.
+class SourceExplorable : public ListeSolutions::Source {
+  public:
+    // The data counted, normalised: each teacher's assignments sorted, without repeats, none
+    // beyond a level's groups. The indices below follow it.
+    virtual const DonneesSolutions& donnees_comptees() const = 0;
+
+    // Whether the questions below can be asked (false: the caller answers them itself).
+    virtual bool explorable() const = 0;
+
+    // The same search with fewer assignments per teacher (a subset of each teacher's, in any
+    // order): the tables of the teachers after the last one that lost some are shared.
+    virtual std::shared_ptr<const ListeSolutions::Source> restreindre(
+        const DonneesSolutions& restreintes) const = 0;
+
+    // For each teacher and assignment, the number of solutions in which the teacher takes it.
+    // Empty when the counts do not fit the tables' width (the caller answers itself).
+    virtual std::vector<std::vector<Nombre>> par_affectation() const = 0;
+
+    // The least costs of the rest for the cost `couts[j][a]` of each teacher's assignment.
+    virtual std::shared_ptr<const CoutsMinimaux> couts_minimaux(
+        const std::vector<std::vector<std::int64_t>>& couts) const = 0;
+};
+
+}  // namespace moteur
