@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -90,16 +91,28 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
                        std::vector<std::uint64_t>& sommes, Atelier<Valeur>& atelier,
                        const Regle& regle, Travail& travail, std::uint64_t octets,
                        std::uint64_t octets_entree) {
-    // One entry of the next table, with its packed sum and the room it leaves.
+    // One entry of the next table, with its packed sum and the room it leaves. Small values
+    // are copied beside the key (one load less in the inner loop), others pointed to.
+    constexpr bool copie = sizeof(Valeur) <= 16 && std::is_trivially_copyable_v<Valeur>;
+    using Porte = std::conditional_t<copie, Valeur, const Valeur*>;
     struct Etat {
         std::uint64_t cle, marge, somme;
-        const Valeur* valeur;
+        Porte valeur;
+        const Valeur& lue() const {
+            if constexpr (copie)
+                return valeur;
+            else
+                return *valeur;
+        }
     };
     std::vector<Etat> etats;
     etats.reserve(suivante.size());
     suivante.pour_chaque([&](std::uint64_t cle, const Valeur& v) {
         const std::uint64_t somme = sommes_suivante[etats.size()];
-        etats.push_back({cle, (dep.effectifs - somme) | dep.hauts, somme, &v});
+        if constexpr (copie)
+            etats.push_back({cle, (dep.effectifs - somme) | dep.hauts, somme, v});
+        else
+            etats.push_back({cle, (dep.effectifs - somme) | dep.hauts, somme, &v});
     });
     const auto& codes = dep.codes[j];
     const auto& paquets = dep.paquets[j];
@@ -129,7 +142,7 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
                 const Etat& e = etats[i];
                 if (((e.marge - d) & dep.hauts) != dep.hauts) continue;
                 const std::uint64_t place = e.cle + code - debut;
-                deborde |= regle.combiner(fenetre[place], *e.valeur, j, a);
+                deborde |= regle.combiner(fenetre[place], e.lue(), j, a);
                 atelier.sommes[place] = e.somme + d;
                 lignes[place >> 9] |= std::uint64_t{1} << ((place >> 3) & 63);
             }
