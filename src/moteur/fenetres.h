@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -21,8 +22,11 @@
 // sequential sweeps and stays in cache, and it comes out sorted.
 namespace moteur::fenetres {
 
-// Packed keys gathered at a time: 32 Ki values, held in cache.
-constexpr std::uint64_t TAILLE_FENETRE = std::uint64_t{1} << 15;
+// Packed keys gathered at a time: values held in cache (256 KiB of them, 4 to 32 Ki values).
+template <typename Valeur>
+constexpr std::uint64_t TAILLE_FENETRE =
+    std::clamp<std::uint64_t>(std::bit_floor((std::uint64_t{1} << 18) / sizeof(Valeur)),
+                              std::uint64_t{1} << 12, std::uint64_t{1} << 15);
 
 // Counts below 128 packed one byte per level. With the room left per level packed the same way
 // and every byte's high bit set, whether each count of an assignment fits is one subtraction:
@@ -66,17 +70,34 @@ struct Departement {
     std::vector<ReserveEnOctets> reserves;            // per depth: the teachers before it
 };
 
-// The window and its bookkeeping, kept from one table to the next.
+// The window and its bookkeeping, kept from one table to the next: memory taken once for all
+// the tables rather than for each.
 template <typename Valeur>
 struct Atelier {
     explicit Atelier(const Valeur& vide)
-        : fenetre(TAILLE_FENETRE, vide),
-          sommes(TAILLE_FENETRE, 0),
-          lignes(TAILLE_FENETRE / 512, 0) {}
+        : fenetre(TAILLE_FENETRE<Valeur>, vide),
+          sommes(TAILLE_FENETRE<Valeur>, 0),
+          lignes(TAILLE_FENETRE<Valeur> / 512, 0) {}
+
+    // One entry of the next table, with its packed sum and the room it leaves. Small values
+    // are copied beside the key (one load less in the inner loop), others pointed to.
+    static constexpr bool COPIE = sizeof(Valeur) <= 16 && std::is_trivially_copyable_v<Valeur>;
+    struct Etat {
+        std::uint64_t cle, marge, somme;
+        std::conditional_t<COPIE, Valeur, const Valeur*> valeur;
+        const Valeur& lue() const {
+            if constexpr (COPIE)
+                return valeur;
+            else
+                return *valeur;
+        }
+    };
+
     std::vector<Valeur> fenetre;
     std::vector<std::uint64_t> sommes;  // the packed sum of each key of the window
     // One bit per line of 8 values that received something: the gathering skips the rest.
     std::vector<std::uint64_t> lignes;
+    std::vector<Etat> etats;
 };
 
 // Table j of `dep` from `suivante` (table j + 1). `Regle` says what a value is:
@@ -91,25 +112,12 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
                        std::vector<std::uint64_t>& sommes, Atelier<Valeur>& atelier,
                        const Regle& regle, Travail& travail, std::uint64_t octets,
                        std::uint64_t octets_entree) {
-    // One entry of the next table, with its packed sum and the room it leaves. Small values
-    // are copied beside the key (one load less in the inner loop), others pointed to.
-    constexpr bool copie = sizeof(Valeur) <= 16 && std::is_trivially_copyable_v<Valeur>;
-    using Porte = std::conditional_t<copie, Valeur, const Valeur*>;
-    struct Etat {
-        std::uint64_t cle, marge, somme;
-        Porte valeur;
-        const Valeur& lue() const {
-            if constexpr (copie)
-                return valeur;
-            else
-                return *valeur;
-        }
-    };
-    std::vector<Etat> etats;
-    etats.reserve(suivante.size());
+    using Etat = typename Atelier<Valeur>::Etat;
+    auto& etats = atelier.etats;
+    etats.clear();
     suivante.pour_chaque([&](std::uint64_t cle, const Valeur& v) {
         const std::uint64_t somme = sommes_suivante[etats.size()];
-        if constexpr (copie)
+        if constexpr (Atelier<Valeur>::COPIE)
             etats.push_back({cle, (dep.effectifs - somme) | dep.hauts, somme, v});
         else
             etats.push_back({cle, (dep.effectifs - somme) | dep.hauts, somme, &v});
@@ -131,8 +139,8 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
         for (std::size_t a = 0; a < codes.size(); ++a)
             if (curseurs[a] < n) prochaine = std::min(prochaine, etats[curseurs[a]].cle + codes[a]);
         if (prochaine > dep.cle_effectifs) break;
-        const std::uint64_t debut = prochaine & ~(TAILLE_FENETRE - 1);
-        const std::uint64_t fin = debut + TAILLE_FENETRE;
+        const std::uint64_t debut = prochaine & ~(TAILLE_FENETRE<Valeur> - 1);
+        const std::uint64_t fin = debut + TAILLE_FENETRE<Valeur>;
         std::uint64_t etapes = lignes.size();
         for (std::size_t a = 0; a < codes.size(); ++a) {
             const std::uint64_t code = codes[a], d = paquets[a];
@@ -169,7 +177,6 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
         travail.memoire(octets + table.size() * octets_entree);
     }
     table.ajuster();
-    sommes.shrink_to_fit();
     return true;
 }
 
