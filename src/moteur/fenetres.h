@@ -70,34 +70,17 @@ struct Departement {
     std::vector<ReserveEnOctets> reserves;            // per depth: the teachers before it
 };
 
-// The window and its bookkeeping, kept from one table to the next: memory taken once for all
-// the tables rather than for each.
+// The window and its bookkeeping, kept from one table to the next.
 template <typename Valeur>
 struct Atelier {
     explicit Atelier(const Valeur& vide)
         : fenetre(TAILLE_FENETRE<Valeur>, vide),
           sommes(TAILLE_FENETRE<Valeur>, 0),
           lignes(TAILLE_FENETRE<Valeur> / 512, 0) {}
-
-    // One entry of the next table, with its packed sum and the room it leaves. Small values
-    // are copied beside the key (one load less in the inner loop), others pointed to.
-    static constexpr bool COPIE = sizeof(Valeur) <= 16 && std::is_trivially_copyable_v<Valeur>;
-    struct Etat {
-        std::uint64_t cle, marge, somme;
-        std::conditional_t<COPIE, Valeur, const Valeur*> valeur;
-        const Valeur& lue() const {
-            if constexpr (COPIE)
-                return valeur;
-            else
-                return *valeur;
-        }
-    };
-
     std::vector<Valeur> fenetre;
     std::vector<std::uint64_t> sommes;  // the packed sum of each key of the window
     // One bit per line of 8 values that received something: the gathering skips the rest.
     std::vector<std::uint64_t> lignes;
-    std::vector<Etat> etats;
 };
 
 // Table j of `dep` from `suivante` (table j + 1). `Regle` says what a value is:
@@ -112,12 +95,25 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
                        std::vector<std::uint64_t>& sommes, Atelier<Valeur>& atelier,
                        const Regle& regle, Travail& travail, std::uint64_t octets,
                        std::uint64_t octets_entree) {
-    using Etat = typename Atelier<Valeur>::Etat;
-    auto& etats = atelier.etats;
-    etats.clear();
+    // One entry of the next table, with its packed sum and the room it leaves. Small values
+    // are copied beside the key (one load less in the inner loop), others pointed to.
+    constexpr bool copie = sizeof(Valeur) <= 16 && std::is_trivially_copyable_v<Valeur>;
+    using Porte = std::conditional_t<copie, Valeur, const Valeur*>;
+    struct Etat {
+        std::uint64_t cle, marge, somme;
+        Porte valeur;
+        const Valeur& lue() const {
+            if constexpr (copie)
+                return valeur;
+            else
+                return *valeur;
+        }
+    };
+    std::vector<Etat> etats;
+    etats.reserve(suivante.size());
     suivante.pour_chaque([&](std::uint64_t cle, const Valeur& v) {
         const std::uint64_t somme = sommes_suivante[etats.size()];
-        if constexpr (Atelier<Valeur>::COPIE)
+        if constexpr (copie)
             etats.push_back({cle, (dep.effectifs - somme) | dep.hauts, somme, v});
         else
             etats.push_back({cle, (dep.effectifs - somme) | dep.hauts, somme, &v});
@@ -177,6 +173,7 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
         travail.memoire(octets + table.size() * octets_entree);
     }
     table.ajuster();
+    sommes.shrink_to_fit();
     return true;
 }
 

@@ -673,7 +673,6 @@ bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur) const 
                                          OCTETS_ENTREE<Cle, Compte>))
             return false;
         octets += table.size() * OCTETS_ENTREE<Cle, Compte>;
-        sommes.shrink_to_fit();
         tables_avant_->tables.push_back(
             std::make_shared<const TableTriee<Compte>>(std::move(table)));
         tables_avant_->sommes.push_back(
