@@ -96,10 +96,18 @@ int main(int argc, char** argv) {
         const auto& [niveau_dernier, nombre_dernier] = *groupes_dernier.begin();
         const moteur::Fixation fixation_derniere{dernier, niveau_dernier, nombre_dernier};
 
-        const double synthese = mesurer([&] {
-            moteur::VueSolutions vue(toutes);
-            (void)vue.synthese();
-        });
+        // A fresh search each time: the search keeps what its synthesis computed.
+        const auto chercher = [&] {
+            return moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
+                                                r.entrees.nb_niveaux_max, r.enseignants);
+        };
+        double synthese = 1e9;
+        for (int essai = 0; essai < ESSAIS; ++essai) {
+            moteur::VueSolutions neuve(chercher());
+            const double t0 = maintenant();
+            (void)neuve.synthese();
+            synthese = std::min(synthese, maintenant() - t0);
+        }
         moteur::VueSolutions vue(toutes);
         (void)vue.synthese();
         const double fixer = mesurer([&] {
@@ -112,9 +120,7 @@ int main(int argc, char** argv) {
         // teachers before the last one, which later pins reuse.
         double fixer_dernier = 1e9;
         for (int essai = 0; essai < ESSAIS; ++essai) {
-            moteur::VueSolutions neuve(
-                moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
-                                             r.entrees.nb_niveaux_max, r.enseignants));
+            moteur::VueSolutions neuve(chercher());
             (void)neuve.synthese();
             const double t0 = maintenant();
             neuve.fixer(fixation_derniere);

@@ -517,6 +517,7 @@ class SourceRecherche final : public SourceExplorable,
         std::vector<std::shared_ptr<const std::vector<std::uint64_t>>> sommes;
     };
     mutable std::shared_ptr<TablesAvant> tables_avant_;
+    mutable std::optional<std::vector<std::vector<Nombre>>> par_affectation_;
     // The search this one restricts, and the first teacher whose assignments differ from it.
     std::shared_ptr<const SourceRecherche> origine_;
     std::size_t premier_change_ = 0;
@@ -584,7 +585,8 @@ std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation(
     if constexpr (!std::is_same_v<Code, CodeEntier>) {
         return {};
     } else {
-        return par_affectation_en_fenetres();
+        if (!par_affectation_) par_affectation_ = par_affectation_en_fenetres();
+        return *par_affectation_;
     }
 }
 
@@ -593,6 +595,34 @@ std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation_
     const {
     if (!dep_) return {};
     const std::size_t k = nb_enseignants();
+    std::vector<std::vector<Nombre>> resultat(k);
+    // When a restriction cuts the assignments of one teacher only, that teacher's solutions
+    // for each assignment it keeps are the same as in the whole search.
+    std::optional<std::size_t> seul_change;
+    if (origine_) {
+        std::size_t changes = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            if (d_.affectations[j] == origine_->d_.affectations[j]) continue;
+            seul_change = j;
+            ++changes;
+        }
+        if (changes != 1) seul_change.reset();
+    }
+    if (seul_change) {
+        const std::size_t p = *seul_change;
+        const auto& origine = origine_->par_affectation();
+        if (origine.empty()) {
+            seul_change.reset();
+        } else {
+            // Both lists are sorted; the restricted one is a subset of the whole one.
+            const auto& toutes = origine_->d_.affectations[p];
+            std::size_t b = 0;
+            for (const auto& a : d_.affectations[p]) {
+                while (toutes[b] != a) ++b;
+                resultat[p].push_back(origine[p][b]);
+            }
+        }
+    }
     // Teachers with the same assignments are interchangeable: swapping theirs maps the
     // solutions onto themselves, so they share their counts. Each group is counted at its
     // first teacher, where the tables of those before are smallest.
@@ -600,18 +630,19 @@ std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation_
     std::size_t profondeur = 0;
     for (std::size_t j = 0; j < k; ++j) {
         representant[j] = j;
+        if (seul_change == j) continue;
         for (std::size_t i = 0; i < j; ++i) {
             if (representant[i] == i && d_.affectations[i] == d_.affectations[j]) {
                 representant[j] = i;
                 break;
             }
         }
-        if (representant[j] == j) profondeur = j;
+        if (representant[j] == j && seul_change != j) profondeur = j;
     }
     if (!etendre_avant(profondeur)) return {};
     const TablesAvant& avant = *tables_avant_;
-    std::vector<std::vector<Nombre>> resultat(k);
     for (std::size_t j = 0; j < k; ++j) {
+        if (seul_change == j) continue;
         if (representant[j] != j) {
             resultat[j] = resultat[representant[j]];
             continue;
