@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "moteur/memoire_tables.h"
-
 namespace moteur {
 
 // Counts by state while a table of the search's count is gathered, for states packed into one
@@ -92,16 +90,16 @@ class TableTriee {
         for (std::size_t i = 0; i < cles_.size(); ++i) f(cles_[i], comptes_[i]);
     }
     std::size_t size() const { return cles_.size(); }
-    const auto& cles() const { return cles_; }
-    const auto& comptes() const { return comptes_; }
+    const std::vector<Cle>& cles() const { return cles_; }
+    const std::vector<Compte>& comptes() const { return comptes_; }
     void ajuster() {
         cles_.shrink_to_fit();
         comptes_.shrink_to_fit();
     }
 
   private:
-    std::vector<Cle, AllocateurTables<Cle>> cles_;
-    std::vector<Compte, AllocateurTables<Compte>> comptes_;
+    std::vector<Cle> cles_;
+    std::vector<Compte> comptes_;
 };
 
 // The same for states kept as vectors, when they do not pack into one integer.
