@@ -70,6 +70,32 @@ inline bool ajouter(Nombre& a, const Nombre& b) {
     return false;
 }
 
+// total += a × b, when the product and the sum are known to fit (both count solutions).
+inline void ajouter_produit(std::uint64_t& total, std::uint64_t a, std::uint64_t b) {
+    total += a * b;
+}
+inline void ajouter_produit(Entier128& total, Entier128 a, Entier128 b) { total += a * b; }
+template <std::size_t N>
+void ajouter_produit(Mots<N>& total, const Mots<N>& a, const Mots<N>& b) {
+    // The product of numbers of na and nb words has at least na + nb - 1 of them: it fits.
+    const auto taille = [](const Mots<N>& x) {
+        mp_size_t t = N;
+        while (t > 0 && x.m[static_cast<std::size_t>(t - 1)] == 0) --t;
+        return t;
+    };
+    const mp_size_t na = taille(a), nb = taille(b);
+    if (na == 0 || nb == 0) return;
+    std::array<mp_limb_t, 2 * N> produit{};
+    if (na >= nb)
+        mpn_mul(produit.data(), a.m.data(), na, b.m.data(), nb);
+    else
+        mpn_mul(produit.data(), b.m.data(), nb, a.m.data(), na);
+    mpn_add_n(total.m.data(), total.m.data(), produit.data(), N);
+}
+inline void ajouter_produit(Nombre& total, const Nombre& a, const Nombre& b) {
+    mpz_addmul(total.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+}
+
 inline Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
 inline Nombre en_nombre(Entier128 n) {
     Nombre haut = en_nombre(static_cast<std::uint64_t>(n >> 64));

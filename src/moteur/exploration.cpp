@@ -62,17 +62,9 @@ bool nul(const Reste& e) {
 // Counts of up to 128 bits: big numbers cost an allocation and a call per operation, and many
 // departments whose counts pass 64 bits stay within 128. The fixed widths and their conversion
 // to Nombre are the count tables' own.
+using comptes::ajouter_produit;
 using comptes::en_nombre;
 using comptes::Entier128;
-
-// total += a × b, without a temporary for big numbers.
-template <typename Compte>
-void ajouter_produit(Compte& total, const Compte& a, const Compte& b) {
-    total += a * b;
-}
-void ajouter_produit(Nombre& total, const Nombre& a, const Nombre& b) {
-    mpz_addmul(total.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-}
 
 // What the teachers from depth j on can take, per level and in all: a remainder outside these
 // bounds has no completion, so the walks never enter it.
