@@ -26,7 +26,7 @@ std::string texte_plage(const moteur::CaseSynthese& cellule) {
     return nombres::entier(cellule.min) + "–" + nombres::entier(cellule.max);
 }
 
-std::vector<std::pair<std::string, std::string>> mentions_vue(const moteur::VueSolutions& vue) {
+Mentions mentions_vue(const moteur::VueSolutions& vue) {
     std::vector<std::pair<std::string, std::string>> mentions;
     if (vue.tri() != moteur::Tri::canonique) mentions.emplace_back("Tri", libelle_tri(vue.tri()));
     for (const auto& fixation : vue.fixations())

@@ -20,7 +20,8 @@ std::string texte_plage(const moteur::CaseSynthese& cellule);
 // What a report says in its heading about the view it lists: ("Tri", name of the order) when
 // sorted, then ("Fixé", pin) for each pin in the order they were set. Empty without pins and
 // sort, so that such a report is the plain report of the search.
-std::vector<std::pair<std::string, std::string>> mentions_vue(const moteur::VueSolutions& vue);
+using Mentions = std::vector<std::pair<std::string, std::string>>;
+Mentions mentions_vue(const moteur::VueSolutions& vue);
 
 // The same on one line, for a printed page: "Tri : … ; Fixé : …". Empty without pins and sort.
 std::string mention_en_une_ligne(const moteur::VueSolutions& vue);

@@ -14,9 +14,6 @@ namespace rapports {
 
 namespace {
 
-// What the heading says of the pins and the sort; empty for the plain report.
-using Mentions = std::vector<std::pair<std::string, std::string>>;
-
 constexpr const char* MARQUE_UTF8 = "\xEF\xBB\xBF";
 
 using Cellules = std::vector<std::string>;
@@ -204,50 +201,62 @@ Rendu rendu_csv(const moteur::ListeSolutions& solutions,
 
 }  // namespace
 
+namespace {
+
+void ecrire(std::ostream& flux, const moteur::ListeSolutions& solutions,
+            const moteur::ContraintesUtilisateur& contraintes, const std::string& etablissement,
+            const std::string& matiere, const Mentions& mentions, const Horloge& horloge) {
+    envoyer_rapport(flux, rendu_csv(solutions, contraintes, etablissement, matiere, mentions),
+                    horloge);
+}
+
+std::filesystem::path sauvegarder(const moteur::ListeSolutions& solutions,
+                                  const moteur::ContraintesUtilisateur& contraintes,
+                                  const std::optional<std::filesystem::path>& chemin,
+                                  const std::string& etablissement, const std::string& matiere,
+                                  const Mentions& mentions, const Horloge& horloge) {
+    return sauvegarder_rapport(chemin, "csv", matiere,
+                               rendu_csv(solutions, contraintes, etablissement, matiere, mentions),
+                               horloge);
+}
+
+}  // namespace
+
+// The wished levels and the levels' maxima are not part of the report.
 void ecrire_csv(std::ostream& flux, const moteur::ListeSolutions& solutions,
                 const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-                const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                 const std::string& etablissement, const std::string& matiere,
                 const Horloge& horloge) {
-    envoyer_rapport(flux, rendu_csv(solutions, contraintes_utilisateur, etablissement, matiere),
-                    horloge);
+    ecrire(flux, solutions, contraintes_utilisateur, etablissement, matiere, {}, horloge);
 }
 
 std::filesystem::path sauvegarder_csv(const moteur::ListeSolutions& solutions,
                                       const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                                      const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-                                      const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                                      const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                                       std::optional<std::filesystem::path> chemin,
                                       const std::string& etablissement, const std::string& matiere,
                                       const Horloge& horloge) {
-    return sauvegarder_rapport(
-        chemin, "csv", matiere,
-        rendu_csv(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
+    return sauvegarder(solutions, contraintes_utilisateur, chemin, etablissement, matiere, {},
+                       horloge);
 }
 
 void ecrire_csv_vue(std::ostream& flux, const moteur::VueSolutions& vue,
                     const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-                    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                    const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                     const std::string& etablissement, const std::string& matiere,
                     const Horloge& horloge) {
-    envoyer_rapport(
-        flux,
-        rendu_csv(vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue)),
-        horloge);
+    ecrire(flux, vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue),
+           horloge);
 }
 
 std::filesystem::path sauvegarder_csv_vue(
     const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+    const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
     std::optional<std::filesystem::path> chemin, const std::string& etablissement,
     const std::string& matiere, const Horloge& horloge) {
-    return sauvegarder_rapport(
-        chemin, "csv", matiere,
-        rendu_csv(vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue)),
-        horloge);
+    return sauvegarder(vue.liste(), contraintes_utilisateur, chemin, etablissement, matiere,
+                       mentions_vue(vue), horloge);
 }
 
 }  // namespace rapports

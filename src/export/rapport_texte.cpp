@@ -13,9 +13,6 @@ namespace rapports {
 
 namespace {
 
-// What the heading says of the pins and the sort; empty for the plain report.
-using Mentions = std::vector<std::pair<std::string, std::string>>;
-
 constexpr std::size_t LONGUEUR_REGLE = 70;
 
 class RapportTexte {
@@ -210,50 +207,61 @@ Rendu rendu_texte(const moteur::ListeSolutions& solutions,
 
 }  // namespace
 
+namespace {
+
+void ecrire(std::ostream& flux, const moteur::ListeSolutions& solutions,
+            const moteur::ContraintesUtilisateur& contraintes, const std::string& etablissement,
+            const std::string& matiere, const Mentions& mentions, const Horloge& horloge) {
+    envoyer_rapport(flux, rendu_texte(solutions, contraintes, etablissement, matiere, mentions),
+                    horloge);
+}
+
+std::filesystem::path sauvegarder(const moteur::ListeSolutions& solutions,
+                                  const moteur::ContraintesUtilisateur& contraintes,
+                                  const std::optional<std::filesystem::path>& chemin,
+                                  const std::string& etablissement, const std::string& matiere,
+                                  const Mentions& mentions, const Horloge& horloge) {
+    return sauvegarder_rapport(
+        chemin, "txt", matiere,
+        rendu_texte(solutions, contraintes, etablissement, matiere, mentions), horloge);
+}
+
+}  // namespace
+
+// The wished levels and the levels' maxima are not part of the report.
 void ecrire_texte(std::ostream& flux, const moteur::ListeSolutions& solutions,
                   const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                  const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-                  const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                  const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                   const std::string& etablissement, const std::string& matiere,
                   const Horloge& horloge) {
-    envoyer_rapport(flux, rendu_texte(solutions, contraintes_utilisateur, etablissement, matiere),
-                    horloge);
+    ecrire(flux, solutions, contraintes_utilisateur, etablissement, matiere, {}, horloge);
 }
 
 std::filesystem::path sauvegarder_texte(
     const moteur::ListeSolutions& solutions,
-    const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
-    std::optional<std::filesystem::path> chemin, const std::string& etablissement,
-    const std::string& matiere, const Horloge& horloge) {
-    return sauvegarder_rapport(
-        chemin, "txt", matiere,
-        rendu_texte(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
+    const moteur::ContraintesUtilisateur& contraintes_utilisateur, const moteur::NiveauxSouhaites&,
+    const moteur::NbNiveauxMax&, std::optional<std::filesystem::path> chemin,
+    const std::string& etablissement, const std::string& matiere, const Horloge& horloge) {
+    return sauvegarder(solutions, contraintes_utilisateur, chemin, etablissement, matiere, {},
+                       horloge);
 }
 
 void ecrire_texte_vue(std::ostream& flux, const moteur::VueSolutions& vue,
                       const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-                      const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-                      const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+                      const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                       const std::string& etablissement, const std::string& matiere,
                       const Horloge& horloge) {
-    envoyer_rapport(flux,
-                    rendu_texte(vue.liste(), contraintes_utilisateur, etablissement, matiere,
-                                mentions_vue(vue)),
-                    horloge);
+    ecrire(flux, vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue),
+           horloge);
 }
 
 std::filesystem::path sauvegarder_texte_vue(
     const moteur::VueSolutions& vue, const moteur::ContraintesUtilisateur& contraintes_utilisateur,
-    const moteur::NiveauxSouhaites& /*niveaux_souhaites*/,
-    const moteur::NbNiveauxMax& /*nb_niveaux_max_utilisateur*/,
+    const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
     std::optional<std::filesystem::path> chemin, const std::string& etablissement,
     const std::string& matiere, const Horloge& horloge) {
-    return sauvegarder_rapport(chemin, "texte", matiere,
-                               rendu_texte(vue.liste(), contraintes_utilisateur, etablissement,
-                                           matiere, mentions_vue(vue)),
-                               horloge);
+    return sauvegarder(vue.liste(), contraintes_utilisateur, chemin, etablissement, matiere,
+                       mentions_vue(vue), horloge);
 }
 
 }  // namespace rapports

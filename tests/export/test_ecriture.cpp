@@ -20,6 +20,7 @@
 #include "export/rapport_texte.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/vue_solutions.h"
 
 namespace fs = std::filesystem;
 using moteur::ListeSolutions;
@@ -102,6 +103,25 @@ std::vector<Ecrivain> ecrivains() {
              return rapports::sauvegarder_csv(s, contraintes, SOUHAITS, NB_MAX, chemin, "", matiere,
                                               horloge);
          }},
+        // A view without pin or sort writes the same reports, to the same default names.
+        {"texte de la vue",
+         [=](std::ostream& f, const ListeSolutions& s) {
+             rapports::ecrire_texte_vue(f, moteur::VueSolutions(s), contraintes, SOUHAITS, NB_MAX,
+                                        "", "", horloge);
+         },
+         [=](const ListeSolutions& s, std::optional<fs::path> chemin, const std::string& matiere) {
+             return rapports::sauvegarder_texte_vue(moteur::VueSolutions(s), contraintes, SOUHAITS,
+                                                    NB_MAX, chemin, "", matiere, horloge);
+         }},
+        {"csv de la vue",
+         [=](std::ostream& f, const ListeSolutions& s) {
+             rapports::ecrire_csv_vue(f, moteur::VueSolutions(s), contraintes, SOUHAITS, NB_MAX, "",
+                                      "", horloge);
+         },
+         [=](const ListeSolutions& s, std::optional<fs::path> chemin, const std::string& matiere) {
+             return rapports::sauvegarder_csv_vue(moteur::VueSolutions(s), contraintes, SOUHAITS,
+                                                  NB_MAX, chemin, "", matiere, horloge);
+         }},
     };
 }
 
@@ -182,10 +202,14 @@ TEST_F(Ecriture, SansCheminDansLeDossierCourantSousLeNomParDefaut) {
     const auto e = ecrivains();
     const fs::path texte = e[0].fichier(solutions_, std::nullopt, "Physique/Chimie");
     const fs::path csv = e[1].fichier(solutions_, std::nullopt, "");
+    const fs::path texte_vue = e[2].fichier(solutions_, std::nullopt, "Physique/Chimie");
+    const fs::path csv_vue = e[3].fichier(solutions_, std::nullopt, "");
     fs::current_path(avant);
 
     EXPECT_EQ(texte, "PhysiqueChimie_20240305-0807.txt");
     EXPECT_EQ(csv, "repartition_20240305-0807.csv");
+    EXPECT_EQ(texte_vue, texte);
+    EXPECT_EQ(csv_vue, csv);
     EXPECT_EQ(fichiers(), (std::vector<std::string>{"PhysiqueChimie_20240305-0807.txt",
                                                     "repartition_20240305-0807.csv"}));
     EXPECT_NE(lire(dossier_ / texte).find("\nDate : 05/03/2024 08:07:09\n"), std::string::npos);
