@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
 namespace fs = std::filesystem;
@@ -27,13 +28,6 @@ std::string entre_apostrophes(const std::string& texte) {
     std::string resultat = "'";
     for (char c : texte) resultat += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return resultat + "'";
-}
-
-std::string contenu(const fs::path& chemin) {
-    std::ifstream flux(chemin, std::ios::binary);
-    std::ostringstream texte;
-    texte << flux.rdbuf();
-    return texte.str();
 }
 
 class Cli : public ::testing::Test {
@@ -56,8 +50,8 @@ class Cli : public ::testing::Test {
         const int statut = std::system(commande.c_str());
         Resultat r;
         r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-        r.sortie = contenu(sortie);
-        r.erreurs = contenu(erreurs);
+        r.sortie = support::lire_fichier(sortie);
+        r.erreurs = support::lire_fichier(erreurs);
         return r;
     }
 
@@ -396,12 +390,12 @@ TEST_F(Cli, RapportsTexteEtCsv) {
     const auto r =
         executer({"resoudre", livre(), "--texte", texte.string(), "--csv=" + csv.string()});
     ASSERT_EQ(r.code, 0) << r.erreurs;
-    const std::string rapport = contenu(texte);
+    const std::string rapport = support::lire_fichier(texte);
     EXPECT_NE(rapport.find("Établissement : Collège Jean Moulin\nMatière : Mathématiques\n"),
               std::string::npos);
     EXPECT_NE(rapport.find("Nombre total de solutions : 26772\n"), std::string::npos);
     EXPECT_NE(rapport.find("... 26722 autres solutions non affichées"), std::string::npos);
-    const std::string tableur = contenu(csv);
+    const std::string tableur = support::lire_fichier(csv);
     EXPECT_EQ(tableur.rfind("\xEF\xBB\xBFHORALIS - EXPORT CSV\r\n", 0), 0u);
     EXPECT_NE(tableur.find("SOLUTION 1000\r\n"), std::string::npos);
 
@@ -452,7 +446,7 @@ TEST_F(Cli, PdfImpossible) {
     auto r = executer({"resoudre", doc, "--pdf", doc + "/sortie.pdf"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << r.erreurs;
-    EXPECT_EQ(contenu(ancien), "ancien");
+    EXPECT_EQ(support::lire_fichier(ancien), "ancien");
 
     r = executer({"resoudre", doc, "--pdf"});
     EXPECT_EQ(r.code, 2);
@@ -471,7 +465,8 @@ TEST_F(Cli, RapportEcritATraversUnLien) {
     const auto r = executer({"resoudre", livre(), "--texte", lien.string()});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_TRUE(fs::is_symlink(lien));
-    EXPECT_NE(contenu(vrai).find("Nombre total de solutions : 26772\n"), std::string::npos);
+    EXPECT_NE(support::lire_fichier(vrai).find("Nombre total de solutions : 26772\n"),
+              std::string::npos);
     EXPECT_EQ(fs::status(vrai).permissions() & fs::perms::mask,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(
@@ -488,9 +483,9 @@ TEST_F(Cli, EnseignantSansEntreeDansLesRapports) {
       "enseignants": {"Y": {"hp": "4.5", "hsa": "4.5"}}})"),
                              "--texte", texte.string(), "--csv", csv.string()});
     ASSERT_EQ(r.code, 0) << r.erreurs;
-    EXPECT_NE(contenu(texte).find("\nX :\n  Horaire : 18.0h\n"), std::string::npos)
-        << contenu(texte);
-    EXPECT_NE(contenu(csv).find("\r\nX,18.0h,Aucune\r\n"), std::string::npos);
+    EXPECT_NE(support::lire_fichier(texte).find("\nX :\n  Horaire : 18.0h\n"), std::string::npos)
+        << support::lire_fichier(texte);
+    EXPECT_NE(support::lire_fichier(csv).find("\r\nX,18.0h,Aucune\r\n"), std::string::npos);
 }
 
 // Numbers pasted with no-break spaces, and whole-valued decimals where integers are held,
@@ -530,12 +525,12 @@ TEST_F(Cli, NombreDeSolutionsDeVingtEtUnChiffres) {
                             "voir --limite)\n"),
               std::string::npos)
         << r.sortie;
-    const std::string rapport = contenu(texte);
+    const std::string rapport = support::lire_fichier(texte);
     EXPECT_NE(rapport.find("Nombre total de solutions : 112186277816662845432\n"),
               std::string::npos);
     EXPECT_NE(rapport.find("... 112186277816662845382 autres solutions non affichées"),
               std::string::npos);
-    const std::string tableur = contenu(csv);
+    const std::string tableur = support::lire_fichier(csv);
     EXPECT_NE(tableur.find("Nombre total de solutions,112186277816662845432\r\n"),
               std::string::npos);
     EXPECT_NE(tableur.find("... 112186277816662844432 autres solutions non affichées"),
@@ -767,13 +762,13 @@ TEST_F(Cli, RapportsDeLaVue) {
     ASSERT_EQ(r.code, 0) << r.erreurs;
     const Json resultat = Json::parse(r.sortie);
     const std::string nombre = resultat["nombre_solutions"].dump();
-    const std::string rapport = contenu(texte);
+    const std::string rapport = support::lire_fichier(texte);
     EXPECT_NE(rapport.find("\nTri : Moins de niveaux par enseignant\n"
                            "Fixé : Martin, 2 groupe(s) de 6e\n\n"),
               std::string::npos)
         << rapport.substr(0, 400);
     EXPECT_NE(rapport.find("Nombre total de solutions : " + nombre + "\n"), std::string::npos);
-    const std::string tableur = contenu(csv);
+    const std::string tableur = support::lire_fichier(csv);
     EXPECT_NE(tableur.find("\r\nTri,Moins de niveaux par enseignant\r\n"
                            "Fixé,\"Martin, 2 groupe(s) de 6e\"\r\n\r\n"),
               std::string::npos)

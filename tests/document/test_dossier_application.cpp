@@ -9,19 +9,13 @@
 
 #include "document/dossier_application.h"
 #include "document/preferences.h"
+#include "support/fichiers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string LIVRE = R"({"etablissement": "Collège livré"})";
-
-std::string lire(const fs::path& chemin) {
-    std::ifstream flux(chemin, std::ios::binary);
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
-}
 
 // A program's folder, an installed share folder and a user's data folder, all temporary.
 class DossierApplication : public ::testing::Test {
@@ -76,7 +70,7 @@ TEST_F(DossierApplication, SansDocumentLivreGardeLeDossierDeLExecutable) {
 TEST_F(DossierApplication, PremierDemarrageInstalleCopieLeDocumentLivre) {
     ecrire(partage / "preferences_defaut.json", LIVRE);
     ASSERT_EQ(choisir(), donnees);
-    EXPECT_EQ(lire(donnees / "preferences_defaut.json"), LIVRE);
+    EXPECT_EQ(support::lire_fichier(donnees / "preferences_defaut.json"), LIVRE);
     EXPECT_EQ(nb_entrees(donnees), 1u);
     // The start-up search then finds the user's copy first, and a save writes back to it.
     EXPECT_EQ(document::chemins_demarrage(choisir(), "/cwd", "/home/u").front(),
@@ -87,7 +81,8 @@ TEST_F(DossierApplication, PremierDemarrageInstalleCopieLeDocumentLivre) {
     ecrire(donnees / "preferences_defaut.json", R"({"etablissement": "Mon collège"})");
     ecrire(partage / "preferences_defaut.json", R"({"etablissement": "Mise à jour"})");
     EXPECT_EQ(choisir(), donnees);
-    EXPECT_EQ(lire(donnees / "preferences_defaut.json"), R"({"etablissement": "Mon collège"})");
+    EXPECT_EQ(support::lire_fichier(donnees / "preferences_defaut.json"),
+              R"({"etablissement": "Mon collège"})");
 }
 
 TEST_F(DossierApplication, DocumentsDeLUtilisateurNiRemplacesNiMasques) {
@@ -95,7 +90,7 @@ TEST_F(DossierApplication, DocumentsDeLUtilisateurNiRemplacesNiMasques) {
     // Even an empty or broken copy is the user's: the start-up reports it and goes on.
     ecrire(donnees / "preferences_defaut.json", "");
     EXPECT_EQ(choisir(), donnees);
-    EXPECT_EQ(lire(donnees / "preferences_defaut.json"), "");
+    EXPECT_EQ(support::lire_fichier(donnees / "preferences_defaut.json"), "");
 
     // A user who keeps only a preferences.json there: the delivered document is not put in
     // front of it.
@@ -120,7 +115,7 @@ TEST_F(DossierApplication, EchecDeCopieReplieSurLeDocumentLivre) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(document::dossier_application(executable, c.donnees, partage), partage);
-        EXPECT_EQ(lire(racine / "fichier"), "x");
+        EXPECT_EQ(support::lire_fichier(racine / "fichier"), "x");
     }
     // A delivered document that cannot be read (here a folder) is not copied either.
     fs::remove(partage / "preferences_defaut.json");

@@ -13,17 +13,11 @@
 
 #include "document/ecriture_atomique.h"
 #include "moteur/erreur.h"
+#include "support/fichiers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lire_octets(const fs::path& chemin) {
-    std::ifstream flux(chemin, std::ios::binary);
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
-}
 
 void ecrire(const fs::path& chemin, const std::string& texte) {
     document::ecrire_atomiquement(chemin, [&](std::ostream& flux) { flux << texte; });
@@ -79,11 +73,12 @@ TEST_F(EcritureAtomique, UnLienSymboliqueResteUnLien) {
     for (const char* lien : {"relatif.json", "absolu.json", "chaine.json"}) {
         ecrire(dossier / lien, std::string("par ") + lien);
         EXPECT_TRUE(fs::is_symlink(dossier / lien)) << lien;
-        EXPECT_EQ(lire_octets(dossier / "vrai" / "prefs.json"), std::string("par ") + lien);
+        EXPECT_EQ(support::lire_fichier(dossier / "vrai" / "prefs.json"),
+                  std::string("par ") + lien);
     }
     ecrire(dossier / "pendant.txt", "créé");
     EXPECT_TRUE(fs::is_symlink(dossier / "pendant.txt"));
-    EXPECT_EQ(lire_octets(dossier / "vrai" / "nouveau.txt"), "créé");
+    EXPECT_EQ(support::lire_fichier(dossier / "vrai" / "nouveau.txt"), "créé");
     EXPECT_EQ(noms(), (std::vector<std::string>{"absolu.json", "chaine.json", "pendant.txt",
                                                 "relatif.json", "vrai"}));
 
@@ -109,7 +104,7 @@ TEST_F(EcritureAtomique, LesDroitsDuFichierRestent) {
     fs::permissions(prive, fs::perms::owner_read | fs::perms::owner_write);
     ecrire(prive, "nouveau secret");
     EXPECT_EQ(droits(prive), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(lire_octets(prive), "nouveau secret");
+    EXPECT_EQ(support::lire_fichier(prive), "nouveau secret");
 
     // Through a link, the target's permissions are the ones kept.
     fs::create_symlink("prive.json", dossier / "lien.json");
@@ -122,7 +117,7 @@ TEST_F(EcritureAtomique, LesDroitsDuFichierRestent) {
     fs::permissions(lecture,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ecrire(lecture, "v2");
-    EXPECT_EQ(lire_octets(lecture), "v2");
+    EXPECT_EQ(support::lire_fichier(lecture), "v2");
     EXPECT_EQ(droits(lecture),
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
@@ -131,7 +126,7 @@ TEST_F(EcritureAtomique, UnEchecLaisseLeFichierIntact) {
     const fs::path cible = dossier / "prefs.json";
     ecrire(cible, "{\"version\": \"ancien\"}");
     fs::permissions(cible, fs::perms::owner_read | fs::perms::owner_write);
-    const std::string avant = lire_octets(cible);
+    const std::string avant = support::lire_fichier(cible);
     fs::create_symlink("prefs.json", dossier / "lien.json");
 
     // The stream fails part-way, through the file and through its link.
@@ -142,7 +137,7 @@ TEST_F(EcritureAtomique, UnEchecLaisseLeFichierIntact) {
                                                        flux.setstate(std::ios::badbit);
                                                    }),
                      moteur::Erreur);
-        EXPECT_EQ(lire_octets(cible), avant);
+        EXPECT_EQ(support::lire_fichier(cible), avant);
         EXPECT_EQ(droits(cible), fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_TRUE(fs::is_symlink(dossier / "lien.json"));
         EXPECT_EQ(noms(), (std::vector<std::string>{"lien.json", "prefs.json"}));

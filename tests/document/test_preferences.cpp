@@ -9,18 +9,12 @@
 #include "document/ecriture_atomique.h"
 #include "document/preferences.h"
 #include "moteur/erreur.h"
+#include "support/fichiers.h"
 
 namespace fs = std::filesystem;
 using moteur::Valeur;
 
 namespace {
-
-std::string lire_octets(const fs::path& chemin) {
-    std::ifstream flux(chemin, std::ios::binary);
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
-}
 
 fs::path donnees(const char* nom) {
     return fs::path(std::getenv("HORALIS_DONNEES_TEST")) / "documents" / nom;
@@ -48,7 +42,7 @@ class DossierTemporaire : public ::testing::Test {
 TEST(Document, EcritLaFormeExacte) {
     // The golden file is in the writer's form: re-writing what it parses gives the same bytes,
     // with accents and emoji raw, 18.0 vs 4, null, {} and no final line break.
-    const std::string golden = lire_octets(donnees("petit.json"));
+    const std::string golden = support::lire_fichier(donnees("petit.json"));
     const Valeur document = document::analyser(golden);
     EXPECT_EQ(document::texte_document(document), golden);
     EXPECT_NE(golden.back(), '\n');
@@ -91,17 +85,17 @@ TEST(Document, ErreursDeLecture) {
 }
 
 TEST_F(DossierTemporaire, AllerRetour) {
-    const Valeur document = document::analyser(lire_octets(donnees("petit.json")));
+    const Valeur document = document::analyser(support::lire_fichier(donnees("petit.json")));
     const fs::path chemin = dossier / "sous" / "dossier" / "prefs.json";  // folders created
     document::ecrire_fichier(chemin, document);
     EXPECT_EQ(document::lire_fichier(chemin), document);
-    EXPECT_EQ(lire_octets(chemin), lire_octets(donnees("petit.json")));
+    EXPECT_EQ(support::lire_fichier(chemin), support::lire_fichier(donnees("petit.json")));
 }
 
 TEST_F(DossierTemporaire, EcritureRateeGardeLAncienFichier) {
     const fs::path chemin = dossier / "prefs.json";
     document::ecrire_fichier(chemin, Valeur::parse(R"({"version": "ancien"})"));
-    const std::string avant = lire_octets(chemin);
+    const std::string avant = support::lire_fichier(chemin);
 
     // A writer that fails half-way.
     EXPECT_THROW(document::ecrire_atomiquement(chemin,
@@ -110,7 +104,7 @@ TEST_F(DossierTemporaire, EcritureRateeGardeLAncienFichier) {
                                                    throw moteur::Erreur("disque plein");
                                                }),
                  moteur::Erreur);
-    EXPECT_EQ(lire_octets(chemin), avant);
+    EXPECT_EQ(support::lire_fichier(chemin), avant);
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator{}), 1);
 
     // A disk that fills: the stream fails after some bytes without any exception.
@@ -124,7 +118,7 @@ TEST_F(DossierTemporaire, EcritureRateeGardeLAncienFichier) {
     } catch (const moteur::Erreur& e) {
         EXPECT_EQ(std::string(e.what()), "Écriture interrompue dans " + chemin.string());
     }
-    EXPECT_EQ(lire_octets(chemin), avant);
+    EXPECT_EQ(support::lire_fichier(chemin), avant);
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator{}), 1);
 
     // A target whose folder is a file.
@@ -135,14 +129,14 @@ TEST_F(DossierTemporaire, EcritureRateeGardeLAncienFichier) {
     Valeur invalide = Valeur::object();
     invalide["x"] = std::string("\xff");
     EXPECT_THROW(document::ecrire_fichier(chemin, invalide), moteur::Erreur);
-    EXPECT_EQ(lire_octets(chemin), avant);
+    EXPECT_EQ(support::lire_fichier(chemin), avant);
 
     // A folder that cannot be written.
     if (::geteuid() != 0) {
         fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_THROW(document::ecrire_fichier(chemin, Valeur::object()), moteur::Erreur);
         fs::permissions(dossier, fs::perms::owner_all);
-        EXPECT_EQ(lire_octets(chemin), avant);
+        EXPECT_EQ(support::lire_fichier(chemin), avant);
     }
 }
 

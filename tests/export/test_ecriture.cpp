@@ -21,6 +21,7 @@
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/vue_solutions.h"
+#include "support/fichiers.h"
 
 namespace fs = std::filesystem;
 using moteur::ListeSolutions;
@@ -34,17 +35,6 @@ bool sans_droits_speciaux() {
 #else
     return geteuid() != 0;
 #endif
-}
-
-std::string lire(const fs::path& chemin) {
-    std::ifstream flux(chemin, std::ios::binary);
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
-}
-
-void ecrire(const fs::path& chemin, const std::string& contenu) {
-    std::ofstream(chemin, std::ios::binary) << contenu;
 }
 
 // Accepts `limite` bytes, then fails like a full disk.
@@ -187,12 +177,13 @@ TEST_F(Ecriture, FichierEgalAuFluxEtRemplace) {
         e.flux(attendu, solutions_);
         const fs::path cible = dossier_ / "sous" / "dossier" / (std::string("r.") + e.nom);
         EXPECT_EQ(e.fichier(solutions_, cible, ""), cible);  // missing folders are created
-        EXPECT_EQ(lire(cible), attendu.str()) << e.nom;
+        EXPECT_EQ(support::lire_fichier(cible), attendu.str()) << e.nom;
 
-        ecrire(cible, "ancien contenu beaucoup plus long que rien");
+        support::ecrire_fichier(cible, "ancien contenu beaucoup plus long que rien");
         e.fichier(ListeSolutions{}, cible, "");
-        EXPECT_NE(lire(cible).find("AUCUNE SOLUTION TROUVÉE"), std::string::npos) << e.nom;
-        EXPECT_EQ(lire(cible).find("ancien"), std::string::npos) << e.nom;
+        EXPECT_NE(support::lire_fichier(cible).find("AUCUNE SOLUTION TROUVÉE"), std::string::npos)
+            << e.nom;
+        EXPECT_EQ(support::lire_fichier(cible).find("ancien"), std::string::npos) << e.nom;
     }
 }
 
@@ -212,7 +203,8 @@ TEST_F(Ecriture, SansCheminDansLeDossierCourantSousLeNomParDefaut) {
     EXPECT_EQ(csv_vue, csv);
     EXPECT_EQ(fichiers(), (std::vector<std::string>{"PhysiqueChimie_20240305-0807.txt",
                                                     "repartition_20240305-0807.csv"}));
-    EXPECT_NE(lire(dossier_ / texte).find("\nDate : 05/03/2024 08:07:09\n"), std::string::npos);
+    EXPECT_NE(support::lire_fichier(dossier_ / texte).find("\nDate : 05/03/2024 08:07:09\n"),
+              std::string::npos);
 }
 
 TEST_F(Ecriture, ValeurErroneeRienNEstEcritEtLAncienFichierReste) {
@@ -232,9 +224,9 @@ TEST_F(Ecriture, ValeurErroneeRienNEstEcritEtLAncienFichierReste) {
             EXPECT_EQ(flux.str(), "");
 
             const fs::path cible = dossier_ / "rapport";
-            ecrire(cible, "rapport précédent");
+            support::ecrire_fichier(cible, "rapport précédent");
             EXPECT_THROW(e.fichier(solutions_, cible, ""), moteur::Erreur);
-            EXPECT_EQ(lire(cible), "rapport précédent");
+            EXPECT_EQ(support::lire_fichier(cible), "rapport précédent");
             // The report fails before the writer creates a missing folder.
             EXPECT_THROW(e.fichier(solutions_, dossier_ / "nouveau" / "rapport", ""),
                          moteur::Erreur);
@@ -244,7 +236,7 @@ TEST_F(Ecriture, ValeurErroneeRienNEstEcritEtLAncienFichierReste) {
 }
 
 TEST_F(Ecriture, DossierImpossibleLeveLErreur) {
-    ecrire(dossier_ / "fichier", "pas un dossier");
+    support::ecrire_fichier(dossier_ / "fichier", "pas un dossier");
     for (const auto& e : ecrivains()) {
         // The parent of the path is a regular file.
         EXPECT_THROW(e.fichier(solutions_, dossier_ / "fichier" / "rapport", ""), moteur::Erreur);
@@ -252,20 +244,20 @@ TEST_F(Ecriture, DossierImpossibleLeveLErreur) {
         fs::create_directory(dossier_ / "un_dossier");
         EXPECT_THROW(e.fichier(solutions_, dossier_ / "un_dossier", ""), moteur::Erreur);
     }
-    EXPECT_EQ(lire(dossier_ / "fichier"), "pas un dossier");
+    EXPECT_EQ(support::lire_fichier(dossier_ / "fichier"), "pas un dossier");
     EXPECT_EQ(fichiers(), (std::vector<std::string>{"fichier", "un_dossier"}));
 }
 
 TEST_F(Ecriture, DossierEnLectureSeule) {
     if (!sans_droits_speciaux()) GTEST_SKIP() << "root ignore les droits d'écriture";
     const fs::path cible = dossier_ / "rapport";
-    ecrire(cible, "rapport précédent");
+    support::ecrire_fichier(cible, "rapport précédent");
     fs::permissions(dossier_,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     for (const auto& e : ecrivains())
         EXPECT_THROW(e.fichier(solutions_, cible, ""), moteur::Erreur) << e.nom;
-    EXPECT_EQ(lire(cible), "rapport précédent");
+    EXPECT_EQ(support::lire_fichier(cible), "rapport précédent");
 }
 
 TEST_F(Ecriture, FluxQuiEchoueEnCours) {

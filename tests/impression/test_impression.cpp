@@ -13,22 +13,12 @@
 #include "moteur/chargement.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lire(const fs::path& chemin) {
-    std::ifstream flux(chemin, std::ios::binary);
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
-}
-
-void ecrire(const fs::path& chemin, const std::string& contenu) {
-    std::ofstream(chemin, std::ios::binary) << contenu;
-}
 
 // How often `motif` occurs in `texte`.
 std::size_t occurrences(const std::string& texte, const std::string& motif) {
@@ -224,16 +214,16 @@ TEST_F(Impression, RechercheSansSolution) {
 
 TEST_F(Impression, FichierRemplaceOuIntactSurEchec) {
     const fs::path cible = dossier_ / "repartition.pdf";
-    ecrire(cible, "ancien");
+    support::ecrire_fichier(cible, "ancien");
     impression::sauvegarder_pdf(cible, repartitions());
-    EXPECT_EQ(lire(cible).substr(0, 5), "%PDF-");
+    EXPECT_EQ(support::lire_fichier(cible).substr(0, 5), "%PDF-");
     EXPECT_EQ(fichiers(), std::vector<std::string>{"repartition.pdf"});
 
     // The parent of the path is a regular file.
     EXPECT_THROW(impression::sauvegarder_pdf(cible / "x.pdf", repartitions()), moteur::Erreur);
 
     // The disk fills up while the file is written: a file size limit stops even root.
-    ecrire(cible, "ancien");
+    support::ecrire_fichier(cible, "ancien");
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit avant{};
     getrlimit(RLIMIT_FSIZE, &avant);
@@ -243,6 +233,6 @@ TEST_F(Impression, FichierRemplaceOuIntactSurEchec) {
     EXPECT_THROW(impression::sauvegarder_pdf(cible, repartitions()), moteur::Erreur);
     setrlimit(RLIMIT_FSIZE, &avant);
     std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_EQ(lire(cible), "ancien");
+    EXPECT_EQ(support::lire_fichier(cible), "ancien");
     EXPECT_EQ(fichiers(), std::vector<std::string>{"repartition.pdf"});
 }

@@ -20,6 +20,7 @@
 #include "interface/fenetre_principale.h"
 #include "interface/ouverture_fenetres.h"
 #include "outils.h"
+#include "support/fichiers.h"
 
 // Constraints windows opened from a main window that started on a document of the test.
 class TestContraintes : public TestFenetre {
@@ -107,17 +108,11 @@ class TestContraintes : public TestFenetre {
 
     // The delivered document's text.
     static std::string document_livre() {
-        std::ifstream fichier(donnees("../../data/preferences_defaut.json"), std::ios::binary);
-        std::stringstream texte;
-        texte << fichier.rdbuf();
-        return texte.str();
+        return support::lire_fichier(donnees("../../data/preferences_defaut.json"));
     }
 
     static std::string lire(const std::filesystem::path& fichier) {
-        std::ifstream flux(fichier, std::ios::binary);
-        std::stringstream texte;
-        texte << flux.rdbuf();
-        return texte.str();
+        return support::lire_fichier(fichier);
     }
 
     // The button of `fenetre` that carries `texte`, or nullptr.

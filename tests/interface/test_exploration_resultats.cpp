@@ -24,6 +24,7 @@
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "outils.h"
+#include "support/fichiers.h"
 
 namespace {
 
@@ -69,13 +70,6 @@ class ExplorationResultats : public TestFenetre {
     // The cell of the detail table: the solution shown, teacher row, level column.
     static int detail(const FenetreResultats& f, int ligne, int niveau) {
         return f.tree->topLevelItem(ligne)->text(1 + niveau).toInt();
-    }
-
-    static std::string lire(const std::filesystem::path& chemin) {
-        std::ifstream flux(chemin, std::ios::binary);
-        std::ostringstream contenu;
-        contenu << flux.rdbuf();
-        return contenu.str();
     }
 
     moteur::ContraintesUtilisateur contraintes;
@@ -245,7 +239,7 @@ TEST_F(ExplorationResultats, ExportsDeLaVue) {
     f->exporter_txt();
     f->exporter_csv();
     const std::string nombre = nombres::entier(f->vue.size());
-    const std::string texte = lire(txt), tableur = lire(csv);
+    const std::string texte = support::lire_fichier(txt), tableur = support::lire_fichier(csv);
     EXPECT_NE(texte.find("\nTri : Heures supplémentaires les mieux réparties\n"
                          "Fixé : C, 1 groupe(s) de 4e\n\n"),
               std::string::npos)
@@ -260,7 +254,8 @@ TEST_F(ExplorationResultats, ExportsDeLaVue) {
     f->trier(moteur::Tri::canonique);
     dialogues.fichiers = {QString::fromStdString(txt.string())};
     f->exporter_txt();
-    EXPECT_EQ(lire(txt).find("Tri :"), std::string::npos);
-    EXPECT_NE(lire(txt).find("Nombre total de solutions : " + std::to_string(toutes.size())),
+    EXPECT_EQ(support::lire_fichier(txt).find("Tri :"), std::string::npos);
+    EXPECT_NE(support::lire_fichier(txt).find("Nombre total de solutions : " +
+                                              std::to_string(toutes.size())),
               std::string::npos);
 }

@@ -20,13 +20,6 @@ namespace {
 
 class FenetreContraintesTest : public TestContraintes {
   protected:
-    static std::string document_livre() {
-        std::ifstream fichier(donnees("../../data/preferences_defaut.json"), std::ios::binary);
-        std::stringstream texte;
-        texte << fichier.rdbuf();
-        return texte.str();
-    }
-
     static QPushButton* bouton(QWidget* fenetre, const char* texte) {
         for (auto* b : fenetre->findChildren<QPushButton*>())
             if (b->text() == QString::fromUtf8(texte)) return b;

@@ -15,6 +15,7 @@
 #include "interface/style.h"
 #include "moteur/chargement.h"
 #include "outils.h"
+#include "support/fichiers.h"
 
 namespace {
 
@@ -57,13 +58,6 @@ class FenetreResultatsTest : public TestFenetre {
     void aller(FenetreResultats& f, const QString& texte) {
         f.entry_index->setText(texte);
         QTest::mouseClick(f.btn_aller, Qt::LeftButton);
-    }
-
-    static std::string lire(const std::filesystem::path& chemin) {
-        std::ifstream flux(chemin, std::ios::binary);
-        std::ostringstream contenu;
-        contenu << flux.rdbuf();
-        return contenu.str();
     }
 
     DialoguesScriptes dialogues;
@@ -210,13 +204,14 @@ TEST_F(FenetreResultatsTest, ExporterToutesLesSolutions) {
         << dialogue_txt.nom_propose.toStdString();
     EXPECT_TRUE(dialogue_txt.nom_propose.endsWith(".txt"));
     EXPECT_EQ(dialogues.appels[1].texte, QString::fromUtf8("Export terminé : rapport.txt"));
-    EXPECT_NE(lire(txt).find("Nombre total de solutions : 150"), std::string::npos);
+    EXPECT_NE(support::lire_fichier(txt).find("Nombre total de solutions : 150"),
+              std::string::npos);
 
     f->exporter_csv();
     EXPECT_EQ(dialogues.appels[2].titre, "Exporter en CSV");
     EXPECT_EQ(dialogues.appels[2].types[0].motif, "*.csv");
     EXPECT_EQ(dialogues.appels[3].texte, QString::fromUtf8("Export terminé : rapport.csv"));
-    const std::string contenu = lire(csv);
+    const std::string contenu = support::lire_fichier(csv);
     EXPECT_NE(contenu.find("SOLUTION 150\r\n"), std::string::npos);
 
     // Cancelled: nothing written, no message.

@@ -12,6 +12,7 @@
 #include "interface/fenetre_resultats.h"
 #include "moteur/chargement.h"
 #include "outils.h"
+#include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
 namespace {
@@ -42,13 +43,6 @@ class ImpressionResultats : public TestFenetre {
         for (auto* b : fenetre->findChildren<QPushButton*>())
             if (b->text() == texte) return b;
         return nullptr;
-    }
-
-    static std::string lire(const std::filesystem::path& chemin) {
-        std::ifstream flux(chemin, std::ios::binary);
-        std::ostringstream contenu;
-        contenu << flux.rdbuf();
-        return contenu.str();
     }
 
     // What the page of the third solution says, whatever prints it.
@@ -142,11 +136,11 @@ TEST_F(ImpressionResultats, ExportPdfRateLaisseLAncienFichier) {
     EXPECT_TRUE(
         dialogues.dernier().texte.startsWith(QString::fromUtf8("Erreur lors de l'export : ")));
     EXPECT_TRUE(fenetre->isVisible());
-    EXPECT_EQ(lire(fichier), "x");
+    EXPECT_EQ(support::lire_fichier(fichier), "x");
 
     // The same path again, now writable: the earlier file is replaced whole.
     fenetre->exporter_pdf();
-    EXPECT_EQ(lire(ancien).substr(0, 5), "%PDF-");
+    EXPECT_EQ(support::lire_fichier(ancien).substr(0, 5), "%PDF-");
     std::vector<std::string> noms;
     for (const auto& entree : std::filesystem::directory_iterator(dossier))
         noms.push_back(entree.path().filename().string());
