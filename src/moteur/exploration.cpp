@@ -10,6 +10,7 @@
 
 #include "moteur/comptes_fixes.h"
 #include "moteur/erreur.h"
+#include "moteur/table_comptes.h"
 
 namespace moteur {
 
@@ -157,78 +158,12 @@ struct CodageVecteur {
 };
 
 struct HachageCle {
-    std::size_t operator()(std::uint64_t cle) const {
-        // splitmix64's finaliser: neighbouring remainders spread over the table.
-        cle ^= cle >> 30;
-        cle *= 0xbf58476d1ce4e5b9ull;
-        cle ^= cle >> 27;
-        cle *= 0x94d049bb133111ebull;
-        cle ^= cle >> 31;
-        return static_cast<std::size_t>(cle);
-    }
     std::size_t operator()(const Reste& r) const {
         std::size_t h = 0;
         for (std::int64_t v : r)
             h = (h * 1000003u) ^ (static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull);
         return h;
     }
-};
-
-// Values by packed key: open addressing with linear probing, kept at most half full. Each key
-// sits beside its value, so that a look-up costs one cache miss, not two: the walks are bound
-// by these look-ups.
-template <typename V>
-class CarteEntiere {
-  public:
-    CarteEntiere() { reserver(16); }
-
-    V* chercher(std::uint64_t cle) {
-        for (std::size_t i = HachageCle{}(cle)&masque_;; i = (i + 1) & masque_) {
-            if (cases_[i].cle == cle) return &cases_[i].valeur;
-            if (cases_[i].cle == VIDE) return nullptr;
-        }
-    }
-    // The value under `cle`, added as V{} when absent (then `nouveau` is set).
-    V& case_de(std::uint64_t cle, bool& nouveau) {
-        if ((taille_ + 1) * 2 > cases_.size()) reserver(cases_.size() * 2);
-        std::size_t i = HachageCle{}(cle)&masque_;
-        while (cases_[i].cle != cle && cases_[i].cle != VIDE) i = (i + 1) & masque_;
-        nouveau = cases_[i].cle == VIDE;
-        if (nouveau) {
-            cases_[i].cle = cle;
-            cases_[i].valeur = V{};
-            ++taille_;
-        }
-        return cases_[i].valeur;
-    }
-    template <typename F>
-    void pour_chaque(F&& f) {
-        for (Case& c : cases_)
-            if (c.cle != VIDE) f(c.cle, c.valeur);
-    }
-
-  private:
-    static constexpr std::uint64_t VIDE = std::numeric_limits<std::uint64_t>::max();
-
-    struct Case {
-        std::uint64_t cle = VIDE;
-        V valeur{};
-    };
-
-    void reserver(std::size_t places) {
-        std::vector<Case> anciennes = std::move(cases_);
-        cases_.clear();
-        cases_.resize(places);
-        masque_ = places - 1;
-        taille_ = 0;
-        bool nouveau = false;
-        for (Case& c : anciennes)
-            if (c.cle != VIDE) case_de(c.cle, nouveau) = std::move(c.valeur);
-    }
-
-    std::vector<Case> cases_;
-    std::size_t masque_ = 0;
-    std::size_t taille_ = 0;
 };
 
 // The same for remainders kept as they are.

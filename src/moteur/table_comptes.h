@@ -9,63 +9,80 @@
 
 namespace moteur {
 
-// Counts by state while a table of the search's count is gathered, for states packed into one
-// integer below 2^63: open addressing with linear probing. `Compte` is the count's type.
-template <typename Compte>
-class TableComptes {
+// splitmix64's finaliser: neighbouring states spread over a hash table.
+inline std::uint64_t melanger(std::uint64_t cle) {
+    cle ^= cle >> 30;
+    cle *= 0xbf58476d1ce4e5b9ull;
+    cle ^= cle >> 27;
+    cle *= 0x94d049bb133111ebull;
+    cle ^= cle >> 31;
+    return cle;
+}
+
+// Values by state packed into one integer below 2^63 (the count of each state while a table is
+// gathered, a walk's memory): open addressing with linear probing, kept at most half full.
+// Each key sits beside its value, so that a look-up costs one cache miss, not two.
+template <typename V>
+class CarteEntiere {
   public:
-    using Cle = std::uint64_t;
+    CarteEntiere() { reserver(16); }
 
-    TableComptes() { reserver(16); }
-
-    // The count under `cle`, added as 0 when absent. The reference holds until the next call.
-    Compte& case_de(Cle cle) {
-        if ((taille_ + 1) * 2 > cles_.size()) reserver(cles_.size() * 2);
-        std::size_t i = position(cle);
-        while (cles_[i] != cle && cles_[i] != VIDE) i = (i + 1) & masque_;
-        if (cles_[i] == VIDE) {
-            cles_[i] = cle;
-            valeurs_[i] = 0;
+    V* chercher(std::uint64_t cle) {
+        for (std::size_t i = static_cast<std::size_t>(melanger(cle)) & masque_;;
+             i = (i + 1) & masque_) {
+            if (cases_[i].cle == cle) return &cases_[i].valeur;
+            if (cases_[i].cle == VIDE) return nullptr;
+        }
+    }
+    // The value under `cle`, added as V{} when absent (then `nouveau` is set).
+    V& case_de(std::uint64_t cle, bool& nouveau) {
+        if ((taille_ + 1) * 2 > cases_.size()) reserver(cases_.size() * 2);
+        std::size_t i = static_cast<std::size_t>(melanger(cle)) & masque_;
+        while (cases_[i].cle != cle && cases_[i].cle != VIDE) i = (i + 1) & masque_;
+        nouveau = cases_[i].cle == VIDE;
+        if (nouveau) {
+            cases_[i].cle = cle;
+            cases_[i].valeur = V{};
             ++taille_;
         }
-        return valeurs_[i];
+        return cases_[i].valeur;
     }
-
+    V& case_de(std::uint64_t cle) {
+        bool nouveau = false;
+        return case_de(cle, nouveau);
+    }
+    template <typename F>
+    void pour_chaque(F&& f) {
+        for (Case& c : cases_)
+            if (c.cle != VIDE) f(c.cle, c.valeur);
+    }
     template <typename F>
     void pour_chaque(F&& f) const {
-        for (std::size_t i = 0; i < cles_.size(); ++i)
-            if (cles_[i] != VIDE) f(cles_[i], valeurs_[i]);
+        for (const Case& c : cases_)
+            if (c.cle != VIDE) f(c.cle, c.valeur);
     }
-
     std::size_t size() const { return taille_; }
 
   private:
-    static constexpr Cle VIDE = std::numeric_limits<Cle>::max();
+    static constexpr std::uint64_t VIDE = std::numeric_limits<std::uint64_t>::max();
 
-    std::size_t position(Cle cle) const {
-        // splitmix64's finaliser: neighbouring states spread over the table.
-        cle ^= cle >> 30;
-        cle *= 0xbf58476d1ce4e5b9ull;
-        cle ^= cle >> 27;
-        cle *= 0x94d049bb133111ebull;
-        cle ^= cle >> 31;
-        return static_cast<std::size_t>(cle) & masque_;
-    }
+    struct Case {
+        std::uint64_t cle = VIDE;
+        V valeur{};
+    };
 
     void reserver(std::size_t places) {
-        std::vector<Cle> anciennes_cles = std::move(cles_);
-        std::vector<Compte> anciennes_valeurs = std::move(valeurs_);
-        cles_.assign(places, VIDE);
-        valeurs_.assign(places, Compte(0));
+        std::vector<Case> anciennes = std::move(cases_);
+        cases_.clear();
+        cases_.resize(places);
         masque_ = places - 1;
         taille_ = 0;
-        for (std::size_t i = 0; i < anciennes_cles.size(); ++i)
-            if (anciennes_cles[i] != VIDE)
-                case_de(anciennes_cles[i]) = std::move(anciennes_valeurs[i]);
+        bool nouveau = false;
+        for (Case& c : anciennes)
+            if (c.cle != VIDE) case_de(c.cle, nouveau) = std::move(c.valeur);
     }
 
-    std::vector<Cle> cles_;
-    std::vector<Compte> valeurs_;
+    std::vector<Case> cases_;
     std::size_t masque_ = 0;
     std::size_t taille_ = 0;
 };

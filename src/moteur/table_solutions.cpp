@@ -59,7 +59,7 @@ struct CodeEntier {
     template <typename Compte>
     using Table = TableTriee<Compte>;
     template <typename Compte>
-    using Accumulateur = TableComptes<Compte>;
+    using Accumulateur = CarteEntiere<Compte>;
     std::vector<std::uint64_t> poids;     // per level
     std::vector<std::int64_t> bases;      // groups to cover + 1, per level
     std::vector<std::vector<Cle>> codes;  // per teacher and assignment
