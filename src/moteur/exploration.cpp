@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "moteur/base_mixte.h"
 #include "moteur/comptes_fixes.h"
 #include "moteur/erreur.h"
 #include "moteur/table_comptes.h"
@@ -130,27 +131,7 @@ class Capacites {
 
 // Remainders packed into one integer (mixed radix over the groups to cover), when that fits in
 // 63 bits; otherwise kept as they are.
-struct CodageEntier {
-    using Cle = std::uint64_t;
-    std::vector<std::uint64_t> poids;
-
-    static std::optional<CodageEntier> pour(const Reste& effectifs) {
-        CodageEntier c;
-        std::uint64_t produit = 1;
-        for (std::int64_t e : effectifs) {
-            c.poids.push_back(produit);
-            if (__builtin_mul_overflow(produit, static_cast<std::uint64_t>(e) + 1, &produit) ||
-                produit >= (std::uint64_t{1} << 63))
-                return std::nullopt;
-        }
-        return c;
-    }
-    Cle cle(const Reste& r) const {
-        std::uint64_t c = 0;
-        for (std::size_t n = 0; n < r.size(); ++n) c += static_cast<std::uint64_t>(r[n]) * poids[n];
-        return c;
-    }
-};
+using CodageEntier = BaseMixte;
 
 struct CodageVecteur {
     using Cle = Reste;

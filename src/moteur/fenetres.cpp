@@ -44,28 +44,16 @@ bool ReserveEnOctets::contient(std::uint64_t reste) const {
 }
 
 bool Departement::convient(const DonneesSolutions& d) {
-    if (d.effectifs.size() > 8) return false;
-    std::uint64_t produit = 1;
-    for (std::int64_t e : d.effectifs) {
-        if (e < 0 || e > 127) return false;
-        if (__builtin_mul_overflow(produit, static_cast<std::uint64_t>(e) + 1, &produit) ||
-            produit >= (std::uint64_t{1} << 63))
-            return false;
-    }
-    return true;
+    return d.effectifs.size() <= 8 &&
+           std::all_of(d.effectifs.begin(), d.effectifs.end(),
+                       [](std::int64_t e) { return 0 <= e && e <= 127; }) &&
+           BaseMixte::pour(d.effectifs);
 }
 
-Departement::Departement(const DonneesSolutions& d) : nb_niveaux(d.effectifs.size()) {
-    const std::size_t l = nb_niveaux;
+Departement::Departement(const DonneesSolutions& d) : BaseMixte(*BaseMixte::pour(d.effectifs)) {
+    const std::size_t l = d.effectifs.size();
     hauts = l == 8 ? BITS_HAUTS : BITS_HAUTS & ((std::uint64_t{1} << (8 * l)) - 1);
     effectifs = paquet(d.effectifs);
-    std::uint64_t produit = 1;
-    for (std::size_t n = 0; n < l; ++n) {
-        poids_cles.push_back(produit);
-        bases.push_back(static_cast<std::uint64_t>(d.effectifs[n]) + 1);
-        produit *= bases.back();
-    }
-    cle_effectifs = cle(d.effectifs);
     for (const auto& liste : d.affectations) {
         auto& c = codes.emplace_back();
         auto& p = paquets.emplace_back();
@@ -74,20 +62,14 @@ Departement::Departement(const DonneesSolutions& d) : nb_niveaux(d.effectifs.siz
             p.push_back(paquet(a));
         }
     }
-    const std::vector<std::int64_t> poids = poids_heures(d);
-    for (const Capacite& c : capacites_avant(d, poids)) reserves.emplace_back(c, hauts, poids);
-}
-
-std::uint64_t Departement::cle(const std::vector<std::int64_t>& sommes) const {
-    std::uint64_t c = 0;
-    for (std::size_t n = 0; n < nb_niveaux; ++n)
-        c += static_cast<std::uint64_t>(sommes[n]) * poids_cles[n];
-    return c;
+    const std::vector<std::int64_t> poids_niveaux = poids_heures(d);
+    for (const Capacite& c : capacites_avant(d, poids_niveaux))
+        reserves.emplace_back(c, hauts, poids_niveaux);
 }
 
 std::uint64_t Departement::paquet_de_cle(std::uint64_t cle) const {
     std::uint64_t p = 0;
-    for (std::size_t n = 0; n < nb_niveaux; ++n) p |= ((cle / poids_cles[n]) % bases[n]) << (8 * n);
+    for (std::size_t n = 0; n < poids.size(); ++n) p |= chiffre(cle, n) << (8 * n);
     return p;
 }
 

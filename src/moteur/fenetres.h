@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "moteur/base_mixte.h"
 #include "moteur/capacites.h"
 #include "moteur/table_comptes.h"
 #include "moteur/table_solutions.h"
@@ -50,19 +51,14 @@ class ReserveEnOctets {
 
 // A department as the windows see it. Its data must be normalised: each teacher's assignments
 // sorted, without repeats, none beyond a level's groups, none empty.
-struct Departement {
+struct Departement : BaseMixte {
     // Up to 8 levels of at most 127 groups, with keys below 2^63.
     static bool convient(const DonneesSolutions& d);
     explicit Departement(const DonneesSolutions& d);
 
-    std::uint64_t cle(const std::vector<std::int64_t>& sommes) const;
     // The packed sums of a key.
     std::uint64_t paquet_de_cle(std::uint64_t cle) const;
 
-    std::size_t nb_niveaux = 0;
-    std::vector<std::uint64_t> poids_cles;  // per level
-    std::vector<std::uint64_t> bases;       // groups to cover + 1, per level
-    std::uint64_t cle_effectifs = 0;
     std::uint64_t effectifs = 0;                      // packed
     std::uint64_t hauts = 0;                          // the high bit of each level's byte
     std::vector<std::vector<std::uint64_t>> codes;    // key of each teacher's assignments

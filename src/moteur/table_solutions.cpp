@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "moteur/base_mixte.h"
 #include "moteur/capacites.h"
 #include "moteur/comptes_fixes.h"
 #include "moteur/fenetres.h"
@@ -54,16 +55,13 @@ template <typename Cle, typename Compte>
 constexpr std::uint64_t OCTETS_ENTREE = sizeof(Cle) + sizeof(Compte) +
                                         (std::is_same_v<Compte, Nombre> ? 32 : 0);
 
-struct CodeEntier {
+struct CodeEntier : BaseMixte {
     using Cle = std::uint64_t;
     template <typename Compte>
     using Table = TableTriee<Compte>;
     template <typename Compte>
     using Accumulateur = CarteEntiere<Compte>;
-    std::vector<std::uint64_t> poids;     // per level
-    std::vector<std::int64_t> bases;      // groups to cover + 1, per level
     std::vector<std::vector<Cle>> codes;  // per teacher and assignment
-    Cle cle_effectifs = 0;
 
     Cle zero() const { return 0; }
     Cle ajouter(Cle cle, std::size_t j, std::size_t a, const std::vector<std::int64_t>&) const {
@@ -73,8 +71,7 @@ struct CodeEntier {
     Cle complement(Cle cle, const std::vector<std::int64_t>&) const { return cle_effectifs - cle; }
     void decoder(Cle cle, std::vector<std::int64_t>& sommes) const {
         for (std::size_t n = 0; n < sommes.size(); ++n)
-            sommes[n] =
-                static_cast<std::int64_t>((cle / poids[n]) % static_cast<std::uint64_t>(bases[n]));
+            sommes[n] = static_cast<std::int64_t>(chiffre(cle, n));
     }
     template <typename Compte>
     static Table<Compte> unite() {
@@ -200,26 +197,15 @@ bool vide_d_emblee(const DonneesSolutions& d) {
     return false;
 }
 
-// Mixed radix over the groups to cover, when the product stays below 2^63.
+// Keys in mixed radix over the groups to cover, when they fit.
 std::optional<CodeEntier> code_entier(const DonneesSolutions& d) {
+    const std::optional<BaseMixte> base = BaseMixte::pour(d.effectifs);
+    if (!base) return std::nullopt;
     CodeEntier code;
-    std::uint64_t produit = 1;
-    for (std::int64_t e : d.effectifs) {
-        code.poids.push_back(produit);
-        code.bases.push_back(e + 1);
-        code.cle_effectifs += static_cast<std::uint64_t>(e) * produit;
-        if (__builtin_mul_overflow(produit, static_cast<std::uint64_t>(e) + 1, &produit) ||
-            produit >= (std::uint64_t{1} << 63))
-            return std::nullopt;
-    }
+    static_cast<BaseMixte&>(code) = *base;
     for (const auto& liste : d.affectations) {
         auto& codes = code.codes.emplace_back();
-        for (const auto& a : liste) {
-            std::uint64_t c = 0;
-            for (std::size_t n = 0; n < a.size(); ++n)
-                c += static_cast<std::uint64_t>(a[n]) * code.poids[n];
-            codes.push_back(c);
-        }
+        for (const auto& a : liste) codes.push_back(code.cle(a));
     }
     return code;
 }
