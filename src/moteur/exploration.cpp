@@ -6,7 +6,6 @@
 #include <queue>
 #include <stdexcept>
 #include <type_traits>
-#include <unordered_map>
 
 #include "moteur/base_mixte.h"
 #include "moteur/comptes_fixes.h"
@@ -136,37 +135,6 @@ using CodageEntier = BaseMixte;
 struct CodageVecteur {
     using Cle = Reste;
     const Cle& cle(const Reste& r) const { return r; }
-};
-
-struct HachageCle {
-    std::size_t operator()(const Reste& r) const {
-        std::size_t h = 0;
-        for (std::int64_t v : r)
-            h = (h * 1000003u) ^ (static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull);
-        return h;
-    }
-};
-
-// The same for remainders kept as they are.
-template <typename V>
-class CarteVecteur {
-  public:
-    V* chercher(const Reste& cle) {
-        auto it = carte_.find(cle);
-        return it == carte_.end() ? nullptr : &it->second;
-    }
-    V& case_de(const Reste& cle, bool& nouveau) {
-        auto [it, insere] = carte_.try_emplace(cle);
-        nouveau = insere;
-        return it->second;
-    }
-    template <typename F>
-    void pour_chaque(F&& f) {
-        for (auto& [cle, v] : carte_) f(cle, v);
-    }
-
-  private:
-    std::unordered_map<Reste, V, HachageCle> carte_;
 };
 
 template <typename Codage, typename V>

@@ -120,21 +120,35 @@ class TableTriee {
 };
 
 // The same for states kept as vectors, when they do not pack into one integer.
-template <typename Compte>
-class TableComptesVecteurs {
+template <typename V>
+class CarteVecteur {
   public:
     using Cle = std::vector<std::int64_t>;
 
-    const Compte* chercher(const Cle& cle) const {
-        auto it = table_.find(cle);
-        return it == table_.end() ? nullptr : &it->second;
+    V* chercher(const Cle& cle) {
+        auto it = carte_.find(cle);
+        return it == carte_.end() ? nullptr : &it->second;
     }
-    Compte& case_de(const Cle& cle) { return table_[cle]; }
+    const V* chercher(const Cle& cle) const {
+        auto it = carte_.find(cle);
+        return it == carte_.end() ? nullptr : &it->second;
+    }
+    // The value under `cle`, added as V{} when absent (then `nouveau` is set).
+    V& case_de(const Cle& cle, bool& nouveau) {
+        auto [it, insere] = carte_.try_emplace(cle);
+        nouveau = insere;
+        return it->second;
+    }
+    V& case_de(const Cle& cle) { return carte_[cle]; }
+    template <typename F>
+    void pour_chaque(F&& f) {
+        for (auto& [cle, v] : carte_) f(cle, v);
+    }
     template <typename F>
     void pour_chaque(F&& f) const {
-        for (const auto& [cle, n] : table_) f(cle, n);
+        for (const auto& [cle, v] : carte_) f(cle, v);
     }
-    std::size_t size() const { return table_.size(); }
+    std::size_t size() const { return carte_.size(); }
 
   private:
     struct Hachage {
@@ -145,7 +159,7 @@ class TableComptesVecteurs {
             return h;
         }
     };
-    std::unordered_map<Cle, Compte, Hachage> table_;
+    std::unordered_map<Cle, V, Hachage> carte_;
 };
 
 }  // namespace moteur

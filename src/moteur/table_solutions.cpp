@@ -95,9 +95,9 @@ struct CodeEntier : BaseMixte {
 struct CodeVecteur {
     using Cle = std::vector<std::int64_t>;
     template <typename Compte>
-    using Table = TableComptesVecteurs<Compte>;
+    using Table = CarteVecteur<Compte>;
     template <typename Compte>
-    using Accumulateur = TableComptesVecteurs<Compte>;
+    using Accumulateur = CarteVecteur<Compte>;
     std::vector<std::int64_t> effectifs;
 
     Cle zero() const { return Cle(effectifs.size(), 0); }
