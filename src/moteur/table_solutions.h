@@ -18,14 +18,15 @@ struct DonneesSolutions {
     std::vector<std::string> enseignants;
     std::vector<std::vector<std::vector<std::int64_t>>> affectations;
     // Hours of one group, per level, and each teacher's service (HP, HSA): what the sorting
-    // criteria weigh. Empty when the caller does not sort.
+    // criteria weigh, and the hours bound the count prunes with. May be empty: the count is the
+    // same, only slower on departments with levels of different hours.
     std::vector<double> heures;
     std::vector<std::pair<double, double>> services;
 };
 
 // The most work the count may take before the search is refused (Erreur) rather than left to
 // run for minutes or to exhaust memory: steps through the tables and bytes of the tables. The
-// heaviest benchmark department takes about 22 million steps and 20 MB.
+// heaviest benchmark department counted takes about 110 million steps and 130 MB.
 struct LimitesComptage {
     std::uint64_t etapes = 2'000'000'000;
     std::uint64_t octets = std::uint64_t{1} << 30;
