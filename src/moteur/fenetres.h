@@ -10,6 +10,7 @@
 
 #include "moteur/base_mixte.h"
 #include "moteur/capacites.h"
+#include "moteur/grandes_pages.h"
 #include "moteur/table_comptes.h"
 #include "moteur/table_solutions.h"
 #include "moteur/travail_comptage.h"
@@ -23,11 +24,12 @@
 // sequential sweeps and stays in cache, and it comes out sorted.
 namespace moteur::fenetres {
 
-// Packed keys gathered at a time: values held in cache (256 KiB of them, 4 to 32 Ki values).
+// Packed keys gathered at a time: values held in the second-level cache (512 KiB of them, 4 to
+// 64 Ki values).
 template <typename Valeur>
 constexpr std::uint64_t TAILLE_FENETRE =
-    std::clamp<std::uint64_t>(std::bit_floor((std::uint64_t{1} << 18) / sizeof(Valeur)),
-                              std::uint64_t{1} << 12, std::uint64_t{1} << 15);
+    std::clamp<std::uint64_t>(std::bit_floor((std::uint64_t{1} << 19) / sizeof(Valeur)),
+                              std::uint64_t{1} << 12, std::uint64_t{1} << 16);
 
 // Counts below 128 packed one byte per level. With the room left per level packed the same way
 // and every byte's high bit set, whether each count of an assignment fits is one subtraction:
@@ -35,6 +37,9 @@ constexpr std::uint64_t TAILLE_FENETRE =
 constexpr std::uint64_t BITS_HAUTS = 0x8080808080808080ull;
 
 std::uint64_t paquet(const std::vector<std::int64_t>& valeurs);
+
+// The packed sum of each entry of a table, in the table's order.
+using Sommes = VecteurGrandesPages<std::uint64_t>;
 
 // What the teachers before some depth can take, for groups packed one byte per level.
 class ReserveEnOctets {
@@ -69,6 +74,20 @@ struct Departement : BaseMixte {
 // The window and its bookkeeping, kept from one table to the next.
 template <typename Valeur>
 struct Atelier {
+    // One entry of the next table, with its packed sum and the room it leaves. Small values
+    // are copied beside the key (one load less in the inner loop), others pointed to.
+    struct Etat {
+        static constexpr bool copie = sizeof(Valeur) <= 16 && std::is_trivially_copyable_v<Valeur>;
+        std::uint64_t cle, marge, somme;
+        std::conditional_t<copie, Valeur, const Valeur*> valeur;
+        const Valeur& lue() const {
+            if constexpr (copie)
+                return valeur;
+            else
+                return *valeur;
+        }
+    };
+
     explicit Atelier(const Valeur& vide)
         : fenetre(TAILLE_FENETRE<Valeur>, vide),
           sommes(TAILLE_FENETRE<Valeur>, 0),
@@ -77,6 +96,7 @@ struct Atelier {
     std::vector<std::uint64_t> sommes;  // the packed sum of each key of the window
     // One bit per line of 8 values that received something: the gathering skips the rest.
     std::vector<std::uint64_t> lignes;
+    VecteurGrandesPages<Etat> etats;  // those of the table being read
 };
 
 // Table j of `dep` from `suivante` (table j + 1). `Regle` says what a value is:
@@ -87,25 +107,12 @@ struct Atelier {
 // memory of the tables already built, `octets_entree` that of one entry.
 template <typename Regle, typename Valeur = typename Regle::Valeur>
 bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<Valeur>& suivante,
-                       const std::vector<std::uint64_t>& sommes_suivante, TableTriee<Valeur>& table,
-                       std::vector<std::uint64_t>& sommes, Atelier<Valeur>& atelier,
-                       const Regle& regle, Travail& travail, std::uint64_t octets,
-                       std::uint64_t octets_entree) {
-    // One entry of the next table, with its packed sum and the room it leaves. Small values
-    // are copied beside the key (one load less in the inner loop), others pointed to.
-    constexpr bool copie = sizeof(Valeur) <= 16 && std::is_trivially_copyable_v<Valeur>;
-    using Porte = std::conditional_t<copie, Valeur, const Valeur*>;
-    struct Etat {
-        std::uint64_t cle, marge, somme;
-        Porte valeur;
-        const Valeur& lue() const {
-            if constexpr (copie)
-                return valeur;
-            else
-                return *valeur;
-        }
-    };
-    std::vector<Etat> etats;
+                       const Sommes& sommes_suivante, TableTriee<Valeur>& table, Sommes& sommes,
+                       Atelier<Valeur>& atelier, const Regle& regle, Travail& travail,
+                       std::uint64_t octets, std::uint64_t octets_entree) {
+    constexpr bool copie = Atelier<Valeur>::Etat::copie;
+    auto& etats = atelier.etats;
+    etats.clear();
     etats.reserve(suivante.size());
     suivante.pour_chaque([&](std::uint64_t cle, const Valeur& v) {
         const std::uint64_t somme = sommes_suivante[etats.size()];
@@ -139,7 +146,7 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
             std::size_t i = curseurs[a];
             etapes += 1;
             for (; i < n && etats[i].cle + code < fin; ++i) {
-                const Etat& e = etats[i];
+                const auto& e = etats[i];
                 if (((e.marge - d) & dep.hauts) != dep.hauts) continue;
                 const std::uint64_t place = e.cle + code - debut;
                 deborde |= regle.combiner(fenetre[place], e.lue(), j, a);
@@ -169,7 +176,7 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
         travail.memoire(octets + table.size() * octets_entree);
     }
     table.ajuster();
-    sommes.shrink_to_fit();
+    grandes_pages::ajuster(sommes);
     return true;
 }
 

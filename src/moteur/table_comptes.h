@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "moteur/grandes_pages.h"
+
 namespace moteur {
 
 // splitmix64's finaliser: neighbouring states spread over a hash table.
@@ -107,16 +109,16 @@ class TableTriee {
         for (std::size_t i = 0; i < cles_.size(); ++i) f(cles_[i], comptes_[i]);
     }
     std::size_t size() const { return cles_.size(); }
-    const std::vector<Cle>& cles() const { return cles_; }
-    const std::vector<Compte>& comptes() const { return comptes_; }
+    const VecteurGrandesPages<Cle>& cles() const { return cles_; }
+    const VecteurGrandesPages<Compte>& comptes() const { return comptes_; }
     void ajuster() {
-        cles_.shrink_to_fit();
-        comptes_.shrink_to_fit();
+        grandes_pages::ajuster(cles_);
+        grandes_pages::ajuster(comptes_);
     }
 
   private:
-    std::vector<Cle> cles_;
-    std::vector<Compte> comptes_;
+    VecteurGrandesPages<Cle> cles_;
+    VecteurGrandesPages<Compte> comptes_;
 };
 
 // The same for states kept as vectors, when they do not pack into one integer.

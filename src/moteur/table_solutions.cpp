@@ -257,7 +257,7 @@ class SourceRecherche final : public SourceExplorable,
         if constexpr (std::is_same_v<Code, CodeEntier>) {
             if (par_fenetres) {
                 dep_ = std::make_shared<const fenetres::Departement>(d_);
-                std::vector<std::uint64_t> sommes;
+                fenetres::Sommes sommes;
                 for (const std::uint64_t cle : tables_[complet_depuis_]->cles())
                     sommes.push_back(dep_->paquet_de_cle(cle));
                 deborde = !construire_par_fenetres(complet_depuis_, std::move(sommes));
@@ -367,9 +367,9 @@ class SourceRecherche final : public SourceExplorable,
 
     // The tables below depth `depuis`, gathered window by window from tables_[depuis], whose
     // entries have the packed sums `sommes`. False when a count overflows.
-    bool construire_par_fenetres(std::size_t depuis, std::vector<std::uint64_t> sommes) {
+    bool construire_par_fenetres(std::size_t depuis, fenetres::Sommes sommes) {
         fenetres::Atelier<Compte> atelier(Compte(0));
-        std::vector<std::uint64_t> sommes_suivantes;
+        fenetres::Sommes sommes_suivantes;
         const RegleComptes<Compte> regle;
         for (std::size_t j = depuis; j-- > 0;) {
             Table table;
@@ -472,7 +472,7 @@ class SourceRecherche final : public SourceExplorable,
     // search shares those of the teachers up to the first one that lost assignments.
     struct TablesAvant {
         std::vector<std::shared_ptr<const TableTriee<Compte>>> tables;
-        std::vector<std::shared_ptr<const std::vector<std::uint64_t>>> sommes;
+        std::vector<std::shared_ptr<const fenetres::Sommes>> sommes;
     };
     mutable std::shared_ptr<TablesAvant> tables_avant_;
     mutable std::optional<std::vector<std::vector<Nombre>>> par_affectation_;
@@ -519,7 +519,7 @@ std::shared_ptr<const ListeSolutions::Source> SourceRecherche<Code, Compte>::res
             source->avant_ = capacites_avant(source->d_, source->poids_);
             source->dep_ = std::make_shared<const fenetres::Departement>(source->d_);
             source->tables_ = tables_;
-            std::vector<std::uint64_t> sommes;
+            fenetres::Sommes sommes;
             for (const std::uint64_t cle : tables_[dernier]->cles())
                 sommes.push_back(dep_->paquet_de_cle(cle));
             Travail travail;
@@ -640,8 +640,7 @@ bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur) const 
             auto unite = std::make_shared<TableTriee<Compte>>();
             unite->ajouter_a_la_fin(0, Compte(1));
             tables_avant_->tables.push_back(std::move(unite));
-            tables_avant_->sommes.push_back(
-                std::make_shared<const std::vector<std::uint64_t>>(1, 0));
+            tables_avant_->sommes.push_back(std::make_shared<const fenetres::Sommes>(1, 0));
         }
     }
     if (tables_avant_->tables.size() > profondeur) return true;
@@ -655,7 +654,7 @@ bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur) const 
     std::uint64_t octets = 0;
     for (std::size_t j = tables_avant_->tables.size(); j <= profondeur; ++j) {
         TableTriee<Compte> table;
-        std::vector<std::uint64_t> sommes;
+        fenetres::Sommes sommes;
         if (!fenetres::construire_couche(dep_inverse, k - j, *tables_avant_->tables[j - 1],
                                          *tables_avant_->sommes[j - 1], table, sommes, atelier,
                                          RegleComptes<Compte>{}, travail, octets,
@@ -665,7 +664,7 @@ bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur) const 
         tables_avant_->tables.push_back(
             std::make_shared<const TableTriee<Compte>>(std::move(table)));
         tables_avant_->sommes.push_back(
-            std::make_shared<const std::vector<std::uint64_t>>(std::move(sommes)));
+            std::make_shared<const fenetres::Sommes>(std::move(sommes)));
     }
     return true;
 }
@@ -678,7 +677,7 @@ std::shared_ptr<const CoutsMinimaux> SourceRecherche<Code, Compte>::couts_minima
     using Valeur = CoutEtNombre<Compte>;
     std::vector<TableTriee<Valeur>> tables(k + 1);
     tables[k].ajouter_a_la_fin(0, Valeur{0, Compte(1)});
-    std::vector<std::uint64_t> sommes{0}, sommes_suivantes;
+    fenetres::Sommes sommes{0}, sommes_suivantes;
     Travail travail;
     fenetres::Atelier<Valeur> atelier(Valeur{});
     const RegleCouts<Compte> regle{&couts};

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <new>
+
+#include "moteur/comptes_fixes.h"
+#include "moteur/grandes_pages.h"
+#include "moteur/table_comptes.h"
+
+namespace {
+
+using moteur::VecteurGrandesPages;
+namespace gp = moteur::grandes_pages;
+
+TEST(GrandesPages, UnVecteurGardeSesValeursEnPassantDuTasAuxGrandesPages) {
+    // From a few bytes on the heap to several huge pages: every growth copies the values.
+    VecteurGrandesPages<std::uint64_t> v;
+    const std::uint64_t n = 3 * gp::TAILLE_PAGE / sizeof(std::uint64_t) + 17;
+    for (std::uint64_t i = 0; i < n; ++i) v.push_back(i * 2654435761u);
+    ASSERT_GE(v.capacity() * sizeof(std::uint64_t), gp::SEUIL);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % gp::TAILLE_PAGE, 0u);
+    for (std::uint64_t i = 0; i < n; ++i) ASSERT_EQ(v[i], i * 2654435761u) << i;
+
+    // A finished vector in huge pages keeps its room (the pages past its end cost nothing);
+    // a small one gives it back.
+    const auto capacite = v.capacity();
+    gp::ajuster(v);
+    EXPECT_EQ(v.capacity(), capacite);
+    VecteurGrandesPages<std::uint64_t> petit;
+    petit.reserve(1000);
+    petit.assign(10, 7);
+    gp::ajuster(petit);
+    EXPECT_EQ(petit.capacity(), 10u);
+}
+
+TEST(GrandesPages, UneTableTrieeEnGrandesPagesSeLitCommeUneAutre) {
+    using moteur::comptes::Entier128;
+    moteur::TableTriee<Entier128> table;
+    const std::uint64_t n = gp::TAILLE_PAGE / 8;
+    for (std::uint64_t i = 0; i < n; ++i) table.ajouter_a_la_fin(3 * i, Entier128{i} << 70);
+    table.ajuster();
+    ASSERT_EQ(table.size(), n);
+    ASSERT_NE(table.chercher(3 * (n - 1)), nullptr);
+    EXPECT_EQ(*table.chercher(3 * (n - 1)), Entier128{n - 1} << 70);
+    EXPECT_EQ(table.chercher(3 * n - 2), nullptr);
+}
+
+TEST(GrandesPages, UneTailleImpossibleEstRefusee) {
+    moteur::AllocateurGrandesPages<std::uint64_t> allocateur;
+    EXPECT_THROW((void)allocateur.allocate(std::numeric_limits<std::size_t>::max() / 4),
+                 std::bad_array_new_length);
+    EXPECT_THROW((void)allocateur.allocate(std::numeric_limits<std::size_t>::max() / 8 - 1),
+                 std::bad_alloc);
+}
+
+}  // namespace
