@@ -104,7 +104,8 @@ struct Atelier {
 //   `cible` the value of an entry of table j + 1 extended by teacher j's assignment a, and
 //   returns true when the result does not fit (the table is then abandoned).
 // False on such an overflow. Raises Erreur beyond the limits of `travail`; `octets` is the
-// memory of the tables already built, `octets_entree` that of one entry.
+// memory of the tables already built, `octets_entree` that of one entry. `table` may come with
+// room reserved: given a bound on its size, it does not grow by copies.
 template <typename Regle, typename Valeur = typename Regle::Valeur>
 bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<Valeur>& suivante,
                        const Sommes& sommes_suivante, TableTriee<Valeur>& table, Sommes& sommes,
@@ -126,7 +127,7 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
     const ReserveEnOctets& completable = dep.reserves[j];
     const Valeur vide = Regle::vide();
     std::vector<std::size_t> curseurs(codes.size(), 0);
-    table = {};
+    table.vider();
     sommes.clear();
     const std::size_t n = etats.size();
     auto& fenetre = atelier.fenetre;

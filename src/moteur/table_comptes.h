@@ -111,6 +111,16 @@ class TableTriee {
     std::size_t size() const { return cles_.size(); }
     const VecteurGrandesPages<Cle>& cles() const { return cles_; }
     const VecteurGrandesPages<Compte>& comptes() const { return comptes_; }
+    // Room for `n` entries: with a bound on the final size, the table does not grow by copies.
+    void reserver(std::size_t n) {
+        cles_.reserve(n);
+        comptes_.reserve(n);
+    }
+    // Empty, keeping its room.
+    void vider() {
+        cles_.clear();
+        comptes_.clear();
+    }
     void ajuster() {
         grandes_pages::ajuster(cles_);
         grandes_pages::ajuster(comptes_);

@@ -373,6 +373,8 @@ class SourceRecherche final : public SourceExplorable,
         const RegleComptes<Compte> regle;
         for (std::size_t j = depuis; j-- > 0;) {
             Table table;
+            // A search restricted from another one: its tables are within the other's.
+            if (tables_[j]) table.reserver(tables_[j]->size());
             if (!fenetres::construire_couche(*dep_, j, *tables_[j + 1], sommes, table,
                                              sommes_suivantes, atelier, regle, *travail_, octets_,
                                              OCTETS_ENTREE<Cle, Compte>))
@@ -683,6 +685,8 @@ std::shared_ptr<const CoutsMinimaux> SourceRecherche<Code, Compte>::couts_minima
     const RegleCouts<Compte> regle{&couts};
     std::uint64_t octets = 0;
     for (std::size_t j = k; j-- > 0;) {
+        // The same states as the counts.
+        tables[j].reserver(tables_[j]->size());
         // The numbers at the least cost never exceed the counts, which fit.
         fenetres::construire_couche(*dep_, j, tables[j + 1], sommes, tables[j], sommes_suivantes,
                                     atelier, regle, travail, octets, sizeof(Cle) + sizeof(Valeur));
