@@ -28,21 +28,6 @@ ReserveEnOctets::ReserveEnOctets(const Capacite& c, std::uint64_t hauts,
     max_pondere_ = c.max_pondere;
 }
 
-bool ReserveEnOctets::contient(std::uint64_t reste) const {
-    if (jamais_) return false;
-    if ((((reste | hauts_) - bas_) & hauts_) != hauts_) return false;
-    if ((((haut_ | hauts_) - reste) & hauts_) != hauts_) return false;
-    // Sum of the bytes: pairs into 16-bit lanes, then the four lanes.
-    const std::uint64_t paires =
-        (reste & 0x00FF00FF00FF00FFull) + ((reste >> 8) & 0x00FF00FF00FF00FFull);
-    const auto total = static_cast<std::int64_t>((paires * 0x0001000100010001ull) >> 48);
-    if (total < min_total_ || total > max_total_) return false;
-    std::int64_t pondere = 0;
-    for (std::size_t n = 0; n < poids_.size(); ++n)
-        pondere += poids_[n] * static_cast<std::int64_t>((reste >> (8 * n)) & 0xFF);
-    return min_pondere_ <= pondere && pondere <= max_pondere_;
-}
-
 bool Departement::convient(const DonneesSolutions& d) {
     return d.effectifs.size() <= 8 &&
            std::all_of(d.effectifs.begin(), d.effectifs.end(),

@@ -24,12 +24,14 @@
 // sequential sweeps and stays in cache, and it comes out sorted.
 namespace moteur::fenetres {
 
-// Packed keys gathered at a time: values held in the second-level cache (512 KiB of them, 4 to
-// 64 Ki values).
+// Packed keys gathered at a time, at most: values held in the second-level cache (512 KiB of
+// them, 4 to 64 Ki values). Small tables take smaller windows (down to TAILLE_FENETRE_MIN),
+// which cost less to set up.
 template <typename Valeur>
 constexpr std::uint64_t TAILLE_FENETRE =
     std::clamp<std::uint64_t>(std::bit_floor((std::uint64_t{1} << 19) / sizeof(Valeur)),
                               std::uint64_t{1} << 12, std::uint64_t{1} << 16);
+constexpr std::uint64_t TAILLE_FENETRE_MIN = std::uint64_t{1} << 12;
 
 // Counts below 128 packed one byte per level. With the room left per level packed the same way
 // and every byte's high bit set, whether each count of an assignment fits is one subtraction:
@@ -53,6 +55,22 @@ class ReserveEnOctets {
     std::int64_t min_total_ = 0, max_total_ = 0, min_pondere_ = 0, max_pondere_ = 0;
     bool jamais_ = false;
 };
+
+// Inline, since it is called for every entry gathered.
+inline bool ReserveEnOctets::contient(std::uint64_t reste) const {
+    if (jamais_) return false;
+    if ((((reste | hauts_) - bas_) & hauts_) != hauts_) return false;
+    if ((((haut_ | hauts_) - reste) & hauts_) != hauts_) return false;
+    // Sum of the bytes: pairs into 16-bit lanes, then the four lanes.
+    const std::uint64_t paires =
+        (reste & 0x00FF00FF00FF00FFull) + ((reste >> 8) & 0x00FF00FF00FF00FFull);
+    const auto total = static_cast<std::int64_t>((paires * 0x0001000100010001ull) >> 48);
+    if (total < min_total_ || total > max_total_) return false;
+    std::int64_t pondere = 0;
+    for (std::size_t n = 0; n < poids_.size(); ++n)
+        pondere += poids_[n] * static_cast<std::int64_t>((reste >> (8 * n)) & 0xFF);
+    return min_pondere_ <= pondere && pondere <= max_pondere_;
+}
 
 // A department as the windows see it. Its data must be normalised: each teacher's assignments
 // sorted, without repeats, none beyond a level's groups, none empty.
@@ -88,15 +106,29 @@ struct Atelier {
         }
     };
 
-    explicit Atelier(const Valeur& vide)
-        : fenetre(TAILLE_FENETRE<Valeur>, vide),
-          sommes(TAILLE_FENETRE<Valeur>, 0),
-          lignes(TAILLE_FENETRE<Valeur> / 512, 0) {}
+    explicit Atelier(const Valeur& vide) : vide_(vide) {}
+
+    // A window for a table read of `n` entries: about as many keys, within the bounds. It only
+    // grows: every value of the window is empty between two tables.
+    void dimensionner(std::size_t n) {
+        const std::uint64_t voulue = std::clamp<std::uint64_t>(
+            std::bit_ceil(std::uint64_t{n}), TAILLE_FENETRE_MIN, TAILLE_FENETRE<Valeur>);
+        if (voulue <= taille) return;
+        taille = voulue;
+        fenetre.resize(taille, vide_);
+        sommes.resize(taille);
+        lignes.resize(taille / 512);
+    }
+
+    std::uint64_t taille = 0;  // keys of the window, a power of two
     std::vector<Valeur> fenetre;
     std::vector<std::uint64_t> sommes;  // the packed sum of each key of the window
     // One bit per line of 8 values that received something: the gathering skips the rest.
     std::vector<std::uint64_t> lignes;
     VecteurGrandesPages<Etat> etats;  // those of the table being read
+
+  private:
+    Valeur vide_;
 };
 
 // Table j of `dep` from `suivante` (table j + 1). `Regle` says what a value is:
@@ -130,6 +162,8 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
     table.vider();
     sommes.clear();
     const std::size_t n = etats.size();
+    atelier.dimensionner(n);
+    const std::uint64_t taille = atelier.taille;
     auto& fenetre = atelier.fenetre;
     auto& lignes = atelier.lignes;
     bool deborde = false;
@@ -139,8 +173,8 @@ bool construire_couche(const Departement& dep, std::size_t j, const TableTriee<V
         for (std::size_t a = 0; a < codes.size(); ++a)
             if (curseurs[a] < n) prochaine = std::min(prochaine, etats[curseurs[a]].cle + codes[a]);
         if (prochaine > dep.cle_effectifs) break;
-        const std::uint64_t debut = prochaine & ~(TAILLE_FENETRE<Valeur> - 1);
-        const std::uint64_t fin = debut + TAILLE_FENETRE<Valeur>;
+        const std::uint64_t debut = prochaine & ~(taille - 1);
+        const std::uint64_t fin = debut + taille;
         std::uint64_t etapes = lignes.size();
         for (std::size_t a = 0; a < codes.size(); ++a) {
             const std::uint64_t code = codes[a], d = paquets[a];
