@@ -25,8 +25,8 @@
 namespace moteur::fenetres {
 
 // Packed keys gathered at a time, at most: values held in the second-level cache (512 KiB of
-// them, 4 to 64 Ki values). Small tables take smaller windows (down to TAILLE_FENETRE_MIN),
-// which cost less to set up.
+// them, 4 to 64 Ki values). Most tables take smaller windows (down to TAILLE_FENETRE_MIN), which
+// stay in the nearer caches and cost less to set up.
 template <typename Valeur>
 constexpr std::uint64_t TAILLE_FENETRE =
     std::clamp<std::uint64_t>(std::bit_floor((std::uint64_t{1} << 19) / sizeof(Valeur)),
@@ -108,11 +108,12 @@ struct Atelier {
 
     explicit Atelier(const Valeur& vide) : vide_(vide) {}
 
-    // A window for a table read of `n` entries: about as many keys, within the bounds. It only
+    // A window for a table read of `n` entries: about n / 16 keys, within the bounds (measured:
+    // n / 64 to n / 4 count alike; windows of n keys slowed 25 teachers by a quarter). It only
     // grows: every value of the window is empty between two tables.
     void dimensionner(std::size_t n) {
         const std::uint64_t voulue = std::clamp<std::uint64_t>(
-            std::bit_ceil(std::uint64_t{n}), TAILLE_FENETRE_MIN, TAILLE_FENETRE<Valeur>);
+            std::bit_ceil(std::uint64_t{n} / 16), TAILLE_FENETRE_MIN, TAILLE_FENETRE<Valeur>);
         if (voulue <= taille) return;
         taille = voulue;
         fenetre.resize(taille, vide_);
