@@ -373,8 +373,6 @@ class SourceRecherche final : public SourceExplorable,
         const RegleComptes<Compte> regle;
         for (std::size_t j = depuis; j-- > 0;) {
             Table table;
-            // A search restricted from another one: its tables are within the other's.
-            if (tables_[j]) table.reserver(tables_[j]->size());
             if (!fenetres::construire_couche(*dep_, j, *tables_[j + 1], sommes, table,
                                              sommes_suivantes, atelier, regle, *travail_, octets_,
                                              OCTETS_ENTREE<Cle, Compte>))
