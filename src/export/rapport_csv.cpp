@@ -199,26 +199,8 @@ Rendu rendu_csv(const moteur::ListeSolutions& solutions,
     };
 }
 
-}  // namespace
-
-namespace {
-
-void ecrire(std::ostream& flux, const moteur::ListeSolutions& solutions,
-            const moteur::ContraintesUtilisateur& contraintes, const std::string& etablissement,
-            const std::string& matiere, const Mentions& mentions, const Horloge& horloge) {
-    envoyer_rapport(flux, rendu_csv(solutions, contraintes, etablissement, matiere, mentions),
-                    horloge);
-}
-
-std::filesystem::path sauvegarder(const moteur::ListeSolutions& solutions,
-                                  const moteur::ContraintesUtilisateur& contraintes,
-                                  const std::optional<std::filesystem::path>& chemin,
-                                  const std::string& etablissement, const std::string& matiere,
-                                  const Mentions& mentions, const Horloge& horloge) {
-    return sauvegarder_rapport(chemin, "csv", matiere,
-                               rendu_csv(solutions, contraintes, etablissement, matiere, mentions),
-                               horloge);
-}
+// The extension of the saved file, for the plain report and the view's alike.
+constexpr const char* EXTENSION = "csv";
 
 }  // namespace
 
@@ -228,7 +210,8 @@ void ecrire_csv(std::ostream& flux, const moteur::ListeSolutions& solutions,
                 const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                 const std::string& etablissement, const std::string& matiere,
                 const Horloge& horloge) {
-    ecrire(flux, solutions, contraintes_utilisateur, etablissement, matiere, {}, horloge);
+    envoyer_rapport(flux, rendu_csv(solutions, contraintes_utilisateur, etablissement, matiere),
+                    horloge);
 }
 
 std::filesystem::path sauvegarder_csv(const moteur::ListeSolutions& solutions,
@@ -237,8 +220,9 @@ std::filesystem::path sauvegarder_csv(const moteur::ListeSolutions& solutions,
                                       std::optional<std::filesystem::path> chemin,
                                       const std::string& etablissement, const std::string& matiere,
                                       const Horloge& horloge) {
-    return sauvegarder(solutions, contraintes_utilisateur, chemin, etablissement, matiere, {},
-                       horloge);
+    return sauvegarder_rapport(
+        chemin, EXTENSION, matiere,
+        rendu_csv(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
 }
 
 void ecrire_csv_vue(std::ostream& flux, const moteur::VueSolutions& vue,
@@ -246,8 +230,10 @@ void ecrire_csv_vue(std::ostream& flux, const moteur::VueSolutions& vue,
                     const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                     const std::string& etablissement, const std::string& matiere,
                     const Horloge& horloge) {
-    ecrire(flux, vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue),
-           horloge);
+    envoyer_rapport(
+        flux,
+        rendu_csv(vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue)),
+        horloge);
 }
 
 std::filesystem::path sauvegarder_csv_vue(
@@ -255,8 +241,10 @@ std::filesystem::path sauvegarder_csv_vue(
     const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
     std::optional<std::filesystem::path> chemin, const std::string& etablissement,
     const std::string& matiere, const Horloge& horloge) {
-    return sauvegarder(vue.liste(), contraintes_utilisateur, chemin, etablissement, matiere,
-                       mentions_vue(vue), horloge);
+    return sauvegarder_rapport(
+        chemin, EXTENSION, matiere,
+        rendu_csv(vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue)),
+        horloge);
 }
 
 }  // namespace rapports

@@ -205,26 +205,8 @@ Rendu rendu_texte(const moteur::ListeSolutions& solutions,
     };
 }
 
-}  // namespace
-
-namespace {
-
-void ecrire(std::ostream& flux, const moteur::ListeSolutions& solutions,
-            const moteur::ContraintesUtilisateur& contraintes, const std::string& etablissement,
-            const std::string& matiere, const Mentions& mentions, const Horloge& horloge) {
-    envoyer_rapport(flux, rendu_texte(solutions, contraintes, etablissement, matiere, mentions),
-                    horloge);
-}
-
-std::filesystem::path sauvegarder(const moteur::ListeSolutions& solutions,
-                                  const moteur::ContraintesUtilisateur& contraintes,
-                                  const std::optional<std::filesystem::path>& chemin,
-                                  const std::string& etablissement, const std::string& matiere,
-                                  const Mentions& mentions, const Horloge& horloge) {
-    return sauvegarder_rapport(
-        chemin, "txt", matiere,
-        rendu_texte(solutions, contraintes, etablissement, matiere, mentions), horloge);
-}
+// The extension of the saved file, for the plain report and the view's alike.
+constexpr const char* EXTENSION = "txt";
 
 }  // namespace
 
@@ -234,7 +216,8 @@ void ecrire_texte(std::ostream& flux, const moteur::ListeSolutions& solutions,
                   const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                   const std::string& etablissement, const std::string& matiere,
                   const Horloge& horloge) {
-    ecrire(flux, solutions, contraintes_utilisateur, etablissement, matiere, {}, horloge);
+    envoyer_rapport(flux, rendu_texte(solutions, contraintes_utilisateur, etablissement, matiere),
+                    horloge);
 }
 
 std::filesystem::path sauvegarder_texte(
@@ -242,8 +225,9 @@ std::filesystem::path sauvegarder_texte(
     const moteur::ContraintesUtilisateur& contraintes_utilisateur, const moteur::NiveauxSouhaites&,
     const moteur::NbNiveauxMax&, std::optional<std::filesystem::path> chemin,
     const std::string& etablissement, const std::string& matiere, const Horloge& horloge) {
-    return sauvegarder(solutions, contraintes_utilisateur, chemin, etablissement, matiere, {},
-                       horloge);
+    return sauvegarder_rapport(
+        chemin, EXTENSION, matiere,
+        rendu_texte(solutions, contraintes_utilisateur, etablissement, matiere), horloge);
 }
 
 void ecrire_texte_vue(std::ostream& flux, const moteur::VueSolutions& vue,
@@ -251,8 +235,10 @@ void ecrire_texte_vue(std::ostream& flux, const moteur::VueSolutions& vue,
                       const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
                       const std::string& etablissement, const std::string& matiere,
                       const Horloge& horloge) {
-    ecrire(flux, vue.liste(), contraintes_utilisateur, etablissement, matiere, mentions_vue(vue),
-           horloge);
+    envoyer_rapport(flux,
+                    rendu_texte(vue.liste(), contraintes_utilisateur, etablissement, matiere,
+                                mentions_vue(vue)),
+                    horloge);
 }
 
 std::filesystem::path sauvegarder_texte_vue(
@@ -260,8 +246,10 @@ std::filesystem::path sauvegarder_texte_vue(
     const moteur::NiveauxSouhaites&, const moteur::NbNiveauxMax&,
     std::optional<std::filesystem::path> chemin, const std::string& etablissement,
     const std::string& matiere, const Horloge& horloge) {
-    return sauvegarder(vue.liste(), contraintes_utilisateur, chemin, etablissement, matiere,
-                       mentions_vue(vue), horloge);
+    return sauvegarder_rapport(chemin, EXTENSION, matiere,
+                               rendu_texte(vue.liste(), contraintes_utilisateur, etablissement,
+                                           matiere, mentions_vue(vue)),
+                               horloge);
 }
 
 }  // namespace rapports
