@@ -32,16 +32,12 @@ class SourceExplorable : public ListeSolutions::Source {
     // beyond a level's groups. The indices below follow it.
     virtual const DonneesSolutions& donnees_comptees() const = 0;
 
-    // Whether the questions below can be asked (false: the caller answers them itself).
-    virtual bool explorable() const = 0;
-
     // The same search with fewer assignments per teacher (a subset of each teacher's, in any
     // order): the tables of the teachers after the last one that lost some are shared.
     virtual std::shared_ptr<const ListeSolutions::Source> restreindre(
         const DonneesSolutions& restreintes) const = 0;
 
     // For each teacher and assignment, the number of solutions in which the teacher takes it.
-    // Empty when the counts do not fit the tables' width (the caller answers itself).
     virtual std::vector<std::vector<Nombre>> par_affectation() const = 0;
 
     // The least costs of the rest for the cost `couts[j][a]` of each teacher's assignment.

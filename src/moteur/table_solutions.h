@@ -30,6 +30,10 @@ struct DonneesSolutions {
 struct LimitesComptage {
     std::uint64_t etapes = 2'000'000'000;
     std::uint64_t octets = std::uint64_t{1} << 30;
+    // The narrowest width of the counts, in bits (64, 128, 256, 512; 0: numbers of any size).
+    // Wider counts give the same results, more slowly: tests make every width run on small
+    // departments.
+    unsigned largeur_min = 64;
 };
 
 // The solutions: one assignment per teacher, every level's groups covered exactly. Listed in

@@ -28,6 +28,8 @@ class Travail {
                     " Mo de mémoire");
     }
 
+    std::uint64_t etapes_faites() const { return etapes_; }
+
   private:
     static constexpr std::uint64_t MIO = std::uint64_t{1} << 20;
 

@@ -98,11 +98,9 @@ void VueSolutions::reconstruire() {
     const auto explorable = std::dynamic_pointer_cast<const SourceExplorable>(toutes_.source());
     ListeSolutions base = toutes_;
     if (!fixations_.empty())
-        base = explorable && explorable->explorable()
-                   ? ListeSolutions(explorable->restreindre(*epinglees_))
-                   : construire_liste_solutions(*epinglees_);
+        base = explorable ? ListeSolutions(explorable->restreindre(*epinglees_))
+                          : construire_liste_solutions(*epinglees_);
     source_ = std::dynamic_pointer_cast<const SourceExplorable>(base.source());
-    if (source_ && !source_->explorable()) source_.reset();
     if (tri_ == Tri::canonique) {
         liste_ = base;
         return;
@@ -136,12 +134,8 @@ const Synthese& VueSolutions::synthese() const {
 }
 
 Synthese VueSolutions::calculer() const {
-    if (source_) {
-        const auto comptes = source_->par_affectation();
-        if (!comptes.empty() || source_->donnees_comptees().enseignants.empty())
-            return synthese_par_affectation(source_->donnees_comptees(), comptes);
-    }
-    return calculer_synthese(*epinglees_, liste_.size());
+    if (!source_) return {};
+    return synthese_par_affectation(source_->donnees_comptees(), source_->par_affectation());
 }
 
 }  // namespace moteur
