@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "moteur/nombres.h"
+#include "moteur/noms_tri.h"
 
 namespace cli {
 
@@ -41,8 +42,7 @@ moteur::Fixation lire_fixation(const std::string& texte) {
 }
 
 moteur::Tri lire_tri(const std::string& texte) {
-    if (texte == "niveaux") return moteur::Tri::niveaux;
-    if (texte == "equilibre") return moteur::Tri::equilibre;
+    if (const auto tri = moteur::tri_nomme(texte)) return *tri;
     throw ErreurUsage("--trier attend niveaux ou equilibre, pas \"" + texte + "\".");
 }
 
