@@ -62,6 +62,10 @@ const std::vector<Option>& options_resoudre() {
         {"--pdf", "FICHIER.pdf",
          "écrit aussi les premières solutions dans FICHIER.pdf, une par page",
          [](OptionsResoudre& o, const std::string& v) { o.pdf = v; }},
+        {"--xlsx", "FICHIER.xlsx",
+         "écrit aussi le classeur de la vue dans FICHIER.xlsx : la première\n"
+         "                        solution, les répartitions retenues du document et la synthèse",
+         [](OptionsResoudre& o, const std::string& v) { o.xlsx = v; }},
         {"--expliquer", nullptr,
          "sans solution, dit pourquoi et quels changements isolés en donneraient",
          [](OptionsResoudre& o, const std::string&) { o.expliquer = true; }},
