@@ -15,7 +15,7 @@ std::string nom_tri(Tri tri) {
 }
 
 std::optional<Tri> tri_nomme(std::string_view nom) {
-    for (const Tri tri : {Tri::niveaux, Tri::equilibre})
+    for (const Tri tri : CRITERES)
         if (nom == nom_tri(tri)) return tri;
     return std::nullopt;
 }

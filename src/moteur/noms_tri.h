@@ -8,6 +8,9 @@
 
 namespace moteur {
 
+// The orders by a criterion: every order but the canonical one.
+inline constexpr Tri CRITERES[] = {Tri::niveaux, Tri::equilibre};
+
 // The name of an order as the command line and the document write it ("niveaux",
 // "equilibre"); "" for the canonical order, which needs none.
 std::string nom_tri(Tri tri);
