@@ -108,7 +108,7 @@ void peindre(QPagedPaintDevice& appareil, const Repartitions& repartitions) {
 
 QByteArray pdf(const Repartitions& repartitions) {
     return en_pdf(
-        titre(repartitions.etablissement, repartitions.matiere),
+        QStringLiteral("Répartition"), titre(repartitions.etablissement, repartitions.matiere),
         [&](QPagedPaintDevice& appareil) { mettre_en_page(appareil, repartitions); },
         [&](QPagedPaintDevice& appareil) { peindre(appareil, repartitions); });
 }

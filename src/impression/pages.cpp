@@ -284,7 +284,8 @@ void peindre_sur(QPagedPaintDevice& appareil,
     if (!p.end()) throw moteur::Erreur("l'impression n'a pas pu être terminée");
 }
 
-QByteArray en_pdf(const QString& titre, const std::function<void(QPagedPaintDevice&)>& preparer,
+QByteArray en_pdf(const QString& nature, const QString& titre,
+                  const std::function<void(QPagedPaintDevice&)>& preparer,
                   const std::function<void(QPagedPaintDevice&)>& peindre) {
     QByteArray octets;
     QBuffer tampon(&octets);
@@ -292,8 +293,7 @@ QByteArray en_pdf(const QString& titre, const std::function<void(QPagedPaintDevi
     {
         QPdfWriter ecrivain(&tampon);
         ecrivain.setCreator(QStringLiteral("Horalis"));
-        ecrivain.setTitle(titre.isEmpty() ? QStringLiteral("Répartition")
-                                          : QStringLiteral("Répartition - ") + titre);
+        ecrivain.setTitle(titre.isEmpty() ? nature : nature + QStringLiteral(" - ") + titre);
         preparer(ecrivain);
         peindre(ecrivain);
     }

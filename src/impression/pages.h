@@ -92,9 +92,10 @@ void peindre_tableau(QPainter& p, const Mesures& m, const QRectF& zone, double y
 void peindre_sur(QPagedPaintDevice& appareil,
                  const std::function<void(QPainter&, const Mesures&, const QRectF&)>& dessin);
 
-// A PDF document in memory, titled "Répartition - {titre}" ("Répartition" without one):
+// A PDF document in memory, titled "{nature} - {titre}" ("{nature}" alone without a title):
 // `preparer` sets the page layout, `peindre` paints the pages.
-QByteArray en_pdf(const QString& titre, const std::function<void(QPagedPaintDevice&)>& preparer,
+QByteArray en_pdf(const QString& nature, const QString& titre,
+                  const std::function<void(QPagedPaintDevice&)>& preparer,
                   const std::function<void(QPagedPaintDevice&)>& peindre);
 
 // Writes PDF bytes with the atomic writer. Raises moteur::Erreur.
