@@ -5,11 +5,13 @@
 #include <filesystem>
 
 #include "document/construction.h"
+#include "document/document_recherche.h"
 #include "document/lignes_initiales.h"
 #include "document/membre_document.h"
 #include "document/preferences.h"
 #include "document/retenues.h"
 #include "moteur/chargement.h"
+#include "moteur/entrees_recherche.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "support/fichiers.h"
@@ -225,4 +227,25 @@ TEST(NomPropose, PremiereLettreLibre) {
     for (char c = 'A'; c <= 'Z'; ++c)
         retenues.push_back({std::string("Proposition ") + c, {}, {}, {}});
     EXPECT_EQ(document::nom_propose(retenues), "Proposition AA");
+}
+
+// Without a document file, a kept distribution goes into a new one: the department and the
+// search's inputs, as the constraints window would have saved them right after opening.
+TEST_F(Retenues, DocumentDeLaRecherche) {
+    const Valeur doc = document::analyser(petit);
+    moteur::charger_donnees(doc);
+    const auto& etat = moteur::etat();
+    document::ContenuFenetre contenu{etat.niveaux_data,
+                                     etat.niveaux,
+                                     moteur::nb_niveaux_max_effectif(),
+                                     etat.enseignants,
+                                     document::lignes_initiales(doc),
+                                     "Collège Est",
+                                     "Physique"};
+    const auto entrees = moteur::lire_entrees_recherche(
+        etat.enseignants, etat.niveaux, contenu.lignes, contenu.nb_niveaux_max_global);
+    EXPECT_EQ(document::texte_document(document::document_de_la_recherche(
+                  entrees.contraintes, entrees.niveaux_souhaites, entrees.nb_niveaux_max,
+                  "Collège Est", "Physique")),
+              document::texte_document(document::construire_document(contenu)));
 }
