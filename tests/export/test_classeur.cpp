@@ -9,6 +9,7 @@
 #include "moteur/etat.h"
 #include "moteur/recherche.h"
 #include "support/classeur.h"
+#include "support/departements.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -18,20 +19,12 @@ using moteur::Solution;
 
 namespace {
 
-// Levels 6e and 5e of 4.5 h, 4 groups each, at most 3 per teacher; teachers A and B with
-// HP 18, HSA 0: three solutions.
+// The department of A and B: three solutions.
 class Classeur : public ::testing::Test {
   protected:
     void SetUp() override {
         moteur::reinitialiser_etat();
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}
-            ],
-            "enseignants_liste": ["A", "B"],
-            "enseignants": {"A": {"hp": 18, "hsa": 0}, "B": {"hp": 18, "hsa": 0}}
-        })"));
+        moteur::charger_donnees(moteur::Valeur::parse(departements::A_ET_B));
         for (const char* e : {"A", "B"}) {
             for (const char* niveau : {"6e", "5e"}) contraintes[e][niveau] = {};
             souhaits[e] = std::nullopt;

@@ -4,6 +4,7 @@
 #include "export/comparaison.h"
 #include "moteur/chargement.h"
 #include "moteur/etat.h"
+#include "support/departements.h"
 
 namespace {
 
@@ -11,14 +12,7 @@ class Comparaison : public ::testing::Test {
   protected:
     void SetUp() override {
         moteur::reinitialiser_etat();
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}
-            ],
-            "enseignants_liste": ["A", "B"],
-            "enseignants": {"A": {"hp": 18, "hsa": 0}, "B": {"hp": 18, "hsa": 2}}
-        })"));
+        moteur::charger_donnees(moteur::Valeur::parse(departements::A_ET_B));
     }
     void TearDown() override { moteur::reinitialiser_etat(); }
 };

@@ -10,6 +10,7 @@
 #include "impression/impression.h"
 #include "moteur/chargement.h"
 #include "moteur/etat.h"
+#include "support/departements.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -21,13 +22,7 @@ class PageComparaison : public ::testing::Test {
   protected:
     void SetUp() override {
         moteur::reinitialiser_etat();
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 5.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.0, "groupes": 6, "max_par_enseignant": 4}],
-            "enseignants_liste": ["Durand", "Fixe"],
-            "enseignants": {"Durand": {"hp": "18", "hsa": "2"}, "Fixe": {"hp": "18", "hsa": "0"}}
-        })"));
+        moteur::charger_donnees(moteur::Valeur::parse(departements::DURAND_ET_FIXE));
         dossier_ = fs::temp_directory_path() /
                    ("horalis-comparaison-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());

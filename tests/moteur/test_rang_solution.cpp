@@ -11,6 +11,7 @@
 #include "moteur/verification_repartition.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
+#include "support/departements.h"
 
 using moteur::Nombre;
 using moteur::Solution;
@@ -113,20 +114,13 @@ TEST_F(RangSolution, InverseDeLaListeContreLaRechercheSimple) {
 
 namespace {
 
-// Levels 6e and 5e of 4.5 h, 4 groups each, at most 3 per teacher; teachers A and B with
-// HP 18, HSA 0. Kept: A and B with 2 groups of each, the second of the three solutions.
+// The department of A and B. Kept: A and B with 2 groups of each, the second of the three
+// solutions.
 class VerificationRepartition : public MoteurPropre {
   protected:
     void SetUp() override {
         MoteurPropre::SetUp();
-        charger(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}
-            ],
-            "enseignants_liste": ["A", "B"],
-            "enseignants": {"A": {"hp": 18, "hsa": 0}, "B": {"hp": 18, "hsa": 0}}
-        })");
+        charger(departements::A_ET_B);
         liste = {"A", "B"};
         contraintes = sans_contraintes({"A", "B", "C"});
         for (const char* e : {"A", "B", "C"}) {
