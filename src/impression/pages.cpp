@@ -92,6 +92,7 @@ struct Gabarit {
                     std::size_t c = 0;
                     for (const Cellule& cellule : rang) {
                         const auto n = static_cast<std::size_t>(cellule.colonnes);
+                        if (resultat.size() < c + n) resultat.resize(c + n, 0.0);
                         const double voulue =
                             largeur_cellule(cellule, font(cellule, entete, sommes && c == 0));
                         if (n == 1 && !etendues) {
