@@ -60,10 +60,34 @@ Synthese synthese_par_affectation(const DonneesSolutions& d,
             for (std::size_t a = 0; a < d.affectations[j].size(); ++a)
                 if (comptes[j][a] != 0) par_valeur[d.affectations[j][a][n]] += comptes[j][a];
             CaseSynthese& c = synthese.cases[j][n];
-            for (const auto& [v, nombre] : par_valeur) c.solutions.emplace_back(v, nombre);
+            for (const auto& [v, nombre] : par_valeur) {
+                c.solutions.emplace_back(v, nombre);
+                c.valeurs.push_back(v);
+            }
             if (!c.solutions.empty()) {
                 c.min = c.solutions.front().first;
                 c.max = c.solutions.back().first;
+            }
+        }
+    }
+    return synthese;
+}
+
+Synthese synthese_par_valeurs(const DonneesSolutions& d,
+                              const std::vector<std::vector<ValeursPossibles>>& valeurs) {
+    const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
+    Synthese synthese;
+    synthese.enseignants = d.enseignants;
+    synthese.niveaux = d.niveaux;
+    synthese.cases.assign(k, std::vector<CaseSynthese>(l));
+    for (std::size_t j = 0; j < k; ++j) {
+        for (std::size_t n = 0; n < l; ++n) {
+            CaseSynthese& c = synthese.cases[j][n];
+            c.valeurs = valeurs[j][n].valeurs;
+            c.determinee = valeurs[j][n].determinees;
+            if (!c.valeurs.empty()) {
+                c.min = c.valeurs.front();
+                c.max = c.valeurs.back();
             }
         }
     }

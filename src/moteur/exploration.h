@@ -9,6 +9,7 @@
 #include "moteur/liste_solutions.h"
 #include "moteur/nombre.h"
 #include "moteur/source_explorable.h"
+#include "moteur/source_parcourue.h"
 #include "moteur/table_solutions.h"
 #include "moteur/vue_solutions.h"
 
@@ -23,6 +24,10 @@ std::shared_ptr<const DonneesSolutions> appliquer_fixations(const DonneesSolutio
 // them).
 Synthese synthese_par_affectation(const DonneesSolutions& normalisees,
                                   const std::vector<std::vector<Nombre>>& comptes);
+
+// The synthesis of a set too vast to count: the numbers found per teacher and level.
+Synthese synthese_par_valeurs(const DonneesSolutions& normalisees,
+                              const std::vector<std::vector<ValeursPossibles>>& valeurs);
 
 // The solutions in ascending order of an additive criterion, ties in canonical order, walked
 // best first: the exact least cost of the rest of every state guides the walk, so the first

@@ -100,7 +100,7 @@ void verifier_noms_uniques(const std::vector<std::string>& liste) {
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
-    const std::optional<std::vector<std::string>>& enseignants_liste) {
+    const std::optional<std::vector<std::string>>& enseignants_liste, LimitesComptage limites) {
     const std::vector<std::string> liste =
         enseignants_liste ? *enseignants_liste : etat().enseignants;
     verifier_noms_uniques(liste);
@@ -189,7 +189,8 @@ ListeSolutions rechercher_solutions(
         donnees.services.push_back(enseignants[i].service.value_or(FicheEnseignant{}.horaire));
     }
     auto explorees = std::make_shared<const DonneesSolutions>(donnees);
-    return construire_liste_solutions(std::move(donnees)).avec_donnees(std::move(explorees));
+    return construire_liste_solutions(std::move(donnees), limites)
+        .avec_donnees(std::move(explorees));
 }
 
 }  // namespace moteur

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "moteur/liste_solutions.h"
+#include "moteur/table_solutions.h"
 #include "moteur/types.h"
 
 namespace moteur {
@@ -23,10 +24,14 @@ namespace moteur {
 // the depth-first search would need it (an entry that the search would never reach, because no
 // distribution gets that far, goes unnoticed and the result is empty); a value of the wrong
 // kind in the engine state is reported whatever the search would reach; so are a teacher
-// listed twice and a level name held twice; a number of solutions beyond 64 bits.
+// listed twice and a level name held twice; a search beyond the limits.
+//
+// `limites`: the work the count may take; by default, beyond about a second of work the
+// solutions come from a depth-first search with an estimate of their number.
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
-    const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt);
+    const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt,
+    LimitesComptage limites = LimitesComptage::avec_budget());
 
 }  // namespace moteur

@@ -49,7 +49,7 @@ class SourceExplorable : public ListeSolutions::Source {
     // count tables without listing anything. `choix[j]` is the index of teacher j's assignment
     // in donnees_comptees().affectations[j]. Returns i such that solution(i) gives those
     // assignments, or none when they do not cover every level's groups exactly (too few
-    // indices, or one out of range, gives none too). Answers whether or not explorable().
+    // indices, or one out of range, gives none too).
     virtual std::optional<Nombre> rang(const std::vector<std::size_t>& choix) const = 0;
 };
 

@@ -67,7 +67,9 @@ class CarteEntiere {
     }
     // Asks the processor to bring the slot of `cle` into the cache: look-ups announced ahead
     // wait for memory together rather than one after another.
-    void annoncer(std::uint64_t cle) const { __builtin_prefetch(&cases_[place_de(cle, decalage_)]); }
+    void annoncer(std::uint64_t cle) const {
+        __builtin_prefetch(&cases_[place_de(cle, decalage_)]);
+    }
     template <typename F>
     void pour_chaque(F&& f) {
         for (Case& c : cases_)
@@ -131,6 +133,12 @@ class EnsembleEntier {
         if (n * 2 > cles_.size()) redimensionner(std::bit_ceil(std::max<std::size_t>(n * 2, 16)));
     }
     void annoncer(std::uint64_t cle) const { __builtin_prefetch(&cles_[place_de(cle, decalage_)]); }
+    bool contient(std::uint64_t cle) const {
+        for (std::size_t i = place_de(cle, decalage_);; i = (i + 1) & masque_) {
+            if (cles_[i] == cle) return true;
+            if (cles_[i] == VIDE) return false;
+        }
+    }
     template <typename F>
     void pour_chaque(F&& f) const {
         for (const std::uint64_t c : cles_)

@@ -12,6 +12,7 @@
 #include "moteur/comptes_fixes.h"
 #include "moteur/source_explorable.h"
 #include "moteur/tables/couches.h"
+#include "moteur/tables/donnees.h"
 #include "moteur/travail_comptage.h"
 
 namespace moteur {
@@ -40,23 +41,18 @@ using comptes::en_nombre;
 using tables::Classes;
 using tables::Espace;
 using tables::Etats;
-
-// A list with no solution.
-class SourceVide final : public ListeSolutions::Source {
-  public:
-    Nombre taille() const override { return 0; }
-    Solution solution(const Nombre&) const override {
-        throw std::out_of_range("indice de solution hors limites");
-    }
-};
+using tables::normaliser;
+using tables::source_vide;
+using tables::symetries_de;
+using tables::vide_d_emblee;
 
 // The counts of the tables, summed.
 template <typename Compte>
 struct RegleComptes {
     using Valeur = Compte;
     static Compte vide() { return Compte(0); }
-    bool combiner(Compte& cible, const Compte& n, std::size_t, std::size_t) const {
-        return ajouter(cible, n);
+    bool combiner(Compte& cible, const Compte& n, std::size_t, std::size_t, std::uint64_t m) const {
+        return m == 1 ? ajouter(cible, n) : comptes::ajouter_multiple(cible, n, m);
     }
 };
 
@@ -73,53 +69,15 @@ template <typename Compte>
 struct RegleCouts {
     using Valeur = CoutEtNombre<Compte>;
     static Valeur vide() { return {}; }
-    bool combiner(Valeur& cible, const Valeur& v, std::size_t j, std::size_t a) const {
+    bool combiner(Valeur& cible, const Valeur& v, std::size_t j, std::size_t a,
+                  std::uint64_t m) const {
         const std::int64_t cout = v.cout + (*couts)[j][a];
         if (cout > cible.cout) return false;
-        if (cout < cible.cout) {
-            cible = {cout, v.nombre};
-            return false;
-        }
-        return ajouter(cible.nombre, v.nombre);
+        if (cout < cible.cout) cible = {cout, Compte(0)};
+        return comptes::ajouter_multiple(cible.nombre, v.nombre, m);
     }
     const std::vector<std::vector<std::int64_t>>* couts;
 };
-
-// Each teacher's assignments sorted (ascending counts make the walk follow the canonical
-// order), without repeats (a caller may pass some), none beyond a level's groups.
-void normaliser(DonneesSolutions& d) {
-    for (auto& liste : d.affectations) {
-        std::sort(liste.begin(), liste.end());
-        liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
-        std::erase_if(liste, [&](const std::vector<std::int64_t>& a) {
-            for (std::size_t n = 0; n < a.size(); ++n)
-                if (a[n] < 0 || a[n] > d.effectifs[n]) return true;
-            return false;
-        });
-    }
-}
-
-// Whether no solution can exist at a glance: a teacher without assignment, or groups that no
-// teacher could take.
-bool vide_d_emblee(const DonneesSolutions& d) {
-    for (const auto& liste : d.affectations)
-        if (liste.empty()) return true;
-    for (std::size_t n = 0; n < d.effectifs.size(); ++n) {
-        std::int64_t possible = 0;
-        for (const auto& liste : d.affectations) {
-            std::int64_t grand = 0;
-            for (const auto& a : liste) grand = std::max(grand, a[n]);
-            possible += grand;
-        }
-        if (d.effectifs[n] < 0 || d.effectifs[n] > possible) return true;
-    }
-    return false;
-}
-
-tables::Symetries symetries_de(const DonneesSolutions& d,
-                               const std::vector<std::vector<std::int64_t>>* couts = nullptr) {
-    return tables::trouver_symetries(d.affectations, d.heures, d.effectifs, couts);
-}
 
 // Memory of one entry of a table: its key and its count (for Nombre, with its digits), as the
 // work limit counts it.
@@ -251,20 +209,19 @@ class SourceTables final : public SourceExplorable,
     std::optional<Nombre> rang(const std::vector<std::size_t>& choix) const override {
         const std::size_t k = nb_enseignants();
         if (choix.size() != k) return std::nullopt;
-        Chemin c;
-        c.choix.assign(k, 0);
-        c.donnes.assign(k + 1, std::vector<std::int64_t>(d_.niveaux.size(), 0));
-        c.cles.assign(k + 1, code_.zero());
+        const auto& ops = espace_->ops();
+        Cle reste = espace_->depart();
         Compte rang(0);
         for (std::size_t j = 0; j < k; ++j) {
             if (choix[j] >= d_.affectations[j].size()) return std::nullopt;
-            for (std::size_t a = 0; a < choix[j]; ++a)
-                if (prendre(c, j, a))
-                    ajouter(rang, completions(j + 1, c.cles[j + 1], c.donnes[j + 1]));
-            if (!prendre(c, j, choix[j])) return std::nullopt;
+            for (std::size_t a = espace_->suivant_tenant(j, reste, 0); a < choix[j];
+                 a = espace_->suivant_tenant(j, reste, a + 1))
+                ajouter(rang, completions(j + 1, ops.moins(reste, espace_->code(j, a))));
+            if (!ops.tient(reste, espace_->code(j, choix[j]))) return std::nullopt;
+            reste = ops.moins(reste, espace_->code(j, choix[j]));
         }
         // Below the total, so within the width; the last table holds only the empty remainder.
-        if (completions(k, c.cles[k], c.donnes[k]) == 0) return std::nullopt;
+        if (completions(k, reste) == 0) return std::nullopt;
         return en_nombre(rang);
     }
 
@@ -308,8 +265,8 @@ class SourceTables final : public SourceExplorable,
         c.restes.assign(k + 1, espace_->depart());
         for (std::size_t j = 0; j < k; ++j) {
             const Cle& r = c.restes[j];
-            for (std::size_t a = espace_->suivant_tenant(j, r, 0);
-                 a < espace_->nb_affectations(j); a = espace_->suivant_tenant(j, r, a + 1)) {
+            for (std::size_t a = espace_->suivant_tenant(j, r, 0); a < espace_->nb_affectations(j);
+                 a = espace_->suivant_tenant(j, r, a + 1)) {
                 const Cle enfant = espace_->ops().moins(r, espace_->code(j, a));
                 const Compte n = completions(j + 1, enfant);
                 if (index < n) {
@@ -387,7 +344,7 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
     const DonneesSolutions& restreintes) const {
     DonneesSolutions d = restreintes;
     normaliser(d);
-    if (vide_d_emblee(d)) return std::make_shared<const SourceVide>();
+    if (vide_d_emblee(d)) return source_vide();
     const std::size_t k = nb_enseignants();
     // The tables after the last teacher that lost assignments stay as they are: they count the
     // completions by the teachers after it, whatever those before take.
@@ -409,7 +366,7 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
     // Fewer assignments never make a count larger: the width holds.
     if (!source->compter(travail, dernier))
         throw std::logic_error("dépassement d'un compte restreint");
-    if (source->taille_ == 0) return std::make_shared<const SourceVide>();
+    if (source->taille_ == 0) return source_vide();
     return source;
 }
 
@@ -539,9 +496,9 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
     // have finer states, those of the counts' states that the costs keep apart.
     const auto classes = symetries_de(d_, &couts).par_couche;
     const bool memes = classes == espace_->classes();
-    const auto espace = memes ? espace_
-                              : std::make_shared<const Espace<Ops>>(d_, classes,
-                                                                    espace_->ops().disposition);
+    const auto espace =
+        memes ? espace_
+              : std::make_shared<const Espace<Ops>>(d_, classes, espace_->ops().disposition);
     Travail travail;
     std::vector<Etats<Ops>> etats(k);
     if (memes) {
@@ -567,8 +524,7 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
     for (std::size_t j = k; j-- > 0;) {
         auto table = std::make_shared<TableCouts>();
         // The numbers at the least cost never exceed the counts, which fit.
-        tables::tirer_couche(*espace, j, etats[j], *tables[j + 1], *table, regle, travail,
-                             octets);
+        tables::tirer_couche(*espace, j, etats[j], *tables[j + 1], *table, regle, travail, octets);
         octets += table->octets();
         tables[j] = std::move(table);
         Etats<Ops>().swap(etats[j]);
@@ -588,7 +544,7 @@ ListeSolutions compter(const DonneesSolutions& donnees,
         etroite.reset();
     }
     if (source->compter(travail, donnees.enseignants.size())) {
-        if (source->taille() == 0) return ListeSolutions(std::make_shared<const SourceVide>());
+        if (source->taille() == 0) return ListeSolutions(source_vide());
         return ListeSolutions(std::move(source));
     }
     if constexpr (sizeof...(PlusLarges) > 0) {
@@ -602,13 +558,14 @@ template <typename Ops>
 ListeSolutions compter(const DonneesSolutions& donnees, std::vector<Classes> classes,
                        const tables::Disposition& disposition, LimitesComptage limites) {
     Travail travail(limites);
-    const auto espace = std::make_shared<const Espace<Ops>>(donnees, std::move(classes), disposition);
+    const auto espace =
+        std::make_shared<const Espace<Ops>>(donnees, std::move(classes), disposition);
     using comptes::Entier128;
     using comptes::Mots;
     switch (limites.largeur_min) {
         case 64:
-            return compter<Ops, std::uint64_t, std::uint64_t, Entier128, Mots<4>, Mots<8>,
-                           Nombre>(donnees, espace, travail, nullptr);
+            return compter<Ops, std::uint64_t, std::uint64_t, Entier128, Mots<4>, Mots<8>, Nombre>(
+                donnees, espace, travail, nullptr);
         case 128:
             return compter<Ops, Entier128, Entier128, Mots<4>, Mots<8>, Nombre>(donnees, espace,
                                                                                 travail, nullptr);
@@ -626,12 +583,17 @@ ListeSolutions compter(const DonneesSolutions& donnees, std::vector<Classes> cla
 
 ListeSolutions construire_liste_solutions(DonneesSolutions donnees, LimitesComptage limites) {
     normaliser(donnees);
-    if (vide_d_emblee(donnees)) return ListeSolutions(std::make_shared<const SourceVide>());
+    if (vide_d_emblee(donnees)) return ListeSolutions(source_vide());
     auto classes = symetries_de(donnees).par_couche;
     const tables::Disposition disposition = tables::disposition_pour(donnees.effectifs, classes);
-    if (disposition.nb_mots() == 1)
-        return compter<tables::OpsMot>(donnees, std::move(classes), disposition, limites);
-    return compter<tables::OpsMots>(donnees, std::move(classes), disposition, limites);
+    try {
+        if (disposition.nb_mots() == 1)
+            return compter<tables::OpsMot>(donnees, classes, disposition, limites);
+        return compter<tables::OpsMots>(donnees, classes, disposition, limites);
+    } catch (const Travail::BudgetDepasse&) {
+        return tables::liste_par_parcours(std::move(donnees), std::move(classes), disposition,
+                                          limites);
+    }
 }
 
 }  // namespace moteur

@@ -136,6 +136,7 @@ void verifier_autres_tables(const moteur::VueSolutions& vue, int i,
     moteur::VueSolutions autre(
         moteur::construire_liste_solutions(donnees, limites).avec_donnees(partagees));
     for (const auto& f : vue.fixations()) autre.fixer(f);
+    autre.trier(vue.tri());
     ASSERT_EQ(autre.size(), vue.size()) << contexte;
     ASSERT_EQ(premieres(autre, liste, 30), premieres(vue, liste, 30)) << contexte;
     const moteur::Synthese& attendue = vue.synthese();

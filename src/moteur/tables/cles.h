@@ -121,6 +121,7 @@ class CarteLongue {
 class EnsembleLong {
   public:
     bool inserer(const CleLongue& cle) { return cles_.insert(cle).second; }
+    bool contient(const CleLongue& cle) const { return cles_.count(cle) != 0; }
     void annoncer(const CleLongue&) const {}
     void reserver(std::size_t n) { cles_.reserve(n); }
     std::size_t size() const { return cles_.size(); }
@@ -151,7 +152,8 @@ struct OpsMot {
     }
     std::int64_t valeur(Cle c, std::size_t n) const {
         const Champ& ch = disposition.champs[n];
-        return static_cast<std::int64_t>((c >> ch.decalage) & ((std::uint64_t{1} << ch.largeur) - 1));
+        return static_cast<std::int64_t>((c >> ch.decalage) &
+                                         ((std::uint64_t{1} << ch.largeur) - 1));
     }
     void ecrire(Cle& c, std::size_t n, std::int64_t v) const {
         const Champ& ch = disposition.champs[n];
@@ -188,7 +190,7 @@ struct OpsMots {
         Cle c = zero();
         for (std::size_t n = 0; n < v.size(); ++n)
             c.mots[disposition.champs[n].mot] |= static_cast<std::uint64_t>(v[n])
-                                                  << disposition.champs[n].decalage;
+                                                 << disposition.champs[n].decalage;
         return c;
     }
     std::int64_t valeur(const Cle& c, std::size_t n) const {
@@ -199,7 +201,8 @@ struct OpsMots {
     void ecrire(Cle& c, std::size_t n, std::int64_t v) const {
         const Champ& ch = disposition.champs[n];
         const std::uint64_t masque = ((std::uint64_t{1} << ch.largeur) - 1) << ch.decalage;
-        c.mots[ch.mot] = (c.mots[ch.mot] & ~masque) | (static_cast<std::uint64_t>(v) << ch.decalage);
+        c.mots[ch.mot] =
+            (c.mots[ch.mot] & ~masque) | (static_cast<std::uint64_t>(v) << ch.decalage);
     }
     // Not 0 when some field of `a` does not fit in `r`.
     std::uint64_t echecs(const Cle& r, const Cle& a) const {

@@ -99,7 +99,8 @@ std::vector<std::int64_t> histogramme(const Liste& liste, std::size_t n) {
 
 }  // namespace
 
-Symetries trouver_symetries(const std::vector<Liste>& affectations, const std::vector<double>& heures,
+Symetries trouver_symetries(const std::vector<Liste>& affectations,
+                            const std::vector<double>& heures,
                             const std::vector<std::int64_t>& effectifs,
                             const std::vector<std::vector<std::int64_t>>* couts) {
     const std::size_t k = affectations.size(), l = effectifs.size();
