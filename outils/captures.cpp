@@ -61,9 +61,9 @@ class DialoguesSilencieux final : public Dialogues {
     }
     // Explained warnings are shown to `sur_pourquoi`; none of their changes is applied.
     std::function<void(QWidget*, const QString&, const QString&, const Pourquoi&)> sur_pourquoi;
-    std::optional<int> avertissement_explique(QWidget* parent, const QString& titre,
-                                              const QString& texte,
-                                              const Pourquoi& pourquoi) override {
+    std::optional<Choix> avertissement_explique(QWidget* parent, const QString& titre,
+                                                const QString& texte,
+                                                const Pourquoi& pourquoi) override {
         if (sur_pourquoi) sur_pourquoi(parent, titre, texte, pourquoi);
         return std::nullopt;
     }

@@ -1,459 +1,453 @@
 #include "moteur/explication.h"
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <set>
 
-#include "moteur/admissibles.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/explication_changements.h"
+#include "moteur/explication_comptage.h"
 #include "moteur/nombres.h"
 #include "moteur/saisie.h"
-#include "moteur/table_solutions.h"
 
 namespace moteur {
 
 namespace {
 
-// What one teacher's admissible assignments can give, per level and in all.
-struct Bornes {
-    std::vector<std::int64_t> min, max;
-    std::int64_t min_total = 0, max_total = 0;
+constexpr double INFINI = std::numeric_limits<double>::infinity();
+
+// The values of a new HSA that let a new sum of group hours into [HP, HP + HSA]: for each sum
+// above HP + HSA, the least HSA that reaches it. Ascending. Between two of them nothing enters,
+// and a larger HSA only adds assignments: the count grows with the HSA.
+std::vector<double> valeurs_hsa(const std::vector<double>& sommes, double hp, double hsa) {
+    std::vector<double> valeurs;
+    for (double s : sommes) {
+        if (!(s > hp + hsa)) continue;
+        double v = s - hp;
+        while (hp + v < s) v = std::nextafter(v, INFINI);
+        if (valeurs.empty() || v > valeurs.back()) valeurs.push_back(v);
+    }
+    return valeurs;
+}
+
+// The values of a new HP, nearest first, that let a new sum into [HP, HP + HSA]: above, the HP
+// whose window just reaches a sum beyond it; below, each sum under HP. Between two of them the
+// window only loses sums, which never gives solutions.
+std::vector<double> valeurs_hp(const std::vector<double>& sommes, double hp, double hsa,
+                               bool au_dessus) {
+    std::vector<double> valeurs;
+    if (au_dessus) {
+        for (double s : sommes) {
+            if (!(s > hp + hsa)) continue;
+            double v = s - hsa;
+            while (v + hsa < s) v = std::nextafter(v, INFINI);
+            if (v > hp && (valeurs.empty() || v > valeurs.back())) valeurs.push_back(v);
+        }
+    } else {
+        for (auto s = sommes.rbegin(); s != sommes.rend(); ++s)
+            if (*s < hp && *s >= 0.0) valeurs.push_back(*s);
+    }
+    return valeurs;
+}
+
+// A change with the values it was counted with, and its number of solutions.
+struct Essai {
+    std::vector<Changement> changements;
+    Nombre nombre = 0;
 };
 
-// The bounds of a non-empty list of assignments.
-Bornes bornes_de(const Affectations& affectations) {
-    const std::size_t nb_niveaux = affectations.front().size();
-    Bornes b;
-    b.min.assign(nb_niveaux, INT64_MAX);
-    b.max.assign(nb_niveaux, 0);
-    b.min_total = INT64_MAX;
-    for (const auto& a : affectations) {
-        std::int64_t total = 0;
-        for (std::size_t n = 0; n < nb_niveaux; ++n) {
-            b.min[n] = std::min(b.min[n], a[n]);
-            b.max[n] = std::max(b.max[n], a[n]);
-            total += a[n];
-        }
-        b.min_total = std::min(b.min_total, total);
-        b.max_total = std::max(b.max_total, total);
-    }
-    return b;
-}
+// One change of a pair, with what the pair needs of it.
+struct Element {
+    Changement changement;
+    EnseignantExplique apres;
+    PtrCandidats candidats;
+    std::optional<std::size_t> plus_doux;  // the milder change of the same cell, listed first
+};
 
-// "a", "a et b", "a, b et c".
-std::string enumeration(const std::vector<std::string>& termes) {
-    std::string texte;
-    for (std::size_t i = 0; i < termes.size(); ++i) {
-        if (i > 0) texte += i + 1 == termes.size() ? " et " : ", ";
-        texte += termes[i];
-    }
-    return texte;
-}
-
-std::string heures(double h) { return nombres::decimal(h) + " h"; }
-
-std::string groupes(std::int64_t n) { return nombres::entier(n) + " groupe(s)"; }
-
-class Explicateur {
+class Recherche {
   public:
-    Explicateur(const ContraintesUtilisateur& contraintes, const NiveauxSouhaites& souhaits,
-                const NbNiveauxMax& limites, const std::vector<std::string>& liste)
-        : niveaux_(lire_niveaux()), limite_globale_(nb_niveaux_max_effectif()) {
-        for (const auto& nom : liste) {
-            ParametresEnseignant p;
-            p.nom = nom;
-            if (const auto fiche = fiche_enseignant(nom)) {
-                p.service = fiche->horaire;
-                p.blocs = blocs(*fiche);
-            }
-            p.contraintes = contraintes_par_niveau(nom, contraintes, niveaux_.noms);
-            const auto* limite = limites.chercher(nom);
-            const auto* souhait = souhaits.chercher(nom);
-            if (!limite || !souhait) throw Erreur(entre_guillemets(nom));
-            p.nb_niveaux_max = *limite;
-            p.souhait = *souhait;
-            candidats_.push_back(admissibles(p));
-            parametres_.push_back(std::move(p));
-        }
-        preparer_bornes();
-        // The count takes the teachers in name order.
-        par_nom_.resize(liste.size());
-        std::iota(par_nom_.begin(), par_nom_.end(), std::size_t{0});
-        std::sort(par_nom_.begin(), par_nom_.end(),
-                  [&](std::size_t a, std::size_t b) { return liste[a] < liste[b]; });
-        essais_.resize(liste.size());
-    }
+    Recherche(ComptageExplication& comptage, const LimitesPaires& limites)
+        : comptage_(comptage), entree_(comptage.entree()), limites_(limites) {}
 
-    std::vector<Cause> causes() const;
-    std::vector<Assouplissement> assouplissements();
+    std::vector<Assouplissement> simples();
+    std::vector<Assouplissement> paires(const std::vector<Cause>& causes);
+    bool limite_atteinte() const { return limite_atteinte_; }
 
   private:
-    Affectations admissibles(const ParametresEnseignant& p) const {
-        return affectations_admissibles(p, niveaux_, limite_globale_);
+    // The count once teacher i becomes `e`, the others of `autres` replaced too.
+    Nombre compter(std::size_t i, const EnseignantExplique& e,
+                   const std::vector<Remplacement>& autres = {}) {
+        std::vector<Remplacement> remplacements = autres;
+        remplacements.push_back({i, comptage_.calculer(e), e.parametres.service});
+        return comptage_.compter(remplacements);
     }
-
-    void preparer_bornes();
-    Cause cause_enseignant(std::size_t i) const;
-    bool bornes_tenues(std::size_t i, const Affectations& nouveaux) const;
-    Compte compter(std::size_t i, const Affectations& nouveaux);
-    // The number of solutions once teacher i's parameters are `q`.
-    Compte compter(std::size_t i, const ParametresEnseignant& q) {
-        return compter(i, admissibles(q));
+    bool regle(std::size_t i, const Service& service, const std::vector<Remplacement>& autres) {
+        std::vector<std::pair<std::size_t, Service>> services{{i, service}};
+        for (const auto& r : autres) services.emplace_back(r.enseignant, r.service);
+        return comptage_.regle_des_heures(services);
     }
-    // Counts the change (teacher i's parameters become `q`) and keeps it when it gives
-    // solutions. Returns its number of solutions.
-    Compte essayer(std::size_t i, const ParametresEnseignant& q, Assouplissement a,
-                   std::vector<Assouplissement>& trouves);
-    bool regle_des_heures_avec_hsa(double hsa_en_plus) const;
+    std::optional<Changement> plus_petite_hsa(std::size_t i, const EnseignantExplique& e,
+                                              const std::vector<Remplacement>& autres,
+                                              Nombre& nombre);
+    std::optional<Changement> hp_le_plus_proche(std::size_t i, const EnseignantExplique& e,
+                                                bool au_dessus,
+                                                const std::vector<Remplacement>& autres,
+                                                Nombre& nombre);
+    std::vector<Element> elements(const std::vector<Cause>& causes);
+    std::optional<Essai> essayer_paire(const Element& a, const Element& b);
+    Assouplissement lisible(const Essai& essai) const;
 
-    NiveauxLus niveaux_;
-    std::int64_t limite_globale_;
-    std::vector<ParametresEnseignant> parametres_;
-    std::vector<Affectations> candidats_;
-    std::vector<std::optional<Bornes>> bornes_;  // nothing for an empty list
-    std::size_t nb_vides_ = 0;
-    // Over the teachers with assignments.
-    Bornes somme_;
-    std::vector<std::size_t> par_nom_;
-    // Per teacher, the lists already counted and their counts: two changes with the same effect
-    // are counted once.
-    std::vector<std::vector<std::pair<Affectations, Compte>>> essais_;
+    ComptageExplication& comptage_;
+    const EntreeExplication& entree_;
+    LimitesPaires limites_;
+    bool limite_atteinte_ = false;
 };
 
-void Explicateur::preparer_bornes() {
-    const std::size_t nb_niveaux = niveaux_.taille();
-    somme_.min.assign(nb_niveaux, 0);
-    somme_.max.assign(nb_niveaux, 0);
-    for (const auto& liste : candidats_) {
-        if (liste.empty()) {
-            bornes_.emplace_back();
-            ++nb_vides_;
-            continue;
-        }
-        const Bornes b = bornes_de(liste);
-        for (std::size_t n = 0; n < nb_niveaux; ++n) {
-            somme_.min[n] += b.min[n];
-            somme_.max[n] += b.max[n];
-        }
-        somme_.min_total += b.min_total;
-        somme_.max_total += b.max_total;
-        bornes_.push_back(b);
+std::optional<Changement> Recherche::plus_petite_hsa(std::size_t i, const EnseignantExplique& e,
+                                                     const std::vector<Remplacement>& autres,
+                                                     Nombre& nombre) {
+    if (!e.parametres.service) return std::nullopt;
+    const auto [hp, hsa] = *e.parametres.service;
+    std::vector<double> valeurs = valeurs_hsa(comptage_.sommes_heures(e), hp, hsa);
+    std::erase_if(valeurs, [&](double v) { return !regle(i, std::pair{hp, v}, autres); });
+    if (valeurs.empty()) return std::nullopt;
+    Changement c{.type = TypeAssouplissement::hsa, .enseignant = i};
+    const auto compter_avec = [&](double v) {
+        EnseignantExplique q = e;
+        c.heures = v;
+        appliquer(q, c);
+        return compter(i, q, autres);
+    };
+    // The count grows with the HSA: if the largest gives nothing, none does; else the least
+    // that gives solutions by halving.
+    if (compter_avec(valeurs.back()) == 0) return std::nullopt;
+    std::size_t bas = 0, haut = valeurs.size() - 1;
+    while (bas < haut) {
+        const std::size_t milieu = (bas + haut) / 2;
+        if (compter_avec(valeurs[milieu]) > 0)
+            haut = milieu;
+        else
+            bas = milieu + 1;
     }
+    nombre = compter_avec(valeurs[haut]);
+    return c;
 }
 
-Cause Explicateur::cause_enseignant(std::size_t i) const {
-    const ParametresEnseignant& p = parametres_[i];
-    const std::string& e = p.nom;
-    Cause cause{"", e, std::nullopt};
-    const bool aucun_niveau = std::all_of(p.contraintes.begin(), p.contraintes.end(),
-                                          [](const auto& c) { return c.max && *c.max <= 0; });
-    if (aucun_niveau) {
-        cause.message = e + " n'a aucun niveau autorisé : son maximum est 0 pour chaque niveau.";
-        return cause;
+std::optional<Changement> Recherche::hp_le_plus_proche(std::size_t i, const EnseignantExplique& e,
+                                                       bool au_dessus,
+                                                       const std::vector<Remplacement>& autres,
+                                                       Nombre& nombre) {
+    if (!e.parametres.service) return std::nullopt;
+    const auto [hp, hsa] = *e.parametres.service;
+    for (double v : valeurs_hp(comptage_.sommes_heures(e), hp, hsa, au_dessus)) {
+        if (!regle(i, std::pair{v, hsa}, autres)) continue;
+        Changement c{.type = TypeAssouplissement::hp, .enseignant = i, .heures = v};
+        EnseignantExplique q = e;
+        appliquer(q, c);
+        nombre = compter(i, q, autres);
+        if (nombre > 0) return c;
     }
-    if (totaux_enseignant(niveaux_, p.service).empty()) {
-        std::vector<double> valeurs = niveaux_.heures;
-        std::sort(valeurs.begin(), valeurs.end(), std::greater<>());
-        valeurs.erase(std::unique(valeurs.begin(), valeurs.end()), valeurs.end());
-        std::vector<std::string> termes;
-        for (double h : valeurs) termes.push_back(heures(h));
-        const auto [hp, hsa] = *p.service;
-        const std::string cible =
-            hsa == 0.0 ? "exactement les " + heures(hp) + " de " + e
-                       : "entre " + heures(hp) + " et " + heures(hp + hsa) + " pour " + e;
-        cause.message = "Aucune combinaison de groupes (" + enumeration(termes) + ") ne fait " +
-                        cible + " (HP " + nombres::decimal(hp) + ", HSA " + nombres::decimal(hsa) +
-                        ").";
-        return cause;
-    }
-    if (p.blocs && !p.blocs->empty()) {
-        ParametresEnseignant sans_blocs = p;
-        sans_blocs.blocs.reset();
-        if (!admissibles(sans_blocs).empty()) {
-            std::vector<std::string> termes;
-            for (double b : *p.blocs) termes.push_back(heures(b));
-            cause.message = "Aucune répartition possible de " + e + " ne se partage en blocs de " +
-                            enumeration(termes) + ".";
-            return cause;
-        }
-    }
-    if (p.souhait) {
-        ParametresEnseignant sans_souhait = p;
-        sans_souhait.souhait.reset();
-        if (!admissibles(sans_souhait).empty()) {
-            const auto& noms = niveaux_.noms;
-            if (std::find(noms.begin(), noms.end(), *p.souhait) == noms.end())
-                cause.message = "Le niveau souhaité de " + e + " (" + *p.souhait +
-                                ") n'est pas un niveau du département.";
-            else
-                cause.message = e + " ne peut prendre aucun groupe de son niveau souhaité (" +
-                                *p.souhait + ") avec ses autres contraintes.";
-            return cause;
-        }
-    }
-    cause.message = "Aucune répartition ne convient à " + e +
-                    " : ses heures, ses maxima, ses nombres fixés et sa limite de niveaux ne se "
-                    "combinent pas avec les groupes à couvrir.";
-    return cause;
+    return std::nullopt;
 }
 
-std::vector<Cause> Explicateur::causes() const {
-    std::vector<Cause> causes;
-    for (std::size_t i = 0; i < candidats_.size(); ++i)
-        if (candidats_[i].empty()) causes.push_back(cause_enseignant(i));
-    // The bounds leave out the teachers without assignments: the most they can take together
-    // is then unknown, the least is still a true lower bound.
-    for (std::size_t n = 0; n < niveaux_.taille(); ++n) {
-        const std::string& niveau = niveaux_.noms[n];
-        const std::int64_t effectif = niveaux_.effectifs[n];
-        if (nb_vides_ == 0 && somme_.max[n] < effectif)
-            causes.push_back({"Le niveau " + niveau + " a " + groupes(effectif) +
-                                  ", mais les enseignants ne peuvent en prendre que " +
-                                  nombres::entier(somme_.max[n]) + " au plus ensemble.",
-                              std::nullopt, niveau});
-        else if (somme_.min[n] > effectif)
-            causes.push_back({"Le niveau " + niveau + " n'a que " + groupes(effectif) +
-                                  ", mais les nombres fixés et les minimums des enseignants en "
-                                  "demandent au moins " +
-                                  nombres::entier(somme_.min[n]) + ".",
-                              std::nullopt, niveau});
+Assouplissement Recherche::lisible(const Essai& essai) const {
+    const auto de = [&](const Changement& c) {
+        return assouplissement(entree_, comptage_.enseignant(c.enseignant), c);
+    };
+    Assouplissement a;
+    if (essai.changements.size() == 1) {
+        a = de(essai.changements[0]);
+    } else {
+        a.type = TypeAssouplissement::paire;
+        for (const auto& c : essai.changements) a.changements.push_back(de(c));
+        a.message = a.changements[0].message + " et " + a.changements[1].message;
     }
-    if (causes.empty())
-        causes.push_back(
-            {"Chaque enseignant et chaque niveau est possible séparément ; c'est "
-             "leur combinaison qui est impossible.",
-             std::nullopt, std::nullopt});
-    return causes;
+    a.nombre_solutions = essai.nombre;
+    return a;
 }
 
-// Whether the level and total bounds still allow a solution once teacher i's assignments are
-// `nouveaux`. A cheap necessary condition, checked before counting.
-bool Explicateur::bornes_tenues(std::size_t i, const Affectations& nouveaux) const {
-    if (nouveaux.empty()) return false;
-    if (nb_vides_ > (candidats_[i].empty() ? 1u : 0u)) return false;
-    const Bornes b = bornes_de(nouveaux);
-    std::int64_t min_total = somme_.min_total + b.min_total;
-    std::int64_t max_total = somme_.max_total + b.max_total;
-    if (bornes_[i]) {
-        min_total -= bornes_[i]->min_total;
-        max_total -= bornes_[i]->max_total;
-    }
-    std::int64_t effectif_total = 0;
-    for (std::size_t n = 0; n < niveaux_.taille(); ++n) {
-        std::int64_t min = somme_.min[n] + b.min[n], max = somme_.max[n] + b.max[n];
-        if (bornes_[i]) {
-            min -= bornes_[i]->min[n];
-            max -= bornes_[i]->max[n];
-        }
-        const std::int64_t effectif = niveaux_.effectifs[n];
-        if (effectif < min || effectif > max) return false;
-        effectif_total += effectif;
-    }
-    return min_total <= effectif_total && effectif_total <= max_total;
-}
-
-Compte Explicateur::compter(std::size_t i, const Affectations& nouveaux) {
-    // The inputs' search is empty: the same assignments give nothing.
-    if (nouveaux == candidats_[i] || !bornes_tenues(i, nouveaux)) return Compte{};
-    for (const auto& [deja, nombre] : essais_[i])
-        if (deja == nouveaux) return nombre;
-    DonneesSolutions donnees;
-    donnees.niveaux = niveaux_.noms;
-    donnees.effectifs = niveaux_.effectifs;
-    for (std::size_t j : par_nom_) {
-        donnees.enseignants.push_back(parametres_[j].nom);
-        donnees.affectations.push_back(j == i ? nouveaux : candidats_[j]);
-    }
-    const Compte nombre = construire_liste_solutions(std::move(donnees)).size();
-    essais_[i].emplace_back(nouveaux, nombre);
-    return nombre;
-}
-
-Compte Explicateur::essayer(std::size_t i, const ParametresEnseignant& q, Assouplissement a,
-                            std::vector<Assouplissement>& trouves) {
-    a.nombre_solutions = compter(i, q);
-    const Compte nombre = a.nombre_solutions;
-    if (nombre > Compte{}) trouves.push_back(std::move(a));
-    return nombre;
-}
-
-bool Explicateur::regle_des_heures_avec_hsa(double hsa_en_plus) const {
-    TotauxHeures totaux;
-    totaux.niveaux = total_heures_niveaux(etat().niveaux_data);
-    for (const auto& p : parametres_) {
-        if (!p.service) continue;
-        totaux.hp += p.service->first;
-        totaux.hsa += p.service->second;
-    }
-    totaux.hsa += hsa_en_plus;
-    return compatibilite_globale(totaux);
-}
-
-std::vector<Assouplissement> Explicateur::assouplissements() {
-    std::vector<Assouplissement> trouves;
-    // A single change touches one teacher: with two teachers left without assignments, none
-    // can help.
-    if (nb_vides_ > 1) return trouves;
-    for (std::size_t i = 0; i < parametres_.size(); ++i) {
-        const ParametresEnseignant& p = parametres_[i];
-        const std::string& e = p.nom;
-        if (nb_vides_ == 1 && !candidats_[i].empty()) continue;
-
-        for (std::size_t n = 0; n < niveaux_.taille(); ++n) {
-            const ContrainteNiveau& c = p.contraintes[n];
-            if (!c.max || *c.max == INT64_MAX) continue;
-            const std::string& niveau = niveaux_.noms[n];
-            const std::int64_t m = *c.max;
-            const bool fixe = c.exact == c.max;
-            ParametresEnseignant q = p;
-            q.contraintes[n].max = m + 1;
-            if (fixe) q.contraintes[n].exact = m + 1;
-            const std::string precise = " de " + e + " en " + niveau;
-            Compte suffit =
-                essayer(i, q,
-                        {TypeAssouplissement::max,
-                         e,
-                         niveau,
-                         m + 1,
-                         0.0,
-                         (fixe ? "porter le nombre fixe de groupes" : "porter le maximum") +
-                             precise + " de " + nombres::entier(m) + " à " + nombres::entier(m + 1),
-                         {}},
-                        trouves);
-            if (fixe) {
-                q = p;
-                q.contraintes[n].exact.reset();
-                suffit = std::max(suffit, compter(i, q));
-            }
-            // Removing the maximum is the larger change: listed only when it gives more than
-            // raising it, or than unticking "Fixe".
-            q = p;
-            q.contraintes[n].max.reset();
-            if (fixe) q.contraintes[n].exact.reset();
-            const Compte sans_max = compter(i, q);
-            if (sans_max > suffit)
-                trouves.push_back(
-                    {TypeAssouplissement::max, e, niveau, std::nullopt, 0.0,
-                     (fixe ? "retirer le nombre fixe de groupes" : "retirer le maximum") + precise +
-                         " (" + nombres::entier(m) + ")",
-                     sans_max});
-        }
-        for (std::size_t n = 0; n < niveaux_.taille(); ++n) {
-            if (!p.contraintes[n].exact) continue;
-            ParametresEnseignant q = p;
-            q.contraintes[n].exact.reset();
-            const std::string& niveau = niveaux_.noms[n];
-            essayer(i, q,
-                    {TypeAssouplissement::fixe,
-                     e,
-                     niveau,
-                     std::nullopt,
-                     0.0,
-                     "décocher « Fixe » pour " + e + " en " + niveau,
-                     {}},
-                    trouves);
-        }
-        if (p.service && regle_des_heures_avec_hsa(1.0)) {
-            ParametresEnseignant q = p;
-            q.service->second += 1.0;
-            essayer(i, q,
-                    {TypeAssouplissement::hsa,
-                     e,
-                     "",
-                     std::nullopt,
-                     q.service->second,
-                     "donner " + heures(q.service->second) + " de HSA à " + e + " au lieu de " +
-                         heures(p.service->second),
-                     {}},
-                    trouves);
-        }
-        if (p.nb_niveaux_max && *p.nb_niveaux_max < limite_globale_) {
-            ParametresEnseignant q = p;
-            const std::int64_t limite = *p.nb_niveaux_max + 1;
-            q.nb_niveaux_max = limite;
-            essayer(i, q,
-                    {TypeAssouplissement::nb_niveaux_max,
-                     e,
-                     "",
-                     limite,
-                     0.0,
-                     "autoriser " + nombres::entier(limite) + " niveaux à " + e + " au lieu de " +
-                         nombres::entier(*p.nb_niveaux_max),
-                     {}},
-                    trouves);
-        }
-        if (p.souhait) {
-            ParametresEnseignant q = p;
-            q.souhait.reset();
-            essayer(i, q,
-                    {TypeAssouplissement::niveau_souhait,
-                     e,
-                     "",
-                     std::nullopt,
-                     0.0,
-                     "retirer le niveau souhaité de " + e + " (" + *p.souhait + ")",
-                     {}},
-                    trouves);
-        }
-        if (p.blocs && !p.blocs->empty()) {
-            ParametresEnseignant q = p;
-            q.blocs.reset();
-            std::vector<std::string> termes;
-            for (double b : *p.blocs) termes.push_back(heures(b));
-            essayer(i, q,
-                    {TypeAssouplissement::blocs,
-                     e,
-                     "",
-                     std::nullopt,
-                     0.0,
-                     "retirer la répartition en blocs de " + e + " (" + enumeration(termes) + ")",
-                     {}},
-                    trouves);
-        }
-    }
+// Most solutions first, ties in the order tried; at most `nombre`.
+std::vector<Assouplissement> meilleurs(std::vector<Assouplissement> trouves, std::size_t nombre) {
     std::stable_sort(trouves.begin(), trouves.end(), [](const auto& a, const auto& b) {
         return a.nombre_solutions > b.nombre_solutions;
     });
-    if (trouves.size() > NB_ASSOUPLISSEMENTS_MAX) trouves.resize(NB_ASSOUPLISSEMENTS_MAX);
+    if (trouves.size() > nombre) trouves.resize(nombre);
     return trouves;
+}
+
+std::vector<Assouplissement> Recherche::simples() {
+    std::vector<Assouplissement> trouves;
+    // A single change touches one teacher: with two teachers left without assignments, none
+    // can help.
+    const std::size_t vides = comptage_.nb_vides();
+    if (vides > 1) return trouves;
+    const auto garder = [&](const Changement& c, const Nombre& nombre) {
+        if (nombre > 0) trouves.push_back(lisible({{c}, nombre}));
+    };
+    for (std::size_t i = 0; i < comptage_.taille(); ++i) {
+        if (vides == 1 && !comptage_.candidats(i)->vide()) continue;
+        const EnseignantExplique& e = comptage_.enseignant(i);
+        for (const Changement& c : changements_a_essayer(entree_, i, e)) {
+            Nombre nombre = 0;
+            if (c.type == TypeAssouplissement::hsa) {
+                if (const auto trouve = plus_petite_hsa(i, e, {}, nombre)) garder(*trouve, nombre);
+                continue;
+            }
+            if (c.type == TypeAssouplissement::hp) {
+                for (const bool au_dessus : {true, false})
+                    if (const auto trouve = hp_le_plus_proche(i, e, au_dessus, {}, nombre))
+                        garder(*trouve, nombre);
+                continue;
+            }
+            EnseignantExplique q = e;
+            appliquer(q, c);
+            nombre = compter(i, q);
+            // A fixed count removed is left out when unticking "Fixe" gives as much.
+            if (c.type == TypeAssouplissement::max && !c.entier && compte_fixe(e, c.niveau)) {
+                EnseignantExplique decoche = e;
+                appliquer(decoche,
+                          {.type = TypeAssouplissement::fixe, .enseignant = i, .niveau = c.niveau});
+                if (compter(i, decoche) == nombre) continue;
+            }
+            garder(c, nombre);
+        }
+    }
+    return meilleurs(std::move(trouves), NB_ASSOUPLISSEMENTS_MAX);
+}
+
+// The changes of the pairs: those that touch a cause (its teacher, or its level), each with its
+// value and its assignments. Hours take one value each: the largest HSA (the least one that
+// works is searched once a pair works), the nearest HP above and below that changes the
+// teacher's assignments.
+std::vector<Element> Recherche::elements(const std::vector<Cause>& causes) {
+    const auto& noms_niveaux = entree_.niveaux.noms;
+    std::vector<bool> enseignant_touche(comptage_.taille()), niveau_touche(noms_niveaux.size());
+    bool toutes = false;
+    for (const auto& cause : causes) {
+        if (!cause.enseignant && !cause.niveau) toutes = true;
+        for (std::size_t i = 0; i < comptage_.taille(); ++i)
+            if (cause.enseignant == comptage_.enseignant(i).parametres.nom)
+                enseignant_touche[i] = true;
+        for (std::size_t n = 0; n < noms_niveaux.size(); ++n)
+            if (cause.niveau == noms_niveaux[n]) niveau_touche[n] = true;
+    }
+    const std::size_t vides = comptage_.nb_vides();
+    std::vector<Element> elements;
+    for (std::size_t i = 0; i < comptage_.taille(); ++i) {
+        // With two teachers left without assignments, each needs its own change.
+        if (vides == 2 && !comptage_.candidats(i)->vide()) continue;
+        const EnseignantExplique& e = comptage_.enseignant(i);
+        const std::size_t premier = elements.size();
+        std::vector<Element> retraits;  // removed maxima, after their milder change
+        for (Changement c : changements_a_essayer(entree_, i, e)) {
+            const bool touche =
+                toutes || enseignant_touche[i] || (genre(c.type).niveau && niveau_touche[c.niveau]);
+            if (!touche) continue;
+            std::vector<Changement> valeurs;
+            if (c.type == TypeAssouplissement::hsa) {
+                const auto [hp, hsa] = *e.parametres.service;
+                auto candidates = valeurs_hsa(comptage_.sommes_heures(e), hp, hsa);
+                std::erase_if(candidates, [&](double v) {
+                    return !regle(i, std::pair{hp, v}, {});
+                });
+                if (candidates.empty()) continue;
+                c.heures = candidates.back();
+                valeurs.push_back(c);
+            } else if (c.type == TypeAssouplissement::hp) {
+                const auto [hp, hsa] = *e.parametres.service;
+                for (const bool au_dessus : {true, false})
+                    for (double v : valeurs_hp(comptage_.sommes_heures(e), hp, hsa, au_dessus)) {
+                        if (!regle(i, std::pair{v, hsa}, {})) continue;
+                        c.heures = v;
+                        EnseignantExplique q = e;
+                        appliquer(q, c);
+                        const PtrCandidats candidats = comptage_.calculer(q);
+                        if (candidats->vide() || *candidats == *comptage_.candidats(i)) continue;
+                        valeurs.push_back(c);
+                        break;
+                    }
+            } else {
+                valeurs.push_back(c);
+            }
+            for (const Changement& v : valeurs) {
+                Element element{v, e, nullptr, std::nullopt};
+                appliquer(element.apres, v);
+                // Even without assignments: with another change of the same teacher it may have.
+                element.candidats = comptage_.calculer(element.apres);
+                const bool retrait = v.type == TypeAssouplissement::max && !v.entier;
+                (retrait ? retraits : elements).push_back(std::move(element));
+            }
+        }
+        // Each removed maximum knows its milder change: the maximum raised by one, or, for a
+        // fixed count, "Fixe" unticked.
+        for (Element& retrait : retraits) {
+            const Changement& r = retrait.changement;
+            const bool fixe = compte_fixe(e, r.niveau);
+            for (std::size_t k = premier; k < elements.size(); ++k) {
+                const Changement& d = elements[k].changement;
+                if (d.niveau == r.niveau && (fixe ? d.type == TypeAssouplissement::fixe
+                                                  : d.type == TypeAssouplissement::max && d.entier))
+                    retrait.plus_doux = k;
+            }
+            elements.push_back(std::move(retrait));
+        }
+    }
+    return elements;
+}
+
+std::optional<Essai> Recherche::essayer_paire(const Element& a, const Element& b) {
+    const std::size_t i = a.changement.enseignant, j = b.changement.enseignant;
+    const bool hsa_a = a.changement.type == TypeAssouplissement::hsa;
+    const bool hsa_b = b.changement.type == TypeAssouplissement::hsa;
+    Essai essai{{a.changement, b.changement}, 0};
+    // Only a change of hours can break the global hours rule.
+    const bool heures = a.changement.type == TypeAssouplissement::hp ||
+                        b.changement.type == TypeAssouplissement::hp;
+    if (i == j) {
+        if (en_conflit(a.changement, b.changement)) return std::nullopt;
+        // One teacher with both changes; an HSA is searched with the other change made.
+        if (hsa_a || hsa_b) {
+            const auto trouve = plus_petite_hsa(i, (hsa_b ? a : b).apres, {}, essai.nombre);
+            if (!trouve) return std::nullopt;
+            essai.changements[hsa_b ? 1 : 0] = *trouve;
+            return essai;
+        }
+        EnseignantExplique q = a.apres;
+        appliquer(q, b.changement);
+        if (heures && !regle(i, q.parametres.service, {})) return std::nullopt;
+        essai.nombre = compter(i, q);
+        return essai.nombre > 0 ? std::optional(essai) : std::nullopt;
+    }
+    const Remplacement ra{i, a.candidats, a.apres.parametres.service};
+    const Remplacement rb{j, b.candidats, b.apres.parametres.service};
+    if (heures && !regle(i, ra.service, {rb})) return std::nullopt;
+    essai.nombre = comptage_.compter({ra, rb});
+    if (essai.nombre == 0) return std::nullopt;
+    // Each HSA the least that works with the other change.
+    if (hsa_a) {
+        const auto trouve = plus_petite_hsa(i, comptage_.enseignant(i), {rb}, essai.nombre);
+        if (!trouve) return std::nullopt;
+        essai.changements[0] = *trouve;
+    }
+    if (hsa_b) {
+        EnseignantExplique qa = comptage_.enseignant(i);
+        appliquer(qa, essai.changements[0]);
+        const Remplacement moins{i, comptage_.calculer(qa), qa.parametres.service};
+        const auto trouve = plus_petite_hsa(j, comptage_.enseignant(j), {moins}, essai.nombre);
+        if (!trouve) return std::nullopt;
+        essai.changements[1] = *trouve;
+    }
+    return essai;
+}
+
+std::vector<Assouplissement> Recherche::paires(const std::vector<Cause>& causes) {
+    const std::vector<Element> liste = elements(causes);
+    const auto debut = std::chrono::steady_clock::now();
+    const std::size_t comptages_avant = comptage_.nb_comptages();
+    std::set<std::pair<std::size_t, std::size_t>> reussies;
+    const auto reussie = [&](std::size_t x, std::size_t y) {
+        return reussies.count({std::min(x, y), std::max(x, y)}) > 0;
+    };
+    std::vector<Assouplissement> trouves;
+    for (std::size_t a = 0; a < liste.size() && !limite_atteinte_; ++a) {
+        for (std::size_t b = a + 1; b < liste.size(); ++b) {
+            // A stronger change is listed only when its milder one does not do with the other.
+            if (liste[a].plus_doux && reussie(*liste[a].plus_doux, b)) continue;
+            if (liste[b].plus_doux && reussie(a, *liste[b].plus_doux)) continue;
+            if (comptage_.nb_comptages() - comptages_avant >= limites_.comptages ||
+                std::chrono::steady_clock::now() - debut >= limites_.duree) {
+                limite_atteinte_ = true;
+                break;
+            }
+            if (const auto essai = essayer_paire(liste[a], liste[b])) {
+                reussies.insert({a, b});
+                trouves.push_back(lisible(*essai));
+            }
+        }
+    }
+    return meilleurs(std::move(trouves), NB_PAIRES_MAX);
 }
 
 }  // namespace
 
-std::string texte_solutions(const Compte& nombre) {
+std::string texte_solutions(const Nombre& nombre) {
     return nombres::entier(nombre) + " solution(s)";
 }
 
-const char* nom_type(TypeAssouplissement type) {
-    switch (type) {
-        case TypeAssouplissement::max:
-            return "max";
-        case TypeAssouplissement::fixe:
-            return "fixe";
-        case TypeAssouplissement::hsa:
-            return "hsa";
-        case TypeAssouplissement::nb_niveaux_max:
-            return "nb_niveaux_max";
-        case TypeAssouplissement::niveau_souhait:
-            return "niveau_souhait";
-        case TypeAssouplissement::blocs:
-            return "blocs";
+std::string introduction(const Explication& explication) {
+    const bool paires = explication.paires_cherchees;
+    if (explication.assouplissements.empty())
+        return paires ? "Aucun changement de ces contraintes, seul ou avec un autre, ne donne de "
+                        "solution."
+                      : "Aucun changement isolé de ces contraintes ne donne de solution.";
+    return paires
+               ? "Aucun changement isolé ne suffit ; il suffirait de deux changements à la fois :"
+               : "Pour obtenir des solutions, il suffirait de :";
+}
+
+EntreeExplication lire_entree_explication(
+    const ContraintesUtilisateur& contraintes_utilisateur,
+    const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
+    const std::optional<std::vector<std::string>>& enseignants_liste,
+    const std::vector<Fixation>& fixations) {
+    const std::vector<std::string> liste =
+        enseignants_liste ? *enseignants_liste : etat().enseignants;
+    EntreeExplication entree;
+    entree.niveaux = lire_niveaux();
+    entree.limite_globale = nb_niveaux_max_effectif();
+    entree.heures_niveaux = total_heures_niveaux(etat().niveaux_data);
+    for (const auto& nom : liste) {
+        ParametresEnseignant p;
+        p.nom = nom;
+        if (const auto fiche = fiche_enseignant(nom)) {
+            p.service = fiche->horaire;
+            p.blocs = blocs(*fiche);
+        }
+        p.contraintes = contraintes_par_niveau(nom, contraintes_utilisateur, entree.niveaux.noms);
+        const auto* limite = nb_niveaux_max.chercher(nom);
+        const auto* souhait = niveaux_souhaites.chercher(nom);
+        if (!limite || !souhait) throw Erreur(entre_guillemets(nom));
+        p.nb_niveaux_max = *limite;
+        p.souhait = *souhait;
+        entree.enseignants.push_back(std::move(p));
     }
-    return "";
+    const auto& niveaux = entree.niveaux.noms;
+    for (const auto& f : fixations) {
+        if (std::find(liste.begin(), liste.end(), f.enseignant) == liste.end())
+            throw Erreur("Enseignant inconnu : " + entre_guillemets(f.enseignant));
+        if (std::find(niveaux.begin(), niveaux.end(), f.niveau) == niveaux.end())
+            throw Erreur("Niveau inconnu : " + entre_guillemets(f.niveau));
+    }
+    entree.fixations = fixations;
+    return entree;
+}
+
+Explication expliquer(const EntreeExplication& entree, const LimitesComptage& limites,
+                      const LimitesPaires& paires) {
+    ComptageExplication comptage(entree, limites);
+    Explication explication;
+    explication.causes = causes(comptage);
+    Recherche recherche(comptage, paires);
+    explication.assouplissements = recherche.simples();
+    // Pairs when no single change helps; with three teachers without assignments, no pair can.
+    if (explication.assouplissements.empty() && comptage.nb_vides() <= 2) {
+        explication.paires_cherchees = true;
+        explication.assouplissements = recherche.paires(explication.causes);
+        explication.limite_atteinte = recherche.limite_atteinte();
+    }
+    return explication;
 }
 
 Explication expliquer_absence_de_solution(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
-    const std::optional<std::vector<std::string>>& enseignants_liste) {
-    const std::vector<std::string> liste =
-        enseignants_liste ? *enseignants_liste : etat().enseignants;
-    Explicateur explicateur(contraintes_utilisateur, niveaux_souhaites, nb_niveaux_max, liste);
-    Explication explication;
-    explication.causes = explicateur.causes();
-    explication.assouplissements = explicateur.assouplissements();
-    return explication;
+    const std::optional<std::vector<std::string>>& enseignants_liste,
+    const std::vector<Fixation>& fixations) {
+    return expliquer(lire_entree_explication(contraintes_utilisateur, niveaux_souhaites,
+                                             nb_niveaux_max, enseignants_liste, fixations));
 }
 
 }  // namespace moteur

@@ -224,23 +224,23 @@ TEST_F(Cli, Expliquer) {
     r = executer({"resoudre", document("deux.json", deux_maxima), "--json", "--expliquer"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     // After the solutions, in the same object.
-    EXPECT_NE(r.sortie.find("\"solutions\": [], \"explication\": {\"causes\": [{\"message\": "),
+    EXPECT_NE(r.sortie.find("\"solutions\": [], \"explication\": {\"causes\":[{\"message\":"),
               std::string::npos)
         << r.sortie;
     EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"json({"nombre_solutions": 0, "solutions": [],
       "explication": {
         "causes": [
-          {"message": "Le niveau 6e a 4 groupe(s), mais les enseignants ne peuvent en prendre que 2 au plus ensemble.",
+          {"message": "Le niveau 6e a 4 groupes, mais les enseignants ne peuvent en prendre que 2 au plus ensemble.",
            "niveau": "6e"},
-          {"message": "Le niveau 5e n'a que 4 groupe(s), mais les nombres fixés et les minimums des enseignants en demandent au moins 6.",
+          {"message": "Le niveau 5e n'a que 4 groupes, mais les minimums (A au moins 3 avec ses autres contraintes et B au moins 3 avec ses autres contraintes) en demandent au moins 6.",
            "niveau": "5e"}],
         "assouplissements": [
           {"type": "max", "enseignant": "A", "niveau": "6e", "valeur": null,
-           "message": "retirer le maximum de A en 6e (1)", "nombre_solutions": 1},
+           "message": "lever la limite de 1 groupe de 6e pour A", "nombre_solutions": 1},
           {"type": "max", "enseignant": "B", "niveau": "6e", "valeur": null,
-           "message": "retirer le nombre fixe de groupes de B en 6e (1)", "nombre_solutions": 1}]}})json"));
+           "message": "laisser libre le nombre de groupes de 6e de B (fixé à 1)", "nombre_solutions": 1}]}})json"));
 
-    // A at 17 h: one hour of HSA more, and A takes 18 h.
+    // A at 17 h: one hour of HSA, or a service of 18 h, and A takes 18 h.
     const std::string heures = R"({"niveaux": [
         {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
         {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
@@ -257,13 +257,16 @@ TEST_F(Cli, Expliquer) {
               "(HP 17.0, HSA 0.0).\n"
               "\n"
               "Pour obtenir des solutions, il suffirait de :\n"
-              "  - donner 1.0 h de HSA à A au lieu de 0.0 h : 3 solution(s)\n");
+              "  - porter les HSA de A à 1 h : 3 solution(s)\n"
+              "  - passer le service de A à 18 h : 3 solution(s)\n");
     r = executer({"resoudre", doc, "--expliquer", "--json"});
     const Json explication = Json::parse(r.sortie)["explication"];
     EXPECT_EQ(explication["causes"][0]["enseignant"], "A");
-    EXPECT_EQ(explication["assouplissements"], Json::parse(R"([{"type": "hsa",
-        "enseignant": "A", "valeur": 1.0, "message": "donner 1.0 h de HSA à A au lieu de 0.0 h",
-        "nombre_solutions": 3}])"));
+    EXPECT_EQ(explication["assouplissements"], Json::parse(R"([
+        {"type": "hsa", "enseignant": "A", "valeur": 1.0,
+         "message": "porter les HSA de A à 1 h", "nombre_solutions": 3},
+        {"type": "hp", "enseignant": "A", "valeur": 18.0,
+         "message": "passer le service de A à 18 h", "nombre_solutions": 3}])"));
     EXPECT_EQ(executer({"resoudre", doc}).sortie, "0 solution(s) trouvée(s)\n");
 
     // A wished level that no level bears: dropping it is the change.
@@ -277,7 +280,7 @@ TEST_F(Cli, Expliquer) {
               "Pour obtenir des solutions, il suffirait de :\n"
               "  - retirer le niveau souhaité de A (2nde) : 3 solution(s)\n");
 
-    // Neither teacher can take the level it wishes: no single change is enough.
+    // Neither teacher can take the level it wishes: no single change is enough, two are.
     const std::string deux_souhaits = R"({"niveaux": [
         {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
         {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
@@ -290,7 +293,18 @@ TEST_F(Cli, Expliquer) {
               "  - Le niveau souhaité de A (2nde) n'est pas un niveau du département.\n"
               "  - Le niveau souhaité de B (1re) n'est pas un niveau du département.\n"
               "\n"
-              "Aucun changement isolé de ces contraintes ne donne de solution.\n");
+              "Aucun changement isolé ne suffit ; il suffirait de deux changements à la fois :\n"
+              "  - retirer le niveau souhaité de A (2nde) et retirer le niveau souhaité de B "
+              "(1re) : 3 solution(s)\n");
+    r = executer({"resoudre", document("souhaits.json", deux_souhaits), "--expliquer", "--json"});
+    EXPECT_EQ(Json::parse(r.sortie)["explication"]["assouplissements"], Json::parse(R"json([
+        {"type": "paire", "changements": [
+           {"type": "niveau_souhait", "enseignant": "A",
+            "message": "retirer le niveau souhaité de A (2nde)"},
+           {"type": "niveau_souhait", "enseignant": "B",
+            "message": "retirer le niveau souhaité de B (1re)"}],
+         "message": "retirer le niveau souhaité de A (2nde) et retirer le niveau souhaité de B (1re)",
+         "nombre_solutions": 3}])json"));
 
     // The hours rule refuses as before.
     const std::string refus = R"({"niveaux": [
