@@ -643,10 +643,10 @@ TEST_F(Cli, FixerTrierSynthetiserEnJson) {
         std::stable_sort(attendues.begin(), attendues.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         const auto triee = executer({"resoudre", doc, "--json", "--trier", tri, "--limite", "3",
-                                     "--fixer=A:5e=3", "--fixer", "A:5e=2"});
+                                     "--fixer=A:5e=2", "--fixer", "A:5e=2"});
         ASSERT_EQ(triee.code, 0) << triee.erreurs;
         const Json resultat = Json::parse(triee.sortie);
-        // The second pin on the same teacher and level replaces the first.
+        // The same pin twice counts once.
         std::size_t avec_deux = 0;
         for (const auto& s : toutes) avec_deux += s["A"]["5e"] == 2;
         EXPECT_EQ(resultat["nombre_solutions"], avec_deux);
@@ -701,6 +701,89 @@ TEST_F(Cli, FixerUnNomAvecDeuxPointsEtEgal) {
     for (const auto& s : resultat["solutions"]) EXPECT_EQ(s["C:x=y"]["4e"], 2);
 }
 
+// A level's name may hold ':' too: the cut is the one that leaves a known teacher and a known
+// level; a value that two cuts read so is refused, naming both readings.
+TEST_F(Cli, FixerUnNiveauAvecDeuxPoints) {
+    const auto departement = [&](const std::string& autre) {
+        return document("niveaux.json", R"({"niveaux": [
+            {"nom": "6e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 2},
+            {"nom": "x:6e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 2}],
+          "enseignants_liste": ["A", ")" + autre +
+                                            R"("],
+          "enseignants": {"A": {"hp": "9"}, ")" +
+                                            autre + R"(": {"hp": "9"}}})");
+    };
+    auto r = executer({"resoudre", departement("B"), "--json", "--fixer", "A:x:6e=2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"({"nombre_solutions": 1, "solutions": [
+        {"A": {"6e": 0, "x:6e": 2}, "B": {"6e": 2, "x:6e": 0}}]})"));
+
+    r = executer({"resoudre", departement("A:x"), "--json", "--fixer", "A:x:6e=2"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.erreurs.rfind("Erreur : --fixer : \"A:x:6e=2\" se lit de deux façons : "
+                              "enseignant 'A' et niveau 'x:6e' ou enseignant 'A:x' et niveau "
+                              "'6e'.\n",
+                              0),
+              0u)
+        << r.erreurs;
+    EXPECT_TRUE(r.sortie.empty());
+}
+
+// Every pin holds: two numbers for the same teacher and level leave no solution, and the
+// explanation then offers to remove either. Pins that leave nothing of a department with
+// solutions are explained too.
+TEST_F(Cli, FixationsContradictoiresExpliquees) {
+    const auto doc = document("ab.json", exemple_a_b());
+    auto r = executer({"resoudre", doc, "--json", "--fixer", "A:6e=1", "--fixer", "A:6e=2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"({"nombre_solutions": 0, "solutions": []})"));
+    EXPECT_EQ(executer({"resoudre", doc, "--fixer", "A:6e=1", "--fixer", "A:6e=2"}).sortie,
+              "0 solution(s) trouvée(s)\n");
+
+    r = executer(
+        {"resoudre", doc, "--json", "--expliquer", "--fixer", "A:6e=1", "--fixer", "A:6e=2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    Json explication = Json::parse(r.sortie)["explication"];
+    EXPECT_EQ(explication["causes"][0]["enseignant"], "A");
+    EXPECT_EQ(explication["assouplissements"], Json::parse(R"([
+        {"type": "fixation", "enseignant": "A", "niveau": "6e", "valeur": 1,
+         "message": "ne plus fixer 1 groupe de 6e pour A", "nombre_solutions": 1},
+        {"type": "fixation", "enseignant": "A", "niveau": "6e", "valeur": 2,
+         "message": "ne plus fixer 2 groupes de 6e pour A", "nombre_solutions": 1}])"));
+
+    // The department has three solutions; three groups of 6e each leave none.
+    r = executer(
+        {"resoudre", doc, "--json", "--expliquer", "--fixer", "A:6e=3", "--fixer", "B:6e=3"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const Json resultat = Json::parse(r.sortie);
+    EXPECT_EQ(resultat["nombre_solutions"], 0);
+    explication = resultat["explication"];
+    EXPECT_EQ(explication["causes"][0]["message"],
+              "Le niveau 6e n'a que 4 groupes, mais les nombres fixés (A 3 et B 3) en demandent "
+              "au moins 6.");
+    std::vector<std::string> types;
+    for (const auto& a : explication["assouplissements"]) types.push_back(a["type"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"fixation", "fixation"}));
+    // With solutions, no explanation.
+    r = executer({"resoudre", doc, "--json", "--expliquer", "--fixer", "A:6e=3"});
+    EXPECT_FALSE(Json::parse(r.sortie).contains("explication"));
+}
+
+// A usage error is reported before the document's own refusals: the pins are read once the
+// document is loaded, before the hours rule.
+TEST_F(Cli, UsageAvantLesRefusDuDocument) {
+    const auto refuse = document("refus.json", R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 5, "max_par_enseignant": 3}],
+      "enseignants_liste": ["A"], "enseignants": {"A": {"hp": "18", "hsa": "0"}}})");
+    auto r = executer({"resoudre", refuse, "--fixer", "Z:6e=1"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.erreurs.rfind("Erreur : --fixer : enseignant inconnu : 'Z'.\n", 0), 0u)
+        << r.erreurs;
+    r = executer({"resoudre", refuse, "--fixer", "A:6e=1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs.rfind("Impossible de lancer la recherche : ", 0), 0u) << r.erreurs;
+}
+
 TEST_F(Cli, FixerEtTrierErreursDUsage) {
     const auto doc = document("abc.json", exemple_abc());
     const struct {
@@ -718,6 +801,16 @@ TEST_F(Cli, FixerEtTrierErreursDUsage) {
         {{"--fixer"}, "Erreur : --fixer attend une valeur"},
         {{"--trier", "prix"}, "Erreur : --trier attend niveaux ou equilibre, pas \"prix\".\n"},
         {{"--trier"}, "Erreur : --trier attend une valeur"},
+        {{"--trier", "niveaux", "--trier=equilibre"},
+         "Erreur : --trier ne peut être donnée qu'une fois.\n"},
+        {{"--limite", "99999999999999999999"},
+         "Erreur : --limite : \"99999999999999999999\" est trop grand (au plus "
+         "9223372036854775807).\n"},
+        {{"--limite", "-99999999999999999999"},
+         "Erreur : --limite attend un nombre entier positif ou nul"},
+        {{"--fixer", "A:6e=99999999999999999999"},
+         "Erreur : --fixer : le nombre de groupes de \"A:6e=99999999999999999999\" est trop "
+         "grand (au plus 9223372036854775807).\n"},
         {{"--synthese=oui"}, "Erreur : --synthese ne prend pas de valeur.\n"},
     };
     for (const auto& c : cas) {
@@ -730,8 +823,9 @@ TEST_F(Cli, FixerEtTrierErreursDUsage) {
         EXPECT_TRUE(r.sortie.empty()) << c.message;
     }
     const auto aide = executer({"--help"}).sortie;
-    for (const char* option : {"--fixer NOM:NIVEAU=N", "--synthese", "--trier niveaux|equilibre",
-                               "puis au dernier « : »"})
+    for (const char* option :
+         {"--fixer NOM:NIVEAU=N", "--synthese", "--trier niveaux|equilibre",
+          "(refusée quand deux coupes le font)", "autant de solutions que « Fixe » décoché"})
         EXPECT_NE(aide.find(option), std::string::npos) << option;
 }
 
