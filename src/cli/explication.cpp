@@ -56,7 +56,7 @@ std::string explication_json(const moteur::Explication& explication) {
     for (std::size_t i = 0; i < explication.assouplissements.size(); ++i)
         objet += (i ? "," : "") + assouplissement_json(explication.assouplissements[i]);
     objet += "]";
-    if (explication.limite_atteinte) objet += ",\"note\":" + texte(moteur::NOTE_LIMITE);
+    if (explication.limite_atteinte) objet += ",\"note\":" + texte(moteur::note(explication));
     return objet + "}";
 }
 
@@ -67,7 +67,7 @@ void ecrire_explication(std::ostream& sortie, const moteur::Explication& explica
     for (const auto& a : explication.assouplissements)
         sortie << "  - " << a.message << " : " << moteur::texte_solutions(a.nombre_solutions)
                << "\n";
-    if (explication.limite_atteinte) sortie << "\n" << moteur::NOTE_LIMITE << "\n";
+    if (explication.limite_atteinte) sortie << "\n" << moteur::note(explication) << "\n";
 }
 
 }  // namespace cli

@@ -32,7 +32,7 @@ Dialogues::Pourquoi pourquoi(const moteur::Explication& explication) {
         p.assouplissements << depuis_utf8(a.message + " : " +
                                           moteur::texte_solutions(a.nombre_solutions));
     p.introduction = depuis_utf8(moteur::introduction(explication));
-    if (explication.limite_atteinte) p.note = depuis_utf8(moteur::NOTE_LIMITE);
+    p.note = depuis_utf8(moteur::note(explication));
     return p;
 }
 

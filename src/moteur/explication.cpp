@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <set>
 
 #include "moteur/erreur.h"
@@ -67,14 +68,46 @@ struct Element {
     std::optional<std::size_t> plus_doux;  // the milder change of the same cell, listed first
 };
 
+// What the causes name: the changes that touch them are tried first, and only they make pairs.
+class Cibles {
+  public:
+    Cibles(const ComptageExplication& comptage, const std::vector<Cause>& causes)
+        : enseignants_(comptage.taille()), niveaux_(comptage.entree().niveaux.taille()) {
+        const auto& noms_niveaux = comptage.entree().niveaux.noms;
+        for (const auto& cause : causes) {
+            if (!cause.enseignant && !cause.niveau) toutes_ = true;
+            for (std::size_t i = 0; i < enseignants_.size(); ++i)
+                if (cause.enseignant == comptage.enseignant(i).parametres.nom)
+                    enseignants_[i] = true;
+            for (std::size_t n = 0; n < niveaux_.size(); ++n)
+                if (cause.niveau == noms_niveaux[n]) niveaux_[n] = true;
+        }
+    }
+
+    // Whether the change touches a cause: the teacher it names, or the level (a change of a
+    // level); every change when a cause names neither.
+    bool touche(const Changement& c) const {
+        return toutes_ || enseignants_[c.enseignant] ||
+               (genre(c.type).niveau && niveaux_[c.niveau]);
+    }
+
+  private:
+    std::vector<bool> enseignants_, niveaux_;
+    bool toutes_ = false;
+};
+
 class Recherche {
   public:
-    Recherche(ComptageExplication& comptage, const LimitesPaires& limites)
-        : comptage_(comptage), entree_(comptage.entree()), limites_(limites) {}
+    Recherche(ComptageExplication& comptage, const std::vector<Cause>& causes,
+              const LimitesExplication& limites)
+        : comptage_(comptage),
+          entree_(comptage.entree()),
+          cibles_(comptage, causes),
+          limites_(limites) {}
 
     std::vector<Assouplissement> simples();
-    std::vector<Assouplissement> paires(const std::vector<Cause>& causes);
-    bool limite_atteinte() const { return limite_atteinte_; }
+    std::vector<Assouplissement> paires();
+    bool limite_atteinte() const { return limite_atteinte_ || comptage_.interrompu(); }
 
   private:
     // The count once teacher i becomes `e`, the others of `autres` replaced too.
@@ -96,13 +129,14 @@ class Recherche {
                                                 bool au_dessus,
                                                 const std::vector<Remplacement>& autres,
                                                 Nombre& nombre);
-    std::vector<Element> elements(const std::vector<Cause>& causes);
+    std::vector<Element> elements();
     std::optional<Essai> essayer_paire(const Element& a, const Element& b);
     Assouplissement lisible(const Essai& essai) const;
 
     ComptageExplication& comptage_;
     const EntreeExplication& entree_;
-    LimitesPaires limites_;
+    Cibles cibles_;
+    LimitesExplication limites_;
     bool limite_atteinte_ = false;
 };
 
@@ -179,61 +213,65 @@ std::vector<Assouplissement> meilleurs(std::vector<Assouplissement> trouves, std
 }
 
 std::vector<Assouplissement> Recherche::simples() {
-    std::vector<Assouplissement> trouves;
     // A single change touches one teacher: with two teachers left without assignments, none
     // can help.
     const std::size_t vides = comptage_.nb_vides();
-    if (vides > 1) return trouves;
-    const auto garder = [&](const Changement& c, const Nombre& nombre) {
-        if (nombre > 0) trouves.push_back(lisible({{c}, nombre}));
+    if (vides > 1) return {};
+    // Listed in this order on equal counts (`rang`), tried with those that touch a cause first.
+    std::vector<Changement> a_essayer;
+    for (std::size_t i = 0; i < comptage_.taille(); ++i)
+        if (vides == 0 || comptage_.candidats(i)->vide())
+            for (const Changement& c : changements_a_essayer(entree_, i, comptage_.enseignant(i)))
+                a_essayer.push_back(c);
+    std::vector<std::size_t> ordre(a_essayer.size());
+    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
+    std::stable_partition(ordre.begin(), ordre.end(),
+                          [&](std::size_t k) { return cibles_.touche(a_essayer[k]); });
+
+    std::vector<std::pair<std::size_t, Assouplissement>> trouves;
+    const auto garder = [&](std::size_t rang, const Changement& c, const Nombre& nombre) {
+        if (nombre > 0) trouves.emplace_back(rang, lisible({{c}, nombre}));
     };
-    for (std::size_t i = 0; i < comptage_.taille(); ++i) {
-        if (vides == 1 && !comptage_.candidats(i)->vide()) continue;
+    for (const std::size_t k : ordre) {
+        const Changement& c = a_essayer[k];
+        const std::size_t i = c.enseignant;
         const EnseignantExplique& e = comptage_.enseignant(i);
-        for (const Changement& c : changements_a_essayer(entree_, i, e)) {
-            Nombre nombre = 0;
-            if (c.type == TypeAssouplissement::hsa) {
-                if (const auto trouve = plus_petite_hsa(i, e, {}, nombre)) garder(*trouve, nombre);
-                continue;
-            }
-            if (c.type == TypeAssouplissement::hp) {
-                for (const bool au_dessus : {true, false})
-                    if (const auto trouve = hp_le_plus_proche(i, e, au_dessus, {}, nombre))
-                        garder(*trouve, nombre);
-                continue;
-            }
-            EnseignantExplique q = e;
-            appliquer(q, c);
-            nombre = compter(i, q);
-            // A fixed count removed is left out when unticking "Fixe" gives as much.
-            if (c.type == TypeAssouplissement::max && !c.entier && compte_fixe(e, c.niveau)) {
-                EnseignantExplique decoche = e;
-                appliquer(decoche,
-                          {.type = TypeAssouplissement::fixe, .enseignant = i, .niveau = c.niveau});
-                if (compter(i, decoche) == nombre) continue;
-            }
-            garder(c, nombre);
+        Nombre nombre = 0;
+        if (c.type == TypeAssouplissement::hsa) {
+            if (const auto trouve = plus_petite_hsa(i, e, {}, nombre))
+                garder(2 * k, *trouve, nombre);
+            continue;
         }
+        if (c.type == TypeAssouplissement::hp) {
+            for (const bool au_dessus : {true, false})
+                if (const auto trouve = hp_le_plus_proche(i, e, au_dessus, {}, nombre))
+                    garder(2 * k + (au_dessus ? 0 : 1), *trouve, nombre);
+            continue;
+        }
+        EnseignantExplique q = e;
+        appliquer(q, c);
+        nombre = compter(i, q);
+        // A fixed count removed is left out when unticking "Fixe" gives as much.
+        if (c.type == TypeAssouplissement::max && !c.entier && compte_fixe(e, c.niveau)) {
+            EnseignantExplique decoche = e;
+            appliquer(decoche,
+                      {.type = TypeAssouplissement::fixe, .enseignant = i, .niveau = c.niveau});
+            if (compter(i, decoche) == nombre) continue;
+        }
+        garder(2 * k, c, nombre);
     }
-    return meilleurs(std::move(trouves), NB_ASSOUPLISSEMENTS_MAX);
+    std::sort(trouves.begin(), trouves.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Assouplissement> liste;
+    for (auto& [rang, a] : trouves) liste.push_back(std::move(a));
+    return meilleurs(std::move(liste), NB_ASSOUPLISSEMENTS_MAX);
 }
 
 // The changes of the pairs: those that touch a cause (its teacher, or its level), each with its
 // value and its assignments. Hours take one value each: the largest HSA (the least one that
 // works is searched once a pair works), the nearest HP above and below that changes the
 // teacher's assignments.
-std::vector<Element> Recherche::elements(const std::vector<Cause>& causes) {
-    const auto& noms_niveaux = entree_.niveaux.noms;
-    std::vector<bool> enseignant_touche(comptage_.taille()), niveau_touche(noms_niveaux.size());
-    bool toutes = false;
-    for (const auto& cause : causes) {
-        if (!cause.enseignant && !cause.niveau) toutes = true;
-        for (std::size_t i = 0; i < comptage_.taille(); ++i)
-            if (cause.enseignant == comptage_.enseignant(i).parametres.nom)
-                enseignant_touche[i] = true;
-        for (std::size_t n = 0; n < noms_niveaux.size(); ++n)
-            if (cause.niveau == noms_niveaux[n]) niveau_touche[n] = true;
-    }
+std::vector<Element> Recherche::elements() {
     const std::size_t vides = comptage_.nb_vides();
     std::vector<Element> elements;
     for (std::size_t i = 0; i < comptage_.taille(); ++i) {
@@ -243,9 +281,7 @@ std::vector<Element> Recherche::elements(const std::vector<Cause>& causes) {
         const std::size_t premier = elements.size();
         std::vector<Element> retraits;  // removed maxima, after their milder change
         for (Changement c : changements_a_essayer(entree_, i, e)) {
-            const bool touche =
-                toutes || enseignant_touche[i] || (genre(c.type).niveau && niveau_touche[c.niveau]);
-            if (!touche) continue;
+            if (!cibles_.touche(c)) continue;
             std::vector<Changement> valeurs;
             if (c.type == TypeAssouplissement::hsa) {
                 const auto [hp, hsa] = *e.parametres.service;
@@ -343,9 +379,8 @@ std::optional<Essai> Recherche::essayer_paire(const Element& a, const Element& b
     return essai;
 }
 
-std::vector<Assouplissement> Recherche::paires(const std::vector<Cause>& causes) {
-    const std::vector<Element> liste = elements(causes);
-    const auto debut = std::chrono::steady_clock::now();
+std::vector<Assouplissement> Recherche::paires() {
+    const std::vector<Element> liste = elements();
     const std::size_t comptages_avant = comptage_.nb_comptages();
     std::set<std::pair<std::size_t, std::size_t>> reussies;
     const auto reussie = [&](std::size_t x, std::size_t y) {
@@ -357,8 +392,8 @@ std::vector<Assouplissement> Recherche::paires(const std::vector<Cause>& causes)
             // A stronger change is listed only when its milder one does not do with the other.
             if (liste[a].plus_doux && reussie(*liste[a].plus_doux, b)) continue;
             if (liste[b].plus_doux && reussie(a, *liste[b].plus_doux)) continue;
-            if (comptage_.nb_comptages() - comptages_avant >= limites_.comptages ||
-                std::chrono::steady_clock::now() - debut >= limites_.duree) {
+            if (comptage_.nb_comptages() - comptages_avant >= limites_.comptages_paires ||
+                comptage_.interrompu()) {
                 limite_atteinte_ = true;
                 break;
             }
@@ -375,6 +410,15 @@ std::vector<Assouplissement> Recherche::paires(const std::vector<Cause>& causes)
 
 std::string texte_solutions(const Nombre& nombre) {
     return nombres::entier(nombre) + " solution(s)";
+}
+
+std::string note(const Explication& explication) {
+    if (!explication.limite_atteinte) return "";
+    return explication.paires_cherchees
+               ? "Recherche arrêtée à sa limite de travail : d'autres combinaisons n'ont pas été "
+                 "essayées."
+               : "Recherche arrêtée à sa limite de travail : d'autres changements n'ont pas été "
+                 "essayés.";
 }
 
 std::string introduction(const Explication& explication) {
@@ -426,18 +470,20 @@ EntreeExplication lire_entree_explication(
 }
 
 Explication expliquer(const EntreeExplication& entree, const LimitesComptage& limites,
-                      const LimitesPaires& paires) {
-    ComptageExplication comptage(entree, limites);
+                      const LimitesExplication& travail) {
+    ComptageExplication comptage(entree, limites,
+                                 ComptageExplication::Horloge::now() + travail.duree);
     Explication explication;
     explication.causes = causes(comptage);
-    Recherche recherche(comptage, paires);
+    Recherche recherche(comptage, explication.causes, travail);
     explication.assouplissements = recherche.simples();
     // Pairs when no single change helps; with three teachers without assignments, no pair can.
-    if (explication.assouplissements.empty() && comptage.nb_vides() <= 2) {
+    if (explication.assouplissements.empty() && comptage.nb_vides() <= 2 &&
+        !comptage.interrompu()) {
         explication.paires_cherchees = true;
-        explication.assouplissements = recherche.paires(explication.causes);
-        explication.limite_atteinte = recherche.limite_atteinte();
+        explication.assouplissements = recherche.paires();
     }
+    explication.limite_atteinte = recherche.limite_atteinte();
     return explication;
 }
 

@@ -73,10 +73,6 @@ struct Assouplissement {
     Nombre nombre_solutions = 0;
 };
 
-// The note of an explanation whose search for pairs stopped at its work limit.
-inline constexpr const char* NOTE_LIMITE =
-    "Recherche arrêtée à sa limite de travail : d'autres combinaisons n'ont pas été essayées.";
-
 struct Explication {
     std::vector<Cause> causes;
     // Single changes, at most NB_ASSOUPLISSEMENTS_MAX, most solutions first (ties in the order
@@ -87,9 +83,13 @@ struct Explication {
     // Whether pairs were looked for (no single change gives solutions, and at most two teachers
     // have no assignment at all).
     bool paires_cherchees = false;
-    // The search for pairs stopped at its work limit: NOTE_LIMITE applies.
+    // The search stopped at its work limit: some changes, or pairs, were not tried.
     bool limite_atteinte = false;
 };
+
+// The note of an explanation that stopped at its work limit ("Recherche arrêtée à sa limite de
+// travail : d'autres combinaisons n'ont pas été essayées."); empty otherwise.
+std::string note(const Explication& explication);
 
 // The sentence that introduces the changes ("Pour obtenir des solutions, il suffirait de :"),
 // or says that none was found.
@@ -122,15 +122,16 @@ EntreeExplication lire_entree_explication(
     const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt,
     const std::vector<Fixation>& fixations = {});
 
-// How much the search for pairs may try before it stops with NOTE_LIMITE: a number of counts and
-// a duration, whichever comes first.
-struct LimitesPaires {
-    std::size_t comptages = 3000;
-    std::chrono::milliseconds duree{1200};
+// How much an explanation may try before it stops, with its note: no count starts once the whole
+// answer has taken `duree`, and the search for pairs runs at most `comptages_paires` counts.
+struct LimitesExplication {
+    std::chrono::milliseconds duree{1500};
+    std::size_t comptages_paires = 3000;
 };
 
 // Explains an empty search from its input alone, without touching the engine state. The single
-// changes tried, each on one teacher:
+// changes tried, each on one teacher (those that touch a cause first, should the work limit come
+// before the others):
 // - max: a maximum raised by one, and removed (a removed fixed count is left out when it gives
 //   as many solutions as unticking "Fixe");
 // - fixe: "Fixe" unticked;
@@ -143,7 +144,7 @@ struct LimitesPaires {
 // beyond them). Meant for inputs whose search is empty: with solutions, the causes are
 // meaningless.
 Explication expliquer(const EntreeExplication& entree, const LimitesComptage& limites = {},
-                      const LimitesPaires& paires = {});
+                      const LimitesExplication& travail = {});
 
 // Both steps at once, over the current engine state, which it only reads.
 Explication expliquer_absence_de_solution(

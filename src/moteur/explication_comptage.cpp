@@ -85,8 +85,12 @@ constexpr std::int64_t TOTAL_MAX = 1000;
 }  // namespace
 
 ComptageExplication::ComptageExplication(const EntreeExplication& entree,
-                                         const LimitesComptage& limites)
-    : entree_(entree), limites_(limites), poids_(poids_centiemes(entree.niveaux)) {
+                                         const LimitesComptage& limites,
+                                         Horloge::time_point echeance)
+    : entree_(entree),
+      limites_(limites),
+      echeance_(echeance),
+      poids_(poids_centiemes(entree.niveaux)) {
     const NiveauxLus& niveaux = entree.niveaux;
     for (const auto& p : entree.enseignants) {
         EnseignantExplique e;
@@ -172,12 +176,12 @@ bool ComptageExplication::regle_des_heures(
     TotauxHeures totaux;
     totaux.niveaux = entree_.heures_niveaux;
     for (std::size_t i = 0; i < enseignants_.size(); ++i) {
-        Service service = enseignants_[i].parametres.service;
+        const Service* service = &enseignants_[i].parametres.service;
         for (const auto& [j, autre] : services)
-            if (j == i) service = autre;
-        if (!service) continue;
-        totaux.hp += service->first;
-        totaux.hsa += service->second;
+            if (j == i) service = &autre;
+        if (!*service) continue;
+        totaux.hp += (*service)->first;
+        totaux.hsa += (*service)->second;
     }
     return compatibilite_globale(totaux);
 }
@@ -228,6 +232,10 @@ Nombre ComptageExplication::compter(const std::vector<Remplacement>& remplacemen
         if (memes) return essai.nombre;
     }
 
+    if (Horloge::now() >= echeance_) {
+        interrompu_ = true;
+        return 0;
+    }
     DonneesSolutions donnees = donnees_;
     for (const auto& r : remplacements) {
         const std::size_t rang = positions_[r.enseignant];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,7 +54,11 @@ struct Remplacement {
 
 class ComptageExplication {
   public:
-    ComptageExplication(const EntreeExplication& entree, const LimitesComptage& limites);
+    using Horloge = std::chrono::steady_clock;
+
+    // No count starts after `echeance`.
+    ComptageExplication(const EntreeExplication& entree, const LimitesComptage& limites,
+                        Horloge::time_point echeance);
 
     const EntreeExplication& entree() const { return entree_; }
     std::size_t taille() const { return enseignants_.size(); }
@@ -71,10 +76,13 @@ class ComptageExplication {
     bool regle_des_heures(const std::vector<std::pair<std::size_t, Service>>& services) const;
 
     // The number of solutions once the given teachers (distinct) are replaced; 0 without a
-    // count when the cheap checks rule it out. Counts of the same lists are counted once.
+    // count when the cheap checks rule it out, or when the time is up (then `interrompu`).
+    // Counts of the same lists are counted once.
     Nombre compter(const std::vector<Remplacement>& remplacements);
     // The counts actually run so far.
     std::size_t nb_comptages() const { return nb_comptages_; }
+    // Whether a count was left out because the time was up.
+    bool interrompu() const { return interrompu_; }
 
     // The bounds of teacher i's assignments summed with those of the other non-empty teachers.
     const Bornes& somme() const { return somme_; }
@@ -84,6 +92,8 @@ class ComptageExplication {
 
     const EntreeExplication& entree_;
     LimitesComptage limites_;
+    Horloge::time_point echeance_;
+    bool interrompu_ = false;
     std::vector<EnseignantExplique> enseignants_;
     std::vector<PtrCandidats> candidats_;
     std::size_t nb_vides_ = 0;

@@ -298,7 +298,9 @@ TEST_F(PourquoiContraintes, DialoguePourquoi) {
     {
         const QString aucun =
             u("Aucun changement de ces contraintes, seul ou avec un autre, ne donne de solution.");
-        const QString note = u(moteur::NOTE_LIMITE);
+        const QString note =
+            u("Recherche arrêtée à sa limite de travail : d'autres combinaisons "
+              "n'ont pas été essayées.");
         DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte,
                                   {{u("Une cause.")}, {}, aucun, note});
         EXPECT_EQ(dialogue.liste_assouplissements, nullptr);

@@ -379,13 +379,13 @@ class Explication : public MoteurPropre {
         }
     }
 
-    moteur::Explication expliquer(const moteur::LimitesPaires& paires = {}) const {
+    moteur::Explication expliquer(const moteur::LimitesExplication& travail = {}) const {
         EXPECT_EQ(compter_simplement(entrees), 0u);
         const std::string avant = fiches();
         auto explication = moteur::expliquer(
             moteur::lire_entree_explication(entrees.contraintes, entrees.souhaits, entrees.limites,
                                             entrees.liste, entrees.fixations),
-            {}, paires);
+            {}, travail);
         EXPECT_EQ(fiches(), avant) << "the engine state is only read";
         return explication;
     }
@@ -738,8 +738,11 @@ TEST_F(Explication, DeuxChangementsQuandUnNeSuffitPas) {
     verifier_assouplissements(explication);
 
     // At its work limit the search for pairs stops and says so.
-    const auto limitee = expliquer({.comptages = 1, .duree = std::chrono::milliseconds(60000)});
+    const auto limitee = expliquer({.duree = std::chrono::minutes(1), .comptages_paires = 1});
     EXPECT_TRUE(limitee.limite_atteinte);
+    EXPECT_EQ(moteur::note(limitee),
+              "Recherche arrêtée à sa limite de travail : d'autres combinaisons n'ont pas été "
+              "essayées.");
     EXPECT_EQ(limitee.assouplissements.size(), 1u);
     verifier_paires(limitee);
 }
@@ -805,6 +808,16 @@ TEST_F(Explication, AuPlusDixLesPlusFructueusesDabord) {
     EXPECT_EQ(explication.assouplissements[0].message, "accepter 2 groupes de 6e pour T01");
     EXPECT_EQ(explication.assouplissements[9].enseignant, "T05");
     verifier_assouplissements(explication);
+
+    // Out of time before the first count: nothing is tried, and the note says so.
+    const auto sans_temps = expliquer({.duree = std::chrono::milliseconds(0)});
+    EXPECT_TRUE(sans_temps.assouplissements.empty());
+    EXPECT_FALSE(sans_temps.paires_cherchees);
+    EXPECT_TRUE(sans_temps.limite_atteinte);
+    EXPECT_EQ(moteur::note(sans_temps),
+              "Recherche arrêtée à sa limite de travail : d'autres changements n'ont pas été "
+              "essayés.");
+    EXPECT_EQ(moteur::note(explication), "");
 }
 
 // The input is read once; the explanation then needs nothing of the engine state.
