@@ -389,9 +389,13 @@ std::vector<Assouplissement> Recherche::paires() {
     std::vector<Assouplissement> trouves;
     for (std::size_t a = 0; a < liste.size() && !limite_atteinte_; ++a) {
         for (std::size_t b = a + 1; b < liste.size(); ++b) {
-            // A stronger change is listed only when its milder one does not do with the other.
-            if (liste[a].plus_doux && reussie(*liste[a].plus_doux, b)) continue;
-            if (liste[b].plus_doux && reussie(a, *liste[b].plus_doux)) continue;
+            // A stronger change is listed only when its milder one does not do with the other;
+            // it would do too, so that it counts as done for stronger pairs still.
+            if ((liste[a].plus_doux && reussie(*liste[a].plus_doux, b)) ||
+                (liste[b].plus_doux && reussie(a, *liste[b].plus_doux))) {
+                reussies.insert({a, b});
+                continue;
+            }
             if (comptage_.nb_comptages() - comptages_avant >= limites_.comptages_paires ||
                 comptage_.interrompu()) {
                 limite_atteinte_ = true;

@@ -141,6 +141,9 @@ TEST_F(PourquoiContraintes, UnePaireAppliqueeEtRelancee) {
               u("Aucun changement isolé ne suffit ; il suffirait de deux changements à la fois :"));
     ASSERT_FALSE(pourquoi.assouplissements.isEmpty());
     EXPECT_LE(pourquoi.assouplissements.size(), 5);
+    // A count left free does as well as "Fixe" unticked: only the milder change is listed.
+    EXPECT_TRUE(pourquoi.assouplissements.filter(u("laisser libre")).isEmpty())
+        << pourquoi.assouplissements.join(" ; ").toStdString();
     // Roux, with the smallest service, left free gives the most solutions.
     EXPECT_EQ(pourquoi.assouplissements[0],
               u("décocher « Fixe » pour Martin en 6e et décocher « Fixe » pour Roux en 6e : 8938 "

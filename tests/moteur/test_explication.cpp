@@ -732,9 +732,12 @@ TEST_F(Explication, DeuxChangementsQuandUnNeSuffitPas) {
     ASSERT_EQ(explication.assouplissements.size(), moteur::NB_PAIRES_MAX);
     const auto& premiere = explication.assouplissements[0];
     EXPECT_EQ(premiere.type, TypeAssouplissement::paire);
-    // The milder change of a fixed count: "Fixe" unticked, not the count left free.
+    // The milder change of a fixed count: "Fixe" unticked, not the count left free, which
+    // would do as well with one or two of them.
     EXPECT_EQ(premiere.message,
               "décocher « Fixe » pour P1 en 6e et décocher « Fixe » pour P2 en 6e");
+    for (const auto& paire : explication.assouplissements)
+        EXPECT_EQ(paire.message.find("laisser libre"), std::string::npos) << paire.message;
     verifier_assouplissements(explication);
 
     // At its work limit the search for pairs stops and says so.
