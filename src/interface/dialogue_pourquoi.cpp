@@ -54,8 +54,11 @@ DialoguePourquoi::DialoguePourquoi(QWidget* parent, const QString& titre, const 
             2 * liste_assouplissements->frameWidth() + 4);
         contenu->addWidget(liste_assouplissements);
         auto* aide =
-            new QLabel(depuis_utf8("« Appliquer » reporte le changement choisi dans la grille ; "
-                                   "« Appliquer et relancer » relance aussi la recherche."));
+            // No break inside the buttons' names.
+            new QLabel(depuis_utf8(
+                "«\u00a0Appliquer\u00a0» reporte le changement choisi dans la "
+                "grille ; «\u00a0Appliquer\u00a0et\u00a0relancer\u00a0» relance aussi la "
+                "recherche."));
         aide->setWordWrap(true);
         style::couleur_texte(aide, QStringLiteral("gray"));
         contenu->addWidget(aide);
