@@ -1,5 +1,7 @@
 #include "cli/explication.h"
 
+#include "cli/json.h"
+
 #include "moteur/nombres.h"
 #include "moteur/types.h"
 
@@ -8,10 +10,6 @@ namespace cli {
 namespace {
 
 using Json = moteur::Valeur;
-
-std::string texte(const Json& valeur) {
-    return valeur.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 Json cause_json(const moteur::Cause& cause) {
     Json objet = {{"message", cause.message}};
@@ -42,7 +40,7 @@ Json changement_json(const moteur::Assouplissement& a) {
 // The change with its number of solutions last, written with all its digits: a count may be
 // beyond what a JSON value holds.
 std::string assouplissement_json(const moteur::Assouplissement& a) {
-    std::string objet = texte(changement_json(a));
+    std::string objet = valeur_json(changement_json(a));
     objet.pop_back();
     return objet + ",\"nombre_solutions\":" + nombres::entier(a.nombre_solutions) + "}";
 }
@@ -52,11 +50,11 @@ std::string assouplissement_json(const moteur::Assouplissement& a) {
 std::string explication_json(const moteur::Explication& explication) {
     Json causes = Json::array();
     for (const auto& cause : explication.causes) causes.push_back(cause_json(cause));
-    std::string objet = "{\"causes\":" + texte(causes) + ",\"assouplissements\":[";
+    std::string objet = "{\"causes\":" + valeur_json(causes) + ",\"assouplissements\":[";
     for (std::size_t i = 0; i < explication.assouplissements.size(); ++i)
         objet += (i ? "," : "") + assouplissement_json(explication.assouplissements[i]);
     objet += "]";
-    if (explication.limite_atteinte) objet += ",\"note\":" + texte(moteur::note(explication));
+    if (explication.limite_atteinte) objet += ",\"note\":" + valeur_json(moteur::note(explication));
     return objet + "}";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/json.h"
 #include "export/colonnes.h"
 #include "export/mention_vue.h"
 #include "moteur/erreur.h"
@@ -10,14 +11,6 @@
 #include "moteur/types.h"
 
 namespace cli {
-
-namespace {
-
-std::string texte_json(const std::string& texte) {
-    return moteur::Valeur(texte).dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
-}
-
-}  // namespace
 
 moteur::VueSolutions vue_demandee(const moteur::ListeSolutions& solutions,
                                   const std::vector<moteur::Fixation>& fixations, moteur::Tri tri) {

@@ -46,21 +46,9 @@ EntreeExplication lire_entree_explication(
     entree.niveaux = lire_niveaux();
     entree.limite_globale = nb_niveaux_max_effectif();
     entree.heures_niveaux = total_heures_niveaux(etat().niveaux_data);
-    for (const auto& nom : liste) {
-        ParametresEnseignant p;
-        p.nom = nom;
-        if (const auto fiche = fiche_enseignant(nom)) {
-            p.service = fiche->horaire;
-            p.blocs = blocs(*fiche);
-        }
-        p.contraintes = contraintes_par_niveau(nom, contraintes_utilisateur, entree.niveaux.noms);
-        const auto* limite = nb_niveaux_max.chercher(nom);
-        const auto* souhait = niveaux_souhaites.chercher(nom);
-        if (!limite || !souhait) throw Erreur(entre_guillemets(nom));
-        p.nb_niveaux_max = *limite;
-        p.souhait = *souhait;
-        entree.enseignants.push_back(std::move(p));
-    }
+    for (const auto& nom : liste)
+        entree.enseignants.push_back(parametres_enseignant(
+            nom, contraintes_utilisateur, niveaux_souhaites, nb_niveaux_max, entree.niveaux.noms));
     const auto& niveaux = entree.niveaux.noms;
     for (const auto& f : fixations) {
         if (std::find(liste.begin(), liste.end(), f.enseignant) == liste.end())
