@@ -56,20 +56,21 @@ const GenreAssouplissement& genre(TypeAssouplissement type);
 // genre(type).nom.
 const char* nom_type(TypeAssouplissement type);
 
-// One change of the inputs, or a pair of them.
+// One change of the inputs, or a pair of them. Every member has a default, so that a change is
+// written with designated initialisers naming only what it sets.
 struct Assouplissement {
     TypeAssouplissement type = TypeAssouplissement::max;
-    std::string enseignant;
-    std::string niveau;  // max, fixe and fixation: the level
+    std::string enseignant = {};
+    std::string niveau = {};  // max, fixe and fixation: the level
     // max: the new maximum, nothing when it is removed (a fixed count follows the maximum: it
     // is raised with it, and removed with it); nb_niveaux_max: the new limit; fixation: the
     // number of groups of the pin removed.
-    std::optional<std::int64_t> entier;
+    std::optional<std::int64_t> entier = std::nullopt;
     double heures = 0.0;  // hsa: the new HSA; hp: the new HP
     // paire: the two changes (each without its own number of solutions, which is 0).
-    std::vector<Assouplissement> changements;
+    std::vector<Assouplissement> changements = {};
     // What to do, in French: "accepter 3 groupes de 6e pour Dubois".
-    std::string message;
+    std::string message = {};
     Nombre nombre_solutions = 0;
 };
 

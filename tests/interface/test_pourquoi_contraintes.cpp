@@ -174,35 +174,26 @@ TEST_F(PourquoiContraintes, ChaqueGenreDeChangementDansLaGrille) {
         Assouplissement changement;
         QStringList attendu;
     };
-    const auto changement = [](TypeAssouplissement type, const char* e, const char* n,
-                               std::optional<std::int64_t> entier, double heures = 0) {
-        Assouplissement a;
-        a.type = type;
-        a.enseignant = e;
-        a.niveau = n;
-        a.entier = entier;
-        a.heures = heures;
-        return a;
-    };
-    Assouplissement paire;
-    paire.type = TypeAssouplissement::paire;
-    paire.changements = {changement(TypeAssouplissement::fixe, "Martin", "6e", std::nullopt),
-                         changement(TypeAssouplissement::hp, "Roux", "", std::nullopt, 16.5)};
+    using T = TypeAssouplissement;
+    const Assouplissement paire{
+        .type = T::paire,
+        .changements = {{.type = T::fixe, .enseignant = "Martin", .niveau = "6e"},
+                        {.type = T::hp, .enseignant = "Roux", .heures = 16.5}}};
     const Cas cas[] = {
-        {changement(TypeAssouplissement::max, "Dubois", "5e", 3), {"Dubois 5e 2 -> Dubois 5e 3"}},
-        {changement(TypeAssouplissement::max, "Moreau", "3e", std::nullopt),
-         {"Moreau 3e 0 -> Moreau 3e "}},
-        {changement(TypeAssouplissement::fixe, "Martin", "6e", std::nullopt),
+        {{.type = T::max, .enseignant = "Dubois", .niveau = "5e", .entier = 3},
+         {"Dubois 5e 2 -> Dubois 5e 3"}},
+        {{.type = T::max, .enseignant = "Moreau", .niveau = "3e"}, {"Moreau 3e 0 -> Moreau 3e "}},
+        {{.type = T::fixe, .enseignant = "Martin", .niveau = "6e"},
          {"Martin 6e 3 fixe -> Martin 6e 3"}},
-        {changement(TypeAssouplissement::hsa, "Martin", "", std::nullopt, 3.0),
+        {{.type = T::hsa, .enseignant = "Martin", .heures = 3.0},
          {"Martin hsa 2.0 -> Martin hsa 3.0"}},
-        {changement(TypeAssouplissement::hp, "Girard", "", std::nullopt, 19.5),
+        {{.type = T::hp, .enseignant = "Girard", .heures = 19.5},
          {"Girard hp 20.0 -> Girard hp 19.5"}},
-        {changement(TypeAssouplissement::nb_niveaux_max, "Moreau", "", 3),
+        {{.type = T::nb_niveaux_max, .enseignant = "Moreau", .entier = 3},
          {"Moreau nb 2 -> Moreau nb 3"}},
-        {changement(TypeAssouplissement::niveau_souhait, "Fournier", "", std::nullopt),
+        {{.type = T::niveau_souhait, .enseignant = "Fournier"},
          {"Fournier souhait 6e -> Fournier souhait "}},
-        {changement(TypeAssouplissement::blocs, "Lefèvre", "", std::nullopt),
+        {{.type = T::blocs, .enseignant = "Lefèvre"},
          {u("Lefèvre blocs 9.0/9.0 -> Lefèvre blocs /")}},
         {paire, {"Martin 6e 3 fixe -> Martin 6e 3", "Roux hp 15.0 -> Roux hp 16.5"}},
     };

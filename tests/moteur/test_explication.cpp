@@ -18,6 +18,7 @@
 #include "moteur/saisie.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
+#include "support/departements.h"
 
 namespace moteur {
 // Causes print as their sentences in failure messages.
@@ -187,13 +188,7 @@ bool regle(const std::vector<std::string>& liste, const std::string& e,
 
 Assouplissement changement(TypeAssouplissement type, const std::string& e, const std::string& n,
                            std::optional<std::int64_t> entier, double heures = 0.0) {
-    Assouplissement a;
-    a.type = type;
-    a.enseignant = e;
-    a.niveau = n;
-    a.entier = entier;
-    a.heures = heures;
-    return a;
+    return {.type = type, .enseignant = e, .niveau = n, .entier = entier, .heures = heures};
 }
 
 bool est_fixe(const moteur::ContrainteNiveau& c) { return c.exact && c.exact == c.max; }
@@ -423,16 +418,6 @@ class Explication : public MoteurPropre {
     Entrees entrees;
 };
 
-// Two levels of 4.5 h, 4 groups each; teachers A and B at 18 h.
-const char* const DEUX_NIVEAUX = R"({
-    "niveaux": [
-        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}
-    ],
-    "enseignants_liste": ["A", "B"],
-    "enseignants": {"A": {"hp": 18, "hsa": 0}, "B": {"hp": 18, "hsa": 0}}
-})";
-
 }  // namespace
 
 TEST_F(Explication, UnEnseignantSansAffectation) {
@@ -445,7 +430,7 @@ TEST_F(Explication, UnEnseignantSansAffectation) {
         const char* cause;
     };
     const Cas cas[] = {
-        {"every level forbidden", std::string(DEUX_NIVEAUX),
+        {"every level forbidden", std::string(departements::A_ET_B),
          [](Entrees& e) {
              e.contraintes["A"]["6e"].max = 0;
              e.contraintes["A"]["5e"].max = 0;
@@ -487,16 +472,16 @@ TEST_F(Explication, UnEnseignantSansAffectation) {
          "B",
          "B ne peut prendre aucun groupe de son niveau souhaité (5e) avec ses autres "
          "contraintes."},
-        {"a wished level that is not a level", std::string(DEUX_NIVEAUX),
+        {"a wished level that is not a level", std::string(departements::A_ET_B),
          [](Entrees& e) { e.souhaits["B"] = "2nde"; }, "B",
          "Le niveau souhaité de B (2nde) n'est pas un niveau du département."},
         // Four groups need both levels at three per level.
-        {"the teacher's own limits together", std::string(DEUX_NIVEAUX),
+        {"the teacher's own limits together", std::string(departements::A_ET_B),
          [](Entrees& e) { e.limites["A"] = 1; }, "A",
          "Aucune répartition ne convient à A : ses heures, ses maxima, ses nombres fixés et sa "
          "limite de niveaux ne se combinent pas avec les groupes à couvrir."},
         // Two pins on the same teacher and level cannot both hold.
-        {"pins that contradict each other", std::string(DEUX_NIVEAUX),
+        {"pins that contradict each other", std::string(departements::A_ET_B),
          [](Entrees& e) {
              e.fixations = {{"A", "6e", 1}, {"A", "6e", 3}};
          },
@@ -521,7 +506,7 @@ TEST_F(Explication, UnEnseignantSansAffectation) {
 
 TEST_F(Explication, NiveauxImpossiblesACouvrirOuADepasser) {
     // A and B may take one group of 6e each: 6e cannot be covered, 5e must be exceeded.
-    departement(DEUX_NIVEAUX);
+    departement(departements::A_ET_B);
     entrees.contraintes["A"]["6e"].max = 1;
     entrees.contraintes["B"]["6e"].max = 1;
     const auto explication = expliquer();
@@ -691,7 +676,7 @@ TEST_F(Explication, ServiceEtHeuresSupplementaires) {
 }
 
 // The least HSA that gives solutions, not one more hour: a teacher whose only ways to fill the
-// department's groups take 2.5 h above HP.
+// department's groups take 2 h above HP.
 TEST_F(Explication, LaPlusPetiteHsaQuiSuffit) {
     departement(R"({
         "niveaux": [
@@ -752,7 +737,7 @@ TEST_F(Explication, DeuxChangementsQuandUnNeSuffitPas) {
 
 // Two teachers without assignments: each needs its own change.
 TEST_F(Explication, DeuxEnseignantsDeuxChangements) {
-    departement(DEUX_NIVEAUX);
+    departement(departements::A_ET_B);
     entrees.souhaits["A"] = "2nde";
     entrees.souhaits["B"] = "1re";
     const auto explication = expliquer();
@@ -776,7 +761,7 @@ TEST_F(Explication, DeuxEnseignantsDeuxChangements) {
 
 // Pins of a view are inputs like the others: removing one is a change.
 TEST_F(Explication, FixationsRetirees) {
-    departement(DEUX_NIVEAUX);
+    departement(departements::A_ET_B);
     // A has 1, 2 or 3 groups of 6e; B then the rest: 3 + 1 with B at 1 needs B at 3 of 5e.
     entrees.fixations = {{"A", "6e", 3}, {"B", "6e", 3}};
     const auto explication = expliquer();
@@ -825,7 +810,7 @@ TEST_F(Explication, AuPlusDixLesPlusFructueusesDabord) {
 
 // The input is read once; the explanation then needs nothing of the engine state.
 TEST_F(Explication, EntreeAutonome) {
-    departement(DEUX_NIVEAUX);
+    departement(departements::A_ET_B);
     entrees.contraintes["A"]["6e"].max = 1;
     entrees.contraintes["B"]["6e"].max = 1;
     const auto entree = moteur::lire_entree_explication(entrees.contraintes, entrees.souhaits,
@@ -837,7 +822,7 @@ TEST_F(Explication, EntreeAutonome) {
     EXPECT_EQ(seule.causes, attendue.causes);
 
     // Reading raises as the search does, and names a pin's unknown teacher or level.
-    departement(DEUX_NIVEAUX);
+    departement(departements::A_ET_B);
     const auto lire = [&](const std::vector<moteur::Fixation>& fixations) {
         return erreur_de([&] {
             moteur::lire_entree_explication(entrees.contraintes, entrees.souhaits, entrees.limites,
