@@ -24,8 +24,14 @@ Json changement_json(const moteur::Assouplissement& a) {
     const moteur::GenreAssouplissement& genre = moteur::genre(a.type);
     Json objet = {{"type", genre.nom}};
     if (a.type == moteur::TypeAssouplissement::paire) {
+        // Each change of a pair gives no solution alone (pairs are listed only then): the
+        // same object as a single change, with 0.
         objet["changements"] = Json::array();
-        for (const auto& c : a.changements) objet["changements"].push_back(changement_json(c));
+        for (const auto& c : a.changements) {
+            Json changement = changement_json(c);
+            changement["nombre_solutions"] = 0;
+            objet["changements"].push_back(std::move(changement));
+        }
     } else {
         objet["enseignant"] = a.enseignant;
     }

@@ -9,7 +9,8 @@ namespace cli {
 
 // The explanation as the JSON value written under "explication": {"causes": [...],
 // "assouplissements": [...]}, on one line, with "note" when the search for pairs stopped at its
-// work limit. A pair's two changes ("changements") have no number of solutions of their own.
+// work limit. A pair's two changes ("changements") are written as single changes, each with
+// "nombre_solutions": 0 (alone, none gives a solution).
 std::string explication_json(const moteur::Explication& explication);
 
 // The explanation in French sentences: "Pourquoi ?" and the causes, then the changes (single, or

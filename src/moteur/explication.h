@@ -67,7 +67,7 @@ struct Assouplissement {
     // number of groups of the pin removed.
     std::optional<std::int64_t> entier = std::nullopt;
     double heures = 0.0;  // hsa: the new HSA; hp: the new HP
-    // paire: the two changes (each without its own number of solutions, which is 0).
+    // paire: the two changes (each gives no solution alone: their numbers are 0).
     std::vector<Assouplissement> changements = {};
     // What to do, in French: "accepter 3 groupes de 6e pour Dubois".
     std::string message = {};

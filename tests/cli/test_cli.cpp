@@ -301,9 +301,9 @@ TEST_F(Cli, Expliquer) {
     EXPECT_EQ(Json::parse(r.sortie)["explication"]["assouplissements"], Json::parse(R"json([
         {"type": "paire", "changements": [
            {"type": "niveau_souhait", "enseignant": "A",
-            "message": "retirer le niveau souhaité de A (2nde)"},
+            "message": "retirer le niveau souhaité de A (2nde)", "nombre_solutions": 0},
            {"type": "niveau_souhait", "enseignant": "B",
-            "message": "retirer le niveau souhaité de B (1re)"}],
+            "message": "retirer le niveau souhaité de B (1re)", "nombre_solutions": 0}],
          "message": "retirer le niveau souhaité de A (2nde) et retirer le niveau souhaité de B (1re)",
          "nombre_solutions": 3}])json"));
 
