@@ -110,28 +110,10 @@ class Espace {
                ops_.au_plus(r, b.max);
     }
 
-    // Calls f(a, r - a) for each assignment a of teacher j that fits in `r`, in order. Runs of
-    // assignments that cannot fit are skipped whole. Returns the steps taken.
-    template <typename F>
-    std::uint64_t pour_chaque_tenant(std::size_t j, const Cle& r, F&& f) const {
-        const auto& codes = codes_[j];
-        const auto& fins = fins_[j];
-        const std::size_t m = codes.size();
-        std::uint64_t etapes = 0;
-        for (std::size_t a = 0; a < m; ++etapes) {
-            const std::uint64_t e = ops_.echecs(r, codes[a]);
-            if (e == 0) {
-                f(a, ops_.moins(r, codes[a]));
-                ++a;
-            } else {
-                a = fins[a * l_ + ops_.premier_echec(r, codes[a], e)];
-            }
-        }
-        return etapes;
-    }
-
-    // The same for the assignments whose remainder the teachers after j can take as far as
-    // their bounds tell (a child of `r` in layer j + 1).
+    // Calls f(a, r - a) for each assignment a of teacher j whose remainder the teachers after
+    // j can take as far as their bounds tell (a child of `r` in layer j + 1), in no set order.
+    // Only the assignments of the hours that leave the rest within its hours are tried, and
+    // among them, runs that cannot fit are skipped whole. Returns the steps taken.
     template <typename F>
     std::uint64_t pour_chaque_enfant(std::size_t j, const Cle& r, F&& f) const {
         std::int64_t total = 0, pondere = 0;
@@ -140,11 +122,29 @@ class Espace {
             total += v;
             pondere += poids_[n] * v;
         }
-        const auto& totaux = totaux_[j];
-        const auto& ponderes = ponderes_[j];
-        return pour_chaque_tenant(j, r, [&](std::size_t a, const Cle& enfant) {
-            if (contient(j + 1, enfant, total - totaux[a], pondere - ponderes[a])) f(a, enfant);
-        });
+        const Reserve<Ops>& reste = reserves_[j + 1];
+        if (reste.jamais) return 1;
+        const ParHeures& h = par_heures_[j];
+        const auto premiere =
+            std::lower_bound(h.tranches.begin(), h.tranches.end(), pondere - reste.max_pondere,
+                             [](const Tranche& t, std::int64_t p) { return t.pondere < p; });
+        std::uint64_t etapes = 1;
+        for (auto t = premiere; t != h.tranches.end() && t->pondere <= pondere - reste.min_pondere;
+             ++t) {
+            for (std::size_t i = t->debut; i < t->fin; ++etapes) {
+                const std::uint64_t e = ops_.echecs(r, h.codes[i]);
+                if (e == 0) {
+                    const Cle enfant = ops_.moins(r, h.codes[i]);
+                    const std::size_t a = h.affectations[i];
+                    if (contient(j + 1, enfant, total - totaux_[j][a], pondere - t->pondere))
+                        f(a, enfant);
+                    ++i;
+                } else {
+                    i = h.fins[i * l_ + ops_.premier_echec(r, h.codes[i], e)];
+                }
+            }
+        }
+        return etapes;
     }
 
     // The children of `r` as pour_chaque_enfant gives them, but one for each class of
@@ -160,6 +160,7 @@ class Espace {
             return pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
                 f(a, codes_[j][a], enfant, std::uint64_t{1});
             });
+        if (!par_groupes_[j]) return pour_chaque_representant(j, r, blocs, f);
         std::int64_t total = 0, pondere = 0;
         for (std::size_t n = 0; n < l_; ++n) {
             const std::int64_t v = ops_.valeur(r, n);
@@ -167,8 +168,11 @@ class Espace {
             pondere += poids_[n] * v;
         }
         std::uint64_t etapes = 0;
+        const Reserve<Ops>& reste = reserves_[j + 1];
         for (const Groupe& g : groupes_[j]) {
             ++etapes;
+            if (pondere - g.pondere < reste.min_pondere || pondere - g.pondere > reste.max_pondere)
+                continue;
             if (!ops_.tient(r, g.fixes)) continue;
             Repartition rep{classes_[j], blocs, g, g.fixes, {}};
             for (std::size_t x = 0; x < g.nombres.size(); ++x) rep.reste[x] = g.nombres[x];
@@ -237,6 +241,48 @@ class Espace {
         }
         blocs.debuts[classes.size()] = static_cast<std::uint8_t>(b);
         return permutations >= 6;
+    }
+
+    // pour_chaque_enfant_groupe one assignment at a time, for teachers with many assignments
+    // to each class: the runs that cannot fit are skipped, and of each class only the
+    // assignment whose counts go down within each block of equal counts of `r` is given.
+    template <typename F>
+    std::uint64_t pour_chaque_representant(std::size_t j, const Cle& r, const Blocs& blocs,
+                                           F&& f) const {
+        // The levels of each block of two levels or more, in class order.
+        std::array<std::uint8_t, 64> niveaux{}, debut_bloc{};
+        std::size_t nb_niveaux = 0, nb_blocs = 0;
+        const Classes& classes = classes_[j];
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            std::size_t position = 0;
+            for (std::size_t b = blocs.debuts[i]; b < blocs.debuts[i + 1]; ++b) {
+                const std::size_t taille = blocs.taille[b];
+                if (taille >= 2) {
+                    debut_bloc[nb_blocs++] = static_cast<std::uint8_t>(nb_niveaux);
+                    for (std::size_t p = 0; p < taille; ++p)
+                        niveaux[nb_niveaux++] = static_cast<std::uint8_t>(classes[i][position + p]);
+                }
+                position += taille;
+            }
+        }
+        debut_bloc[nb_blocs] = static_cast<std::uint8_t>(nb_niveaux);
+        return pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
+            const Cle& code = codes_[j][a];
+            std::uint64_t m = 1;
+            for (std::size_t b = 0; b < nb_blocs; ++b) {
+                // taille! / (n1! n2! …) for the runs of equal counts of the block.
+                std::int64_t precedente = ops_.valeur(code, niveaux[debut_bloc[b]]);
+                std::uint64_t rang = 1, egales = 1;
+                for (std::size_t p = debut_bloc[b] + 1; p < debut_bloc[b + 1]; ++p) {
+                    const std::int64_t v = ops_.valeur(code, niveaux[p]);
+                    if (v > precedente) return;
+                    egales = v == precedente ? egales + 1 : 1;
+                    m = m * ++rang / egales;
+                    precedente = v;
+                }
+            }
+            f(a, code, enfant, m);
+        });
     }
 
     // The spreading of one group's counts over the blocks of a remainder: each block takes as
@@ -335,6 +381,12 @@ class Espace {
                 g.premiere = a;
             }
         }
+        // Going through the classes of assignments pays when they are far fewer than the
+        // assignments, as for levels alike that anyone may take; otherwise one assignment at a
+        // time, skipping those that cannot fit, is faster.
+        for (std::size_t j = 0; j < k_; ++j)
+            par_groupes_.push_back(!groupes_[j].empty() &&
+                                   d.affectations[j].size() >= 16 * groupes_[j].size());
     }
 
     // A class in a key of one word: its fields' offsets, all of one width.
@@ -418,23 +470,51 @@ class Espace {
                 totaux.push_back(std::accumulate(a.begin(), a.end(), std::int64_t{0}));
                 ponderes.push_back(somme_ponderee(poids_, a));
             }
-            // fins[a * l + n]: the first assignment after a that differs from it before level
-            // n or at n. The lists are sorted (level 0 first), so when a does not fit at level
-            // n, neither does any of them up to there.
-            auto& fins = fins_.emplace_back(liste.size() * l_, 0u);
-            for (std::size_t a = liste.size(); a-- > 0;) {
-                std::size_t difference = l_;
-                if (a + 1 < liste.size())
-                    difference = static_cast<std::size_t>(
-                        std::mismatch(liste[a].begin(), liste[a].end(), liste[a + 1].begin())
-                            .first -
-                        liste[a].begin());
-                for (std::size_t n = 0; n < l_; ++n)
-                    fins[a * l_ + n] = a + 1 < liste.size() && n < difference
-                                           ? fins[(a + 1) * l_ + n]
-                                           : static_cast<std::uint32_t>(a + 1);
+            std::vector<std::size_t> ordre(liste.size());
+            std::iota(ordre.begin(), ordre.end(), std::size_t{0});
+            fins_.push_back(fins_de(liste, ordre, 0, liste.size()));
+            // The same list by hours: a stable sort keeps each slice in the order of the list.
+            std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+                return ponderes[a] < ponderes[b];
+            });
+            ParHeures& h = par_heures_.emplace_back();
+            h.fins.resize(liste.size() * l_);
+            for (std::size_t i = 0; i < ordre.size();) {
+                std::size_t fin = i;
+                while (fin < ordre.size() && ponderes[ordre[fin]] == ponderes[ordre[i]]) ++fin;
+                h.tranches.push_back({ponderes[ordre[i]], i, fin});
+                const auto fins = fins_de(liste, ordre, i, fin);
+                std::copy(fins.begin(), fins.end(),
+                          h.fins.begin() + static_cast<std::ptrdiff_t>(i * l_));
+                i = fin;
             }
+            for (const std::size_t a : ordre) h.codes.push_back(codes[a]);
+            h.affectations = std::move(ordre);
         }
+    }
+
+    // For the assignments liste[ordre[debut]] … liste[ordre[fin - 1]], sorted (level 0 first):
+    // at (i - debut) * l + n, the first position after i whose assignment differs from that of
+    // i before level n or at n (positions counted in `ordre`). When i does not fit at level n,
+    // neither does any assignment up to there.
+    std::vector<std::uint32_t> fins_de(const std::vector<std::vector<std::int64_t>>& liste,
+                                       const std::vector<std::size_t>& ordre, std::size_t debut,
+                                       std::size_t fin) const {
+        std::vector<std::uint32_t> fins((fin - debut) * l_, 0u);
+        for (std::size_t i = fin; i-- > debut;) {
+            const auto& a = liste[ordre[i]];
+            std::size_t difference = l_;
+            if (i + 1 < fin)
+                difference = static_cast<std::size_t>(
+                    std::mismatch(a.begin(), a.end(), liste[ordre[i + 1]].begin()).first -
+                    a.begin());
+            const std::size_t p = i - debut;
+            for (std::size_t n = 0; n < l_; ++n)
+                fins[p * l_ + n] = i + 1 < fin && n < difference
+                                       ? fins[(p + 1) * l_ + n]
+                                       : static_cast<std::uint32_t>(i + 1);
+        }
+        return fins;
     }
 
     void preparer_reserves(const DonneesSolutions& d) {
@@ -469,7 +549,21 @@ class Espace {
     // Per assignment: its groups and its weighted sum (hours), taken off a remainder's.
     std::vector<std::vector<std::int64_t>> totaux_, ponderes_;
     std::vector<std::vector<std::uint32_t>> fins_;
+    // A teacher's assignments by their hours (weighted sum): the slices of one value, in
+    // increasing order, each in the order of the list, with its own table of runs to skip.
+    struct Tranche {
+        std::int64_t pondere = 0;
+        std::size_t debut = 0, fin = 0;
+    };
+    struct ParHeures {
+        std::vector<Tranche> tranches;
+        std::vector<Cle> codes;
+        std::vector<std::size_t> affectations;  // index in the list of the assignment
+        std::vector<std::uint32_t> fins;
+    };
+    std::vector<ParHeures> par_heures_;
     std::vector<std::vector<Groupe>> groupes_;  // per teacher, under its layer's classes
+    std::vector<bool> par_groupes_;             // per teacher: go through groupes_
     std::vector<Reserve<Ops>> reserves_;        // j = 0 … k
 };
 
