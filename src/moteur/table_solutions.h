@@ -36,14 +36,16 @@ struct LimitesComptage {
     unsigned largeur_min = 64;
     // The work an exact count may take (steps, bytes) before the solutions are left to a
     // depth-first search with an estimate of their number; 0: the count goes on up to the
-    // limits above. About a second of work on an ordinary laptop.
+    // limits above. A step is one assignment tried on a state: 10^8 of them take about a
+    // second on an ordinary laptop; the count gives up as soon as it foresees more than the
+    // budget, which it does within its first eighth.
     std::uint64_t budget_etapes = 0;
     std::uint64_t budget_octets = 0;
 
     // The limits of a search started by the user: exact within the budget, a search beyond.
     static LimitesComptage avec_budget() {
         LimitesComptage l;
-        l.budget_etapes = 60'000'000;
+        l.budget_etapes = 200'000'000;
         l.budget_octets = std::uint64_t{400} << 20;
         return l;
     }

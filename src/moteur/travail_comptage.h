@@ -25,11 +25,25 @@ class Travail {
     // values take about as much again), rather than when the budget is spent. The next layers
     // are assumed as large as this one, three of them at most (the layers grow to the middle
     // of the teachers, then shrink); and only once an eighth of the budget is spent, since the
-    // first layers are small.
+    // first layers are small and a layer may cost many times the one before (a teacher with
+    // many assignments after one with few).
     void prevoir(std::uint64_t etapes, std::size_t restantes) const {
         const std::uint64_t budget = limites_.budget_etapes;
         if (budget == 0 || etapes_ < budget / 8) return;
         if (etapes_ + etapes * std::min<std::size_t>(restantes, 3) > budget / 2)
+            throw BudgetDepasse{};
+    }
+    // The same within a layer, after `faits` of its `total` states took `etapes` steps: the
+    // layer is assumed as large as these states make it.
+    void prevoir_couche(std::uint64_t etapes, std::size_t faits, std::size_t total,
+                        std::size_t restantes) const {
+        const std::uint64_t budget = limites_.budget_etapes;
+        if (budget == 0 || faits == 0 || etapes_ < budget / 8) return;
+        const double couche =
+            static_cast<double>(etapes) * static_cast<double>(total) / static_cast<double>(faits);
+        const double avant = static_cast<double>(etapes_ - etapes);
+        if (avant + couche * static_cast<double>(1 + std::min<std::size_t>(restantes, 3)) >
+            static_cast<double>(budget / 2))
             throw BudgetDepasse{};
     }
     std::uint64_t etapes_faites() const { return etapes_; }

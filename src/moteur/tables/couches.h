@@ -40,7 +40,11 @@ std::vector<Etats<Ops>> etats_atteints(const Espace<Ops>& espace, std::size_t j0
         vus.reserver(couches.back().size());
         Etats<Ops> suivants;
         std::vector<Cle> enfants;
+        std::size_t faits = 0;
         for (const Cle& r : couches.back()) {
+            if (++faits % 1024 == 0)
+                travail.prevoir_couche(travail.etapes_faites() - avant, faits,
+                                       couches.back().size(), j1 - j - 1);
             // A state's children are announced, then added: their cache misses overlap.
             enfants.clear();
             travail.etapes(espace.pour_chaque_enfant_groupe(

@@ -174,10 +174,9 @@ class Espace {
             if (pondere - g.pondere < reste.min_pondere || pondere - g.pondere > reste.max_pondere)
                 continue;
             if (!ops_.tient(r, g.fixes)) continue;
-            Repartition rep{classes_[j], blocs, g, g.fixes, {}};
+            Repartition rep{classes_[j], blocs, g, g.fixes, {}, etapes};
             for (std::size_t x = 0; x < g.nombres.size(); ++x) rep.reste[x] = g.nombres[x];
             rep.distribuer(ops_, 0, 0, 0, 1, [&](const Cle& c, std::uint64_t m) {
-                ++etapes;
                 const Cle enfant = ops_.moins(r, c);
                 if (contient(j + 1, enfant, total - g.total, pondere - g.pondere))
                     f(g.premiere, c, enfant, m);
@@ -295,6 +294,7 @@ class Espace {
         const Groupe& groupe;
         Cle code;
         std::array<std::uint8_t, 64> reste;
+        std::uint64_t& etapes;  // one per choice tried: the work of the spreading
 
         template <typename G>
         void distribuer(const Ops& ops, std::size_t i, std::size_t b, std::size_t position,
@@ -318,6 +318,7 @@ class Espace {
         template <typename G>
         void choisir(const Ops& ops, std::size_t i, std::size_t b, std::size_t position,
                      std::size_t x, std::size_t manque, std::uint64_t m, std::size_t place, G&& g) {
+            ++etapes;
             if (manque == 0) {
                 distribuer(ops, i, b + 1, position + blocs.taille[b], m, g);
                 return;

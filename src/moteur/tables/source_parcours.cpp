@@ -15,7 +15,7 @@ namespace {
 
 // Descents of the estimate, and the steps they may take (a few tenths of a second).
 constexpr std::size_t DESCENTES = 20'000;
-constexpr std::uint64_t ETAPES_ESTIMATION = 20'000'000;
+constexpr std::uint64_t ETAPES_ESTIMATION = 6'000'000;
 
 template <typename Ops>
 class SourceParcours final : public SourceParcourue {
