@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@ namespace {
 // Descents of the estimate, and the steps they may take (a few tenths of a second).
 constexpr std::size_t DESCENTES = 20'000;
 constexpr std::uint64_t ETAPES_ESTIMATION = 6'000'000;
+// The time the numbers possible in each cell may take, beyond their steps.
+constexpr std::chrono::milliseconds DUREE_VALEURS{600};
 
 template <typename Ops>
 class SourceParcours final : public SourceParcourue {
@@ -147,10 +150,15 @@ std::vector<std::vector<ValeursPossibles>> SourceParcours<Ops>::valeurs_possible
     const std::uint64_t par_essai =
         std::max<std::uint64_t>(etapes / std::max<std::size_t>(ouverts, 1), 10'000);
     std::uint64_t restantes = etapes;
+    // Each try builds the states of its own department: on large ones their number, not
+    // their steps, makes the time; past DUREE_VALEURS the cells left are not known.
+    const auto limite = std::chrono::steady_clock::now() + DUREE_VALEURS;
     for (std::size_t j = 0; j < k; ++j) {
         for (std::size_t n = 0; n < l; ++n) {
             for (auto& [v, connu] : etat[j][n]) {
                 if (connu || restantes == 0) continue;
+                if (std::chrono::steady_clock::now() > limite) restantes = 0;
+                if (restantes == 0) continue;
                 const std::uint64_t part = std::min(par_essai, restantes);
                 restantes -= part;
                 const Essai essai = essayer(j, n, v, part);
