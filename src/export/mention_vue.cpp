@@ -31,6 +31,7 @@ std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur
     if (etat.rang)
         return "solution n° " + nombres::compte_groupe(*etat.rang) + " sur " +
                nombres::compte_groupe(total);
+    if (etat.sans_rang) return "solution, de rang inconnu (nombre exact hors de portée)";
     return "ne respecte plus les contraintes : " + etat.raison;
 }
 

@@ -19,7 +19,8 @@ std::string texte_fixation(const moteur::Fixation& fixation);
 std::string texte_plage(const moteur::CaseSynthese& cellule);
 
 // Where a kept distribution stands: "solution n° 12 345 sur 26 772" (`total`: the number of
-// all the search's solutions), or "ne respecte plus les contraintes : " and the reason.
+// all the search's solutions), "solution, de rang inconnu (nombre exact hors de portée)" when
+// the search is too vast to count, or "ne respecte plus les contraintes : " and the reason.
 std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur::Nombre& total);
 
 // What a report says in its heading about the view it lists: ("Tri", name of the order) when
