@@ -957,6 +957,16 @@ TEST_F(Cli, Classeur) {
     EXPECT_NE(executer({"--help"}).sortie.find("--xlsx FICHIER.xlsx"), std::string::npos);
 }
 
+// Within reach, --exact changes nothing; it is a flag.
+TEST_F(Cli, ExactSansEffetQuandLeCompteEstAPortee) {
+    const auto r = executer({"resoudre", livre(), "--exact", "--json", "--limite", "3"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, executer({"resoudre", livre(), "--json", "--limite", "3"}).sortie);
+    const auto valeur = executer({"resoudre", livre(), "--exact=oui"});
+    EXPECT_EQ(valeur.code, 2);
+    EXPECT_EQ(valeur.erreurs.rfind("Erreur : --exact ne prend pas de valeur.\n", 0), 0u);
+}
+
 TEST_F(Cli, RetenuesIllisibles) {
     Json document_casse = Json::parse(exemple_a_b());
     document_casse["repartitions_retenues"] = Json::parse(R"([{"repartition": {}}])");
