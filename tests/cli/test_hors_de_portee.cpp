@@ -13,6 +13,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commandes.h"
+#include "cli/dossier_cli.h"
 #include "cli/resoudre.h"
 #include "support/classeur.h"
 #include "support/departements.h"
@@ -24,22 +25,12 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct Resultat {
-    int code = -1;
-    std::string sortie, erreurs;
-};
+using essais_cli::Resultat;
 
 const char* const ESTIMATION = "nombre exact hors de portée — environ ";
 
-class HorsDePortee : public ::testing::Test {
+class HorsDePortee : public essais_cli::DossierCli {
   protected:
-    void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "horalis-portee-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier_ = modele;
-    }
-    void TearDown() override { fs::remove_all(dossier_); }
-
     // `resoudre` with these arguments; beyond the exact count unless `exact`, which runs it with
     // the ordinary budget.
     static Resultat resoudre(const std::vector<std::string>& arguments, bool exact = false) {
@@ -52,18 +43,6 @@ class HorsDePortee : public ::testing::Test {
         r.erreurs = erreurs.str();
         return r;
     }
-
-    static std::string livre() {
-        return (fs::path(HORALIS_CLI).parent_path() / "preferences_defaut.json").string();
-    }
-
-    std::string document(const std::string& nom, const std::string& texte) const {
-        const fs::path chemin = dossier_ / nom;
-        std::ofstream(chemin, std::ios::binary) << texte;
-        return chemin.string();
-    }
-
-    fs::path dossier_;
 };
 
 std::string premiere_ligne(const std::string& texte) { return texte.substr(0, texte.find('\n')); }
