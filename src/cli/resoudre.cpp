@@ -58,8 +58,9 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
             moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
                                          entrees.nb_niveaux_max, recherche.enseignants, limites),
             fixations, options.tri);
-        // The explanation counts every change exactly: beyond the exact count it would not end.
-        if (options.expliquer && !vue.exacte())
+        // The explanation counts every change exactly, the removal of each pin included: beyond
+        // the exact count, of the view or of the whole search, it would not end.
+        if (options.expliquer && (!vue.exacte() || !vue.toutes().exacte()))
             throw moteur::Erreur(
                 moteur::texte_hors_de_portee("L'explication", *vue.toutes().donnees()));
         // Ranked among all the solutions, whatever the pins.

@@ -164,6 +164,9 @@ TEST_F(HorsDePortee, TriEtExplicationRefuses) {
         {{"--expliquer"}, "Erreur lors de la recherche : L'explication demande"},
         {{"--expliquer", "--json", "--fixer", "Martin:5e=2"},
          "Erreur lors de la recherche : L'explication demande"},
+        // The pinned set is empty at once, but removing the pin gives the whole search.
+        {{"--expliquer", "--fixer", "Martin:5e=9"},
+         "Erreur lors de la recherche : L'explication demande"},
     };
     for (const auto& c : cas) {
         std::vector<std::string> arguments{livre()};
