@@ -63,7 +63,9 @@ moteur::Tri lire_tri(const std::string& texte) {
 const std::vector<Option>& options_resoudre() {
     static const std::vector<Option> options = {
         {"--json", nullptr,
-         "écrit un seul objet JSON {\"nombre_solutions\": N, \"solutions\": [...]}",
+         "écrit un seul objet JSON {\"nombre_solutions\": N, \"solutions\": [...]} ;\n"
+         "                        nombre exact hors de portée : N vaut null et\n"
+         "                        \"estimation_nombre_solutions\" en donne une estimation",
          [](OptionsResoudre& o, const std::string&) { o.json = true; }},
         {"--limite", "N",
          "n'écrit que les N premières solutions (par défaut : 5 en texte, 1 en PDF, toutes en "
@@ -97,7 +99,8 @@ const std::vector<Option>& options_resoudre() {
         {"--synthese", nullptr,
          "écrit aussi, par enseignant et niveau, le nombre de solutions\n"
          "                        pour chaque nombre de groupes (objet \"synthese\" en JSON,\n"
-         "                        tableau en texte)",
+         "                        tableau en texte) ; nombre exact hors de portée : les\n"
+         "                        nombres de groupes trouvés ({\"valeurs\", \"determine\"})",
          [](OptionsResoudre& o, const std::string&) { o.synthese = true; }},
         {"--trier", "niveaux|equilibre",
          "range les solutions par critère croissant :\n"
@@ -106,6 +109,13 @@ const std::vector<Option>& options_resoudre() {
          "                        à égalité, dans l'ordre de recherche. En JSON, \"criteres\"\n"
          "                        donne la valeur de chaque solution écrite",
          [](OptionsResoudre& o, const std::string& v) { o.tri = lire_tri(v); }, true},
+        {"--exact", nullptr,
+         "attend le nombre exact de solutions autant que la limite de\n"
+         "                        calcul le permet. Sans --exact, au-delà d'environ une\n"
+         "                        seconde de calcul, les solutions viennent d'une recherche\n"
+         "                        en profondeur et leur nombre d'une estimation ; --trier\n"
+         "                        et --expliquer sont alors refusés",
+         [](OptionsResoudre& o, const std::string&) { o.exact = true; }},
     };
     return options;
 }
@@ -208,7 +218,8 @@ std::string texte_usage() {
     texte +=
         "\n"
         "Codes de sortie : 0 recherche effectuée (même sans solution), 1 échec (chargement,\n"
-        "heures incompatibles, saisie illisible), 2 ligne de commande incorrecte.\n";
+        "heures incompatibles, saisie illisible, tri ou explication d'un nombre de solutions\n"
+        "hors de portée), 2 ligne de commande incorrecte.\n";
     return texte;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "moteur/table_solutions.h"
 #include "moteur/vue_solutions.h"
 
 namespace cli {
@@ -38,6 +39,10 @@ struct OptionsResoudre {
     std::vector<FixationDemandee> fixations;     // pins, in the order given
     bool synthese = false;                       // also write the synthesis
     moteur::Tri tri = moteur::Tri::canonique;    // order of the solutions written
+    bool exact = false;                          // wait for the exact count, no estimate
+    // The work the count may take: exact within about a second, a search with an estimate of
+    // the count beyond (--exact lifts that budget).
+    moteur::LimitesComptage limites = moteur::LimitesComptage::avec_budget();
 };
 
 // Reads the arguments that follow `resoudre`. Raises ErreurUsage.

@@ -12,6 +12,14 @@
 
 namespace cli {
 
+namespace {
+
+// Whether a cell gives the numbers found rather than the solutions of each: the synthesis of a
+// set too vast to count (a counted cell always has some solution).
+bool par_valeurs(const moteur::CaseSynthese& cellule) { return cellule.solutions.empty(); }
+
+}  // namespace
+
 moteur::VueSolutions vue_demandee(const moteur::ListeSolutions& solutions,
                                   const std::vector<moteur::Fixation>& fixations, moteur::Tri tri) {
     // A search that found nothing keeps no data to pin: its set stays empty either way.
@@ -47,8 +55,16 @@ std::string membres_json(const moteur::VueSolutions& vue, const OptionsResoudre&
             for (const auto& niveau : niveaux) {
                 const moteur::CaseSynthese* cellule = synthese.case_de(enseignant, niveau);
                 if (!cellule) continue;
-                cases += (cases.empty() ? "" : ", ") + texte_json(niveau) +
-                         ": {\"min\": " + nombres::entier(cellule->min) +
+                cases += (cases.empty() ? "" : ", ") + texte_json(niveau) + ": ";
+                if (par_valeurs(*cellule)) {
+                    cases += "{\"valeurs\": [";
+                    for (std::size_t i = 0; i < cellule->valeurs.size(); ++i)
+                        cases += (i ? ", " : "") + nombres::entier(cellule->valeurs[i]);
+                    cases += std::string("], \"determine\": ") +
+                             (cellule->determinee ? "true" : "false") + "}";
+                    continue;
+                }
+                cases += "{\"min\": " + nombres::entier(cellule->min) +
                          ", \"max\": " + nombres::entier(cellule->max) + ", \"solutions\": {";
                 bool premiere_valeur = true;
                 for (const auto& [groupes, nombre] : cellule->solutions) {
@@ -84,28 +100,46 @@ void ecrire_synthese_texte(std::ostream& sortie, const moteur::Synthese& synthes
         sortie << "  Aucune solution.\n";
         return;
     }
+    // A counted cell shows its range; beyond the count, the numbers found, "?" when others
+    // may exist.
+    bool non_determinee = false;
+    const auto texte_case = [&](const moteur::CaseSynthese& cellule) {
+        if (!par_valeurs(cellule))
+            return rapports::texte_plage(cellule) + (cellule.forcee() ? "*" : " ");
+        non_determinee = non_determinee || !cellule.determinee;
+        return rapports::texte_valeurs(cellule) + (cellule.forcee()     ? "*"
+                                                   : cellule.determinee ? " "
+                                                                        : "?");
+    };
     std::size_t colonne_nom = nb_caracteres("Enseignant");
     for (const auto& nom : enseignants) colonne_nom = std::max(colonne_nom, nb_caracteres(nom));
+    std::vector<std::size_t> largeurs;
+    for (const auto& niveau : niveaux) {
+        std::size_t largeur = std::max<std::size_t>(nb_caracteres(niveau), 5);
+        for (const auto& nom : enseignants)
+            if (const auto* cellule = synthese.case_de(nom, niveau);
+                cellule && par_valeurs(*cellule))
+                largeur = std::max(largeur, nb_caracteres(texte_case(*cellule)));
+        largeurs.push_back(largeur);
+    }
     std::string ligne = "  " + a_gauche("Enseignant", colonne_nom);
-    for (const auto& niveau : niveaux)
-        ligne += "  " + a_droite(niveau, std::max<std::size_t>(nb_caracteres(niveau), 5));
+    for (std::size_t n = 0; n < niveaux.size(); ++n)
+        ligne += "  " + a_droite(niveaux[n], largeurs[n]);
     sortie << ligne << "\n";
     std::string details;
     for (const auto& nom : enseignants) {
         ligne = "  " + a_gauche(nom, colonne_nom);
         bool connu = false;
-        for (const auto& niveau : niveaux) {
+        for (std::size_t n = 0; n < niveaux.size(); ++n) {
+            const std::string& niveau = niveaux[n];
             const moteur::CaseSynthese* cellule = synthese.case_de(nom, niveau);
-            const std::size_t largeur = std::max<std::size_t>(nb_caracteres(niveau), 5);
             if (!cellule) {
-                ligne += "  " + a_droite("", largeur);
+                ligne += "  " + a_droite("", largeurs[n]);
                 continue;
             }
             connu = true;
-            ligne +=
-                "  " + a_droite(rapports::texte_plage(*cellule) + (cellule->forcee() ? "*" : " "),
-                                largeur);
-            if (cellule->forcee()) continue;
+            ligne += "  " + a_droite(texte_case(*cellule), largeurs[n]);
+            if (cellule->forcee() || par_valeurs(*cellule)) continue;
             details += "  " + nom + ", " + niveau + " :";
             bool premiere = true;
             for (const auto& [groupes, nombre] : cellule->solutions) {
@@ -118,6 +152,9 @@ void ecrire_synthese_texte(std::ostream& sortie, const moteur::Synthese& synthes
         ligne.erase(ligne.find_last_not_of(' ') + 1);
         if (connu) sortie << ligne << "\n";
     }
+    if (non_determinee)
+        sortie << "  ? : d'autres nombres de groupes n'ont pas pu être écartés dans le temps "
+                  "imparti.\n";
     if (!details.empty()) sortie << "\nSolutions par nombre de groupes :\n" << details;
 }
 

@@ -14,6 +14,7 @@
 #include "export/rapport_texte.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/hors_de_portee.h"
 #include "moteur/recherche.h"
 
 namespace cli {
@@ -51,10 +52,17 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
     std::vector<document::RetenueVerifiee> retenues;
     try {
         const auto& entrees = recherche.entrees;
+        moteur::LimitesComptage limites = options.limites;
+        if (options.exact) limites.budget_etapes = limites.budget_octets = 0;
         vue = vue_demandee(
             moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
-                                         entrees.nb_niveaux_max, recherche.enseignants),
+                                         entrees.nb_niveaux_max, recherche.enseignants, limites),
             fixations, options.tri);
+        // The explanation counts every change exactly, the removal of each pin included: beyond
+        // the exact count, of the view or of the whole search, it would not end.
+        if (options.expliquer && (!vue.exacte() || !vue.toutes().exacte()))
+            throw moteur::Erreur(
+                moteur::texte_hors_de_portee("L'explication", *vue.toutes().donnees()));
         // Ranked among all the solutions, whatever the pins.
         retenues = document::verifier_retenues(retenues_lues, vue.toutes(), entrees.contraintes,
                                                entrees.niveaux_souhaites, entrees.nb_niveaux_max,

@@ -15,8 +15,8 @@ std::string retenues_json(const std::vector<document::RetenueVerifiee>& retenues
         if (etat.rang)
             texte += ", \"valide\": true, \"rang\": " + nombres::entier(*etat.rang) + "}";
         else
-            texte +=
-                ", \"valide\": false, \"rang\": null, \"raison\": " + texte_json(etat.raison) + "}";
+            texte += std::string(", \"valide\": ") + (etat.valide() ? "true" : "false") +
+                     ", \"rang\": null, \"raison\": " + texte_json(etat.raison) + "}";
     }
     return texte + "\n]";
 }

@@ -5,6 +5,7 @@
 
 #include "moteur/calcul.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 #include "moteur/types.h"
 
 namespace cli {
@@ -53,25 +54,35 @@ void ecrire_tableau(std::ostream& sortie, const moteur::Solution& solution,
 void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
                   std::uint64_t limite, const std::vector<std::string>& niveaux,
                   const std::function<std::optional<std::int64_t>(std::uint64_t)>& critere) {
-    const moteur::Nombre n = solutions.size();
-    sortie << nombres::entier(n) << " solution(s) trouvée(s)\n";
-    const std::uint64_t montrees = n < limite ? n.get_ui() : limite;
-    for (std::uint64_t i = 0; i < montrees; ++i) {
-        sortie << "\nSolution " << i + 1;
-        if (const auto valeur = critere ? critere(i) : std::nullopt)
+    // Looking for the solutions shown, and one more, may find all of them: the count is then
+    // known exactly.
+    solutions.existe(limite);
+    const bool exacte = solutions.exacte();
+    if (exacte)
+        sortie << nombres::entier(solutions.size()) << " solution(s) trouvée(s)\n";
+    else
+        sortie << nombres::compte_hors_de_portee(solutions.estimation()) << "\n";
+    std::uint64_t montrees = 0;
+    for (; montrees < limite && solutions.existe(montrees); ++montrees) {
+        sortie << "\nSolution " << montrees + 1;
+        if (const auto valeur = critere ? critere(montrees) : std::nullopt)
             sortie << " (critère : " << nombres::entier(*valeur) << ")";
         sortie << "\n";
-        ecrire_tableau(sortie, solutions[i], niveaux);
+        ecrire_tableau(sortie, solutions[montrees], niveaux);
     }
-    if (montrees < n)
-        sortie << "\n(" << nombres::entier(moteur::Nombre(n - montrees))
+    if (!solutions.existe(montrees)) return;
+    if (exacte)
+        sortie << "\n(" << nombres::entier(moteur::Nombre(solutions.size() - montrees))
                << " autre(s) solution(s) non affichée(s) ; voir --limite)\n";
+    else
+        sortie << "\n(autres solutions non affichées ; voir --limite)\n";
 }
 
 void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
                  std::optional<std::uint64_t> limite, const std::string& membres) {
-    const moteur::Nombre n = solutions.size();
-    const moteur::Nombre ecrites = limite && *limite < n ? moteur::Nombre(*limite) : n;
+    // Beyond the exact count, the solutions written are found first: the search may end
+    // among them, and the count is then exact.
+    if (limite) solutions.existe(*limite);
     // The same names come back in every solution: each is escaped once.
     std::unordered_map<std::string, std::string> textes;
     auto texte_json = [&](const std::string& nom) -> const std::string& {
@@ -81,10 +92,18 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
                 moteur::Valeur(nom).dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
         return it->second;
     };
-    // The count as a plain JSON integer with all its digits, whatever its size.
-    sortie << "{\"nombre_solutions\": " << nombres::entier(n) << ", \"solutions\": [";
+    // The count as a plain JSON integer with all its digits, whatever its size; out of reach,
+    // null and the estimate.
+    sortie << "{\"nombre_solutions\": ";
+    if (solutions.exacte())
+        sortie << nombres::entier(solutions.size());
+    else
+        sortie << "null, \"estimation_nombre_solutions\": "
+               << nombres::decimal(solutions.estimation().value_or(1.0));
+    sortie << ", \"solutions\": [";
     std::string ligne;
-    for (moteur::Nombre i = 0; i < ecrites; ++i) {
+    moteur::Nombre i = 0;
+    for (; (!limite || i < *limite) && solutions.existe(i); ++i) {
         ligne = i == 0 ? "\n{" : ",\n{";
         bool premier = true;
         for (const auto& [nom, grp] : solutions[i]) {
@@ -101,7 +120,7 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
         ligne += "}";
         sortie << ligne;
     }
-    sortie << (ecrites > 0 ? "\n" : "") << "]" << membres << "}\n";
+    sortie << (i > 0 ? "\n" : "") << "]" << membres << "}\n";
 }
 
 }  // namespace cli

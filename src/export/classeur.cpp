@@ -191,9 +191,11 @@ void feuille_solution(Feuille& feuille, const ContenuClasseur& c) {
         en_tete(feuille, c, "Aucune solution trouvée");
         return;
     }
+    const std::string numero =
+        "Répartition n° " + nombres::compte_groupe(moteur::Nombre(c.position + 1));
     en_tete(feuille, c,
-            "Répartition n° " + nombres::compte_groupe(moteur::Nombre(c.position + 1)) + " sur " +
-                nombres::compte_groupe(c.nombre_solutions));
+            c.hors_de_portee ? numero + " (" + *c.hors_de_portee + ")"
+                             : numero + " sur " + nombres::compte_groupe(c.nombre_solutions));
     tableau(feuille, *c.solution, c.enseignants, c);
 }
 
@@ -223,7 +225,10 @@ void feuille_retenues(Feuille& feuille, const ContenuClasseur& c) {
 
 void feuille_synthese(Feuille& feuille, const ContenuClasseur& c) {
     en_tete(feuille, c,
-            "Synthèse de " + nombres::compte_groupe(c.nombre_solutions) + " solution(s)");
+            c.hors_de_portee
+                ? "Synthèse des solutions trouvées (" + *c.hors_de_portee +
+                      ") : « trouvé » pour chaque nombre de groupes d'une solution trouvée"
+                : "Synthèse de " + nombres::compte_groupe(c.nombre_solutions) + " solution(s)");
     if (c.synthese.cases.empty()) {
         feuille.texte(0, "Aucune solution.");
         return;
@@ -236,6 +241,8 @@ void feuille_synthese(Feuille& feuille, const ContenuClasseur& c) {
     for (std::int64_t g = 0; g <= plus_grand; ++g)
         feuille.texte(static_cast<lxw_col_t>(4 + g),
                       nombres::entier(g) + (g > 1 ? " groupes" : " groupe"), feuille.f.entete);
+    if (c.hors_de_portee)
+        feuille.texte(static_cast<lxw_col_t>(5 + plus_grand), "Non déterminé", feuille.f.entete);
     feuille.suivante();
     feuille.figer_au_dessus();
     for (const auto& enseignant : c.enseignants) {
@@ -248,6 +255,13 @@ void feuille_synthese(Feuille& feuille, const ContenuClasseur& c) {
             feuille.nombre(3, static_cast<double>(cellule->max));
             for (const auto& [groupes, nombre] : cellule->solutions)
                 feuille.compte(static_cast<lxw_col_t>(4 + groupes), nombre);
+            // Beyond the count, the numbers found, and whether others were not ruled out.
+            if (c.hors_de_portee) {
+                for (const std::int64_t groupes : cellule->valeurs)
+                    feuille.texte(static_cast<lxw_col_t>(4 + groupes), "trouvé");
+                if (!cellule->determinee)
+                    feuille.texte(static_cast<lxw_col_t>(5 + plus_grand), "oui");
+            }
             feuille.suivante();
         }
     }
@@ -262,9 +276,12 @@ ContenuClasseur contenu_classeur(const moteur::VueSolutions& vue, std::uint64_t 
     c.etablissement = etablissement;
     c.matiere = matiere;
     c.mention = mention_en_une_ligne(vue);
+    // Beyond the exact count the view's solutions are searched for as far as `position`.
+    const bool trouvee = vue.liste().existe(position);
     c.nombre_solutions = vue.size();
     c.nombre_toutes = vue.toutes().size();
-    if (position < vue.size()) {
+    if (!vue.exacte()) c.hors_de_portee = nombres::compte_hors_de_portee(vue.liste().estimation());
+    if (trouvee) {
         c.solution = vue.liste()[position];
         c.position = position;
     }

@@ -25,7 +25,10 @@ struct ContenuClasseur {
     std::optional<moteur::Solution> solution;
     moteur::Nombre position = 0;
     moteur::Nombre nombre_solutions = 0;  // in the view
-    moteur::Nombre nombre_toutes = 0;     // of the whole search, which ranks the kept ones
+    // Beyond the exact count: "nombre exact hors de portée — environ …", said instead of the
+    // number of the view's solutions; none when that number is exact.
+    std::optional<std::string> hors_de_portee;
+    moteur::Nombre nombre_toutes = 0;  // of the whole search, which ranks the kept ones
     std::vector<std::string> enseignants;
     std::vector<std::string> niveaux;
     Horaires horaires;

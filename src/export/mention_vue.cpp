@@ -27,10 +27,26 @@ std::string texte_plage(const moteur::CaseSynthese& cellule) {
     return nombres::entier(cellule.min) + "–" + nombres::entier(cellule.max);
 }
 
+std::string texte_valeurs(const moteur::CaseSynthese& cellule) {
+    std::string texte;
+    const auto& v = cellule.valeurs;
+    for (std::size_t i = 0; i < v.size();) {
+        // A run of consecutive numbers as its ends.
+        std::size_t fin = i;
+        while (fin + 1 < v.size() && v[fin + 1] == v[fin] + 1) ++fin;
+        if (!texte.empty()) texte += ", ";
+        texte += nombres::entier(v[i]);
+        if (fin > i) texte += (fin == i + 1 ? ", " : "–") + nombres::entier(v[fin]);
+        i = fin + 1;
+    }
+    return texte;
+}
+
 std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur::Nombre& total) {
     if (etat.rang)
         return "solution n° " + nombres::compte_groupe(*etat.rang) + " sur " +
                nombres::compte_groupe(total);
+    if (etat.sans_rang) return "solution, de rang inconnu (nombre exact hors de portée)";
     return "ne respecte plus les contraintes : " + etat.raison;
 }
 

@@ -18,8 +18,13 @@ std::string texte_fixation(const moteur::Fixation& fixation);
 // The range of groups of a synthesis cell: "2" when forced, "0–3" otherwise.
 std::string texte_plage(const moteur::CaseSynthese& cellule);
 
+// The numbers of groups of a synthesis cell found in some solution, when the set is too vast to
+// count: runs of consecutive numbers as their ends, "0–2, 4".
+std::string texte_valeurs(const moteur::CaseSynthese& cellule);
+
 // Where a kept distribution stands: "solution n° 12 345 sur 26 772" (`total`: the number of
-// all the search's solutions), or "ne respecte plus les contraintes : " and the reason.
+// all the search's solutions), "solution, de rang inconnu (nombre exact hors de portée)" when
+// the search is too vast to count, or "ne respecte plus les contraintes : " and the reason.
 std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur::Nombre& total);
 
 // What a report says in its heading about the view it lists: ("Tri", name of the order) when

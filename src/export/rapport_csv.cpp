@@ -9,6 +9,7 @@
 #include "export/sortie.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace rapports {
 
@@ -127,6 +128,10 @@ class RapportCsv {
 
     void ecrire_resultats() {
         ligne({"RÉSULTATS"});
+        // Beyond the exact count the solutions come one after another: looking for those
+        // shown, and one more, may find all of them, and the count is then exact.
+        solutions_.existe(MAX_SOLUTIONS_CSV);
+        if (!solutions_.exacte()) return ecrire_resultats_estimes();
         const moteur::Nombre nombre = solutions_.size();
         ligne({"Nombre total de solutions", nombres::entier(nombre)});
         ligne();
@@ -150,6 +155,25 @@ class RapportCsv {
             ligne();
             ligne({"... " + nombres::entier(moteur::Nombre(nombre - MAX_SOLUTIONS_CSV)) +
                    " autres solutions non affichées"});
+        }
+    }
+
+    // The count out of reach: its estimate, and the first solutions found.
+    void ecrire_resultats_estimes() {
+        ligne(
+            {"Nombre total de solutions", nombres::compte_hors_de_portee(solutions_.estimation())});
+        ligne();
+        ligne({"Affichage des " + std::to_string(MAX_SOLUTIONS_CSV) +
+               " premières solutions trouvées"});
+        ligne();
+        std::uint64_t index = 0;
+        for (; index < MAX_SOLUTIONS_CSV && solutions_.existe(index); ++index) {
+            if (index > 0) ligne();
+            ecrire_solution(index + 1, solutions_[index]);
+        }
+        if (solutions_.existe(index)) {
+            ligne();
+            ligne({"... autres solutions non affichées"});
         }
     }
 

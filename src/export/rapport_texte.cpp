@@ -8,6 +8,7 @@
 #include "export/sortie.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace rapports {
 
@@ -131,6 +132,10 @@ class RapportTexte {
 
     void ecrire_resultats() {
         section("RÉSULTATS");
+        // Beyond the exact count the solutions come one after another: looking for those
+        // shown, and one more, may find all of them, and the count is then exact.
+        solutions_.existe(MAX_SOLUTIONS_TEXTE);
+        if (!solutions_.exacte()) return ecrire_resultats_estimes();
         const moteur::Nombre nombre = solutions_.size();
         ligne("Nombre total de solutions : " + nombres::entier(nombre));
         ligne();
@@ -151,6 +156,20 @@ class RapportTexte {
         if (nombre > MAX_SOLUTIONS_TEXTE)
             ligne("... " + nombres::entier(moteur::Nombre(nombre - MAX_SOLUTIONS_TEXTE)) +
                   " autres solutions non affichées");
+    }
+
+    // The count out of reach: its estimate, and the first solutions found.
+    void ecrire_resultats_estimes() {
+        ligne("Nombre total de solutions : " +
+              nombres::compte_hors_de_portee(solutions_.estimation()));
+        ligne();
+        ligne("Affichage des " + std::to_string(MAX_SOLUTIONS_TEXTE) +
+              " premières solutions trouvées");
+        ligne();
+        std::uint64_t index = 0;
+        for (; index < MAX_SOLUTIONS_TEXTE && solutions_.existe(index); ++index)
+            ecrire_solution(index + 1, solutions_[index]);
+        if (solutions_.existe(index)) ligne("... autres solutions non affichées");
     }
 
     void ecrire_solution(std::uint64_t numero, const moteur::Solution& solution) {

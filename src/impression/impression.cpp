@@ -8,15 +8,11 @@
 #include "impression/pages.h"
 #include "moteur/erreur.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace impression {
 
 namespace {
-
-// The number of solutions as the page prints it ("sur 36").
-std::string texte_nombre_solutions(const moteur::ListeSolutions& solutions) {
-    return nombres::entier(solutions.size());
-}
 
 Tableau tableau_de(const moteur::Solution& solution, const Repartitions& r) {
     const auto detail = rapports::detail_solution(solution, r.enseignants, r.niveaux, r.horaires);
@@ -54,12 +50,11 @@ Tableau tableau_de(const moteur::Solution& solution, const Repartitions& r) {
 
 // The tables of the pages printed, in order.
 std::vector<Tableau> tableaux(const Repartitions& r) {
-    // Only the first pages of a list of any size are printed: the end is within 64 bits.
-    const moteur::Nombre taille = r.solutions.size();
-    const std::uint64_t voulu = r.premier + r.nombre;
-    const std::uint64_t fin = r.premier < taille ? (voulu < taille ? voulu : taille.get_ui()) : 0;
+    // Only the first pages of a list of any size are printed: the end is within 64 bits. A
+    // list too vast to count is searched as far as the pages go.
     std::vector<Tableau> pages;
-    for (std::uint64_t i = r.premier; i < fin; ++i) pages.push_back(tableau_de(r.solutions[i], r));
+    for (std::uint64_t i = r.premier; i < r.premier + r.nombre && r.solutions.existe(i); ++i)
+        pages.push_back(tableau_de(r.solutions[i], r));
     return pages;
 }
 
@@ -69,10 +64,17 @@ void peindre_page(QPainter& p, const Mesures& m, const QRectF& zone, const Repar
     Lignes lignes(p, m, zone);
     const QString en_tete = titre(r.etablissement, r.matiere);
     if (!en_tete.isEmpty()) lignes.ajouter(en_tete, 16, true, false, false, 4);
-    lignes.ajouter(tableau ? qt("Répartition n° " + nombres::entier(position + 1) + " sur " +
-                                texte_nombre_solutions(r.solutions))
-                           : QStringLiteral("Aucune solution trouvée"),
-                   13, true, false, false, 4);
+    // The number of solutions ("sur 36"); out of reach, its estimate on a line of its own.
+    const bool exacte = r.solutions.exacte();
+    std::string numero = "Répartition n° " + nombres::entier(position + 1);
+    if (exacte) numero += " sur " + nombres::entier(r.solutions.size());
+    lignes.ajouter(tableau ? qt(numero) : QStringLiteral("Aucune solution trouvée"), 13, true,
+                   false, false, 4);
+    if (tableau && !exacte) {
+        QString estimation = qt(nombres::compte_hors_de_portee(r.solutions.estimation()));
+        estimation[0] = estimation[0].toUpper();
+        lignes.ajouter(estimation, 10, false, false, true, 2);
+    }
     lignes.ajouter(qt("Date : " + r.date), 10, false, false, true, 2);
     if (!r.mention.empty()) lignes.ajouter(qt(r.mention), 10, false, true, true, 2);
     if (!tableau) return;

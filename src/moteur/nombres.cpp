@@ -1,11 +1,15 @@
 #include "moteur/nombres.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
+
+#include "moteur/texte_compte.h"
 
 namespace nombres {
 
@@ -46,6 +50,27 @@ std::string decimal(double valeur) {
 std::string entier(std::int64_t valeur) { return std::to_string(valeur); }
 
 std::string entier(const moteur::Nombre& valeur) { return valeur.get_str(10); }
+
+std::string environ(double estimation) {
+    // Below a million two significant digits say what the estimate is worth; beyond, its
+    // order of magnitude only.
+    constexpr double UN_MILLION = 1e6;
+    double arrondi = std::isnan(estimation)
+                         ? 1.0
+                         : std::clamp(estimation, 1.0, std::numeric_limits<double>::max());
+    if (arrondi < UN_MILLION) {
+        const double pas = arrondi < 100 ? 1 : std::pow(10.0, std::floor(std::log10(arrondi)) - 1);
+        arrondi = std::round(arrondi / pas) * pas;
+    }
+    if (arrondi < UN_MILLION)
+        return "environ " + compte_groupe(moteur::Nombre(static_cast<unsigned long>(arrondi)));
+    // Superscript digits ⁰¹²³⁴⁵⁶⁷⁸⁹.
+    static constexpr const char* EXPOSANTS[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string exposant;
+    for (const char c : std::to_string(std::lround(std::log10(arrondi))))
+        exposant += EXPOSANTS[c - '0'];
+    return "environ 10" + exposant;
+}
 
 std::string heures_courtes(double valeur) {
     std::string texte = decimal(valeur);

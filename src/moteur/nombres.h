@@ -21,6 +21,11 @@ std::string entier(std::int64_t valeur);
 // A whole number of any size, plain, with all its digits: 20000000000000000000000.
 std::string entier(const moteur::Nombre& valeur);
 
+// An estimated number, as the order of magnitude it is good for: "environ 10²⁴" (the nearest
+// power of ten, superscript digits) from a million up, two significant digits below with the
+// digits grouped by three ("environ 35 000"), at least "environ 1".
+std::string environ(double estimation);
+
 // Hours in a sentence: a whole number without its point ("3 h"), any other as `decimal` (17.5).
 std::string heures_courtes(double valeur);
 

@@ -16,4 +16,10 @@ std::string compte_groupe(const moteur::Nombre& nombre) {
     return texte;
 }
 
+std::string compte_hors_de_portee(std::optional<double> estimation) {
+    std::string texte = "nombre exact hors de portée";
+    if (estimation) texte += " — " + environ(*estimation) + " solutions (estimation)";
+    return texte;
+}
+
 }  // namespace nombres

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "moteur/nombre.h"
@@ -13,5 +14,9 @@ std::string compte(const moteur::Nombre& nombre);
 
 // "26 772": the digits grouped by three with a space.
 std::string compte_groupe(const moteur::Nombre& nombre);
+
+// A count out of reach, with its estimate when there is one: "nombre exact hors de portée —
+// environ 10²⁴ solutions (estimation)".
+std::string compte_hors_de_portee(std::optional<double> estimation);
 
 }  // namespace nombres

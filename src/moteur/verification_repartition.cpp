@@ -165,16 +165,26 @@ EtatRepartition verifier_repartition(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
     const std::optional<std::vector<std::string>>& enseignants_liste) {
-    if (const auto rang = rang_solution(toutes, repartition)) {
-        EtatRepartition resultat;
-        resultat.rang = Nombre(*rang + 1);
-        return resultat;
+    // Ranks are read from the count tables; a search too vast to count has none.
+    if (toutes.exacte()) {
+        if (const auto rang = rang_solution(toutes, repartition)) {
+            EtatRepartition resultat;
+            resultat.rang = Nombre(*rang + 1);
+            return resultat;
+        }
     }
     const std::vector<std::string> liste =
         enseignants_liste ? *enseignants_liste : etat().enseignants;
     if (auto refuse = premiere_contrainte(repartition, contraintes_utilisateur, niveaux_souhaites,
                                           nb_niveaux_max, liste))
         return *refuse;
+    if (!toutes.exacte()) {
+        EtatRepartition resultat = refus(
+            "Son rang demande le nombre exact des solutions, hors de portée pour ce "
+            "département.");
+        resultat.sans_rang = true;
+        return resultat;
+    }
     // Every constraint holds one by one: only a search that stopped short leaves it out.
     return refus("Cette répartition ne fait pas partie des solutions de la recherche.");
 }

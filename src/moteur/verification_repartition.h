@@ -19,13 +19,18 @@ struct EtatRepartition {
     std::string raison;
     std::optional<std::string> enseignant;
     std::optional<std::string> niveau;
+    // Beyond the exact count (ListeSolutions::exacte() false), a distribution that breaks no
+    // constraint is a solution whose rank cannot be known: `rang` stays empty and `raison`
+    // says why.
+    bool sans_rang = false;
 
-    bool valide() const { return rang.has_value(); }
+    bool valide() const { return rang.has_value() || sans_rang; }
 };
 
 // Checks a distribution against the solutions `toutes` of a search run with these inputs over
 // the current engine state (the same arguments as rechercher_solutions). A solution of the
-// search gets its rank, read from the search's count tables. Anything else gets the first
+// search gets its rank, read from the search's count tables (beyond the exact count, none:
+// EtatRepartition::sans_rang). Anything else gets the first
 // constraint it breaks, looked for in this order: the team (a teacher of the search without
 // groups, a teacher that is no longer in it), a level that no longer exists, then teacher by
 // teacher in list order: each level's maximum, fixed count and limit per teacher, the number

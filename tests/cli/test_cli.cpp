@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/dossier_cli.h"
 #include "support/classeur.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
@@ -20,10 +21,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct Resultat {
-    int code = -1;
-    std::string sortie, erreurs;
-};
+using essais_cli::Resultat;
 
 std::string entre_apostrophes(const std::string& texte) {
     std::string resultat = "'";
@@ -31,15 +29,8 @@ std::string entre_apostrophes(const std::string& texte) {
     return resultat + "'";
 }
 
-class Cli : public ::testing::Test {
+class Cli : public essais_cli::DossierCli {
   protected:
-    void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "horalis-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier_ = modele;
-    }
-    void TearDown() override { fs::remove_all(dossier_); }
-
     // `environnement` goes before the command ("env -u DISPLAY ").
     Resultat executer(const std::vector<std::string>& arguments,
                       const std::string& environnement = "") const {
@@ -55,19 +46,6 @@ class Cli : public ::testing::Test {
         r.erreurs = support::lire_fichier(erreurs);
         return r;
     }
-
-    // Writes a document into the test folder and gives its path.
-    std::string document(const std::string& nom, const std::string& texte) const {
-        const fs::path chemin = dossier_ / nom;
-        std::ofstream(chemin, std::ios::binary) << texte;
-        return chemin.string();
-    }
-
-    static std::string livre() {
-        return (fs::path(HORALIS_CLI).parent_path() / "preferences_defaut.json").string();
-    }
-
-    fs::path dossier_;
 };
 
 // Levels 6e and 5e of 4.5 h, 4 groups each; A and B at 18 h: three solutions. `entree_a` is
@@ -955,6 +933,16 @@ TEST_F(Cli, Classeur) {
     EXPECT_EQ(echec.code, 1);
     EXPECT_EQ(echec.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << echec.erreurs;
     EXPECT_NE(executer({"--help"}).sortie.find("--xlsx FICHIER.xlsx"), std::string::npos);
+}
+
+// Within reach, --exact changes nothing; it is a flag.
+TEST_F(Cli, ExactSansEffetQuandLeCompteEstAPortee) {
+    const auto r = executer({"resoudre", livre(), "--exact", "--json", "--limite", "3"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, executer({"resoudre", livre(), "--json", "--limite", "3"}).sortie);
+    const auto valeur = executer({"resoudre", livre(), "--exact=oui"});
+    EXPECT_EQ(valeur.code, 2);
+    EXPECT_EQ(valeur.erreurs.rfind("Erreur : --exact ne prend pas de valeur.\n", 0), 0u);
 }
 
 TEST_F(Cli, RetenuesIllisibles) {

@@ -116,3 +116,31 @@ TEST(Nombres, FormeEntiere) {
     for (const auto& [texte, attendu] : cas)
         EXPECT_EQ(nombres::forme_entiere(texte), attendu) << texte;
 }
+
+// Two significant digits while they mean something, the nearest power of ten beyond a million;
+// never below one, never an unreadable value.
+TEST(Nombres, EstimationEnOrdreDeGrandeur) {
+    const struct {
+        double estimation;
+        const char* texte;
+    } cas[] = {
+        {0.0, "environ 1"},
+        {0.4, "environ 1"},
+        {1.0, "environ 1"},
+        {7.6, "environ 8"},
+        {99.4, "environ 99"},
+        {1234.0, "environ 1 200"},
+        {35'499.0, "environ 35 000"},
+        {994'999.0, "environ 990 000"},
+        {999'999.0, "environ 10⁶"},
+        {3.1e6, "environ 10⁶"},
+        {3.2e6, "environ 10⁷"},
+        {3.2e7, "environ 10⁸"},
+        {1.0e10, "environ 10¹⁰"},
+        {8.7e23, "environ 10²⁴"},
+        {1.0e123, "environ 10¹²³"},
+        {std::numeric_limits<double>::infinity(), "environ 10³⁰⁸"},
+        {std::numeric_limits<double>::quiet_NaN(), "environ 1"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(nombres::environ(c.estimation), c.texte) << c.estimation;
+}

@@ -240,3 +240,28 @@ TEST_F(VerificationRepartition, EnseignantSansServiceEnregistre) {
               "A n'a pas d'heures enregistrées : il doit avoir 4 ou 5 groupes, la répartition lui "
               "en donne 2.");
 }
+
+// Beyond the exact count a solution has no rank: it stays valid and says why; a distribution
+// that breaks a constraint is still told which.
+TEST_F(VerificationRepartition, SansRangAuDelaDuCompteExact) {
+    moteur::LimitesComptage sans_budget;
+    sans_budget.budget_etapes = 1;
+    const auto toutes =
+        moteur::rechercher_solutions(contraintes, souhaits, limites, liste, sans_budget);
+    ASSERT_FALSE(toutes.exacte());
+    const auto solution =
+        moteur::verifier_repartition(DEUX_ET_DEUX, toutes, contraintes, souhaits, limites, liste);
+    EXPECT_TRUE(solution.valide());
+    EXPECT_TRUE(solution.sans_rang);
+    EXPECT_EQ(solution.rang, std::nullopt);
+    EXPECT_EQ(solution.raison,
+              "Son rang demande le nombre exact des solutions, hors de portée pour ce "
+              "département.");
+    contraintes["A"]["6e"].max = 1;
+    const auto refus =
+        moteur::verifier_repartition(DEUX_ET_DEUX, toutes, contraintes, souhaits, limites, liste);
+    EXPECT_FALSE(refus.valide());
+    EXPECT_FALSE(refus.sans_rang);
+    EXPECT_EQ(refus.raison,
+              "A peut avoir au plus 1 groupe(s) de 6e, la répartition lui en donne 2.");
+}

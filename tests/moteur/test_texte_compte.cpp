@@ -29,3 +29,11 @@ TEST(TexteCompte, ChiffresEtGroupesDeTrois) {
         EXPECT_EQ(nombres::compte_groupe(c.nombre), c.groupe);
     }
 }
+
+TEST(TexteCompte, HorsDePorteeDitQueLeNombreEstEstime) {
+    EXPECT_EQ(nombres::compte_hors_de_portee(8.7e23),
+              "nombre exact hors de portée — environ 10²⁴ solutions (estimation)");
+    EXPECT_EQ(nombres::compte_hors_de_portee(35'499.0),
+              "nombre exact hors de portée — environ 35 000 solutions (estimation)");
+    EXPECT_EQ(nombres::compte_hors_de_portee(std::nullopt), "nombre exact hors de portée");
+}

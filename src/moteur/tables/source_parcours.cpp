@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,9 +60,15 @@ class SourceParcours final : public SourceParcourue {
         return sol;
     }
     std::optional<double> estimation() const override {
-        if (fini_) return static_cast<double>(trouvees_.size());
+        // The first solution tells an empty search from one too vast to count.
+        existe(0);
+        const auto trouvees = static_cast<double>(trouvees_.size());
+        if (fini_) return trouvees;
         if (!estimation_) estimation_ = parcours_->estimer(DESCENTES, ETAPES_ESTIMATION);
-        return estimation_;
+        // The descents may all die or overflow: the solutions found are a floor, the largest
+        // double a ceiling, so the estimate is always a number that can be written.
+        if (!std::isfinite(*estimation_)) return std::numeric_limits<double>::max();
+        return std::max(*estimation_, trouvees);
     }
 
     const DonneesSolutions& donnees_comptees() const override { return d_; }
