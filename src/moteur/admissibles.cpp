@@ -8,7 +8,8 @@ namespace moteur {
 Affectations affectations_admissibles(GenerateurAffectations& generateur,
                                       const std::vector<std::int64_t>& totaux,
                                       const NiveauxLus& niveaux,
-                                      const std::optional<std::string>& souhait) {
+                                      const std::optional<std::string>& souhait,
+                                      MemoireAffectations& memoire) {
     Affectations resultat;
     if (std::any_of(niveaux.effectifs.begin(), niveaux.effectifs.end(),
                     [](std::int64_t e) { return e < 0; }))
@@ -25,8 +26,10 @@ Affectations affectations_admissibles(GenerateurAffectations& generateur,
     for (std::int64_t g : totaux) {
         if (g > tous_groupes) break;
         generateur.parcourir(g, [&](const std::vector<std::int64_t>& comptes) {
-            if (niveau_souhaite == niveaux.taille() || comptes[niveau_souhaite] >= 1)
+            if (niveau_souhaite == niveaux.taille() || comptes[niveau_souhaite] >= 1) {
+                memoire.ajouter(comptes.size());
                 resultat.push_back(comptes);
+            }
             return true;
         });
     }
@@ -44,7 +47,8 @@ Affectations affectations_admissibles(const ParametresEnseignant& enseignant,
     GenerateurAffectations generateur(niveaux, enseignant.service, enseignant.blocs,
                                       enseignant.contraintes, enseignant.nb_niveaux_max,
                                       limite_globale);
-    return affectations_admissibles(generateur, totaux, niveaux, enseignant.souhait);
+    MemoireAffectations memoire;
+    return affectations_admissibles(generateur, totaux, niveaux, enseignant.souhait, memoire);
 }
 
 }  // namespace moteur

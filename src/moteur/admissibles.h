@@ -19,10 +19,12 @@ using Affectations = std::vector<std::vector<std::int64_t>>;
 // nothing), and no level beyond its groups to cover (such an assignment over-fills the level
 // wherever it is tried). The search and the explanation of an empty search both take each
 // teacher's assignments from here.
+// The assignments kept count against `memoire` (Erreur beyond its limit).
 Affectations affectations_admissibles(GenerateurAffectations& generateur,
                                       const std::vector<std::int64_t>& totaux,
                                       const NiveauxLus& niveaux,
-                                      const std::optional<std::string>& souhait);
+                                      const std::optional<std::string>& souhait,
+                                      MemoireAffectations& memoire);
 
 // Everything that decides one teacher's assignments, as the search reads it from the engine
 // state and its inputs.
@@ -38,7 +40,8 @@ struct ParametresEnseignant {
 // The possible totals of groups: those of the service, or 4 and 5 without a record.
 std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service);
 
-// The teacher's admissible assignments, as above, from its parameters alone.
+// The teacher's admissible assignments, as above, from its parameters alone, within the
+// default limits.
 Affectations affectations_admissibles(const ParametresEnseignant& enseignant,
                                       const NiveauxLus& niveaux, std::int64_t limite_globale);
 
