@@ -56,7 +56,8 @@ void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
     const moteur::Nombre n = solutions.size();
     sortie << nombres::entier(n) << " solution(s) trouvée(s)\n";
     const std::uint64_t montrees = n < limite ? n.get_ui() : limite;
-    for (std::uint64_t i = 0; i < montrees; ++i) {
+    // An output that fails (a full disk) stops the listing: the rest would go nowhere.
+    for (std::uint64_t i = 0; i < montrees && sortie; ++i) {
         sortie << "\nSolution " << i + 1;
         if (const auto valeur = critere ? critere(i) : std::nullopt)
             sortie << " (critère : " << nombres::entier(*valeur) << ")";
@@ -84,7 +85,7 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
     // The count as a plain JSON integer with all its digits, whatever its size.
     sortie << "{\"nombre_solutions\": " << nombres::entier(n) << ", \"solutions\": [";
     std::string ligne;
-    for (moteur::Nombre i = 0; i < ecrites; ++i) {
+    for (moteur::Nombre i = 0; i < ecrites && sortie; ++i) {
         ligne = i == 0 ? "\n{" : ",\n{";
         bool premier = true;
         for (const auto& [nom, grp] : solutions[i]) {

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,9 +183,39 @@ void ecrire_sur_place(const fs::path& cible, const fs::path& fichier, std::strin
     }
 }
 
+// Keeps SIGPIPE from stopping the program while it writes into a pipe whose reader may quit:
+// the write then fails with EPIPE, reported like any other failure.
+class SansSigpipe {
+  public:
+    SansSigpipe() {
+        sigemptyset(&signal_);
+        sigaddset(&signal_, SIGPIPE);
+        sigemptyset(&en_attente_);
+        sigpending(&en_attente_);
+        pthread_sigmask(SIG_BLOCK, &signal_, &ancien_);
+    }
+    ~SansSigpipe() {
+        // A SIGPIPE raised by our own write is taken out before the mask is restored.
+        sigset_t maintenant;
+        sigemptyset(&maintenant);
+        if (sigpending(&maintenant) == 0 && sigismember(&maintenant, SIGPIPE) == 1 &&
+            sigismember(&en_attente_, SIGPIPE) != 1) {
+            const timespec immediat{0, 0};
+            sigtimedwait(&signal_, nullptr, &immediat);
+        }
+        pthread_sigmask(SIG_SETMASK, &ancien_, nullptr);
+    }
+    SansSigpipe(const SansSigpipe&) = delete;
+    SansSigpipe& operator=(const SansSigpipe&) = delete;
+
+  private:
+    sigset_t signal_, ancien_, en_attente_;
+};
+
 // A pipe or a character device. A pipe that nobody reads is refused at once rather than
 // waited on.
 void ecrire_directement(const fs::path& cible, const fs::path& fichier, std::string_view contenu) {
+    const SansSigpipe sans_sigpipe;
     try {
         Descripteur fd(::open(fichier.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (fd.get() < 0) echouer();

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "outils_cli.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -18,56 +19,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-struct Resultat {
-    int code = -1;
-    std::string sortie, erreurs;
-};
-
-std::string entre_apostrophes(const std::string& texte) {
-    std::string resultat = "'";
-    for (char c : texte) resultat += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return resultat + "'";
-}
-
-class Cli : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "horalis-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier_ = modele;
-    }
-    void TearDown() override { fs::remove_all(dossier_); }
-
-    // `environnement` goes before the command ("env -u DISPLAY ").
-    Resultat executer(const std::vector<std::string>& arguments,
-                      const std::string& environnement = "") const {
-        std::string commande = environnement + entre_apostrophes(HORALIS_CLI);
-        for (const auto& a : arguments) commande += " " + entre_apostrophes(a);
-        const fs::path sortie = dossier_ / "sortie.txt", erreurs = dossier_ / "erreurs.txt";
-        commande +=
-            " >" + entre_apostrophes(sortie.string()) + " 2>" + entre_apostrophes(erreurs.string());
-        const int statut = std::system(commande.c_str());
-        Resultat r;
-        r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-        r.sortie = support::lire_fichier(sortie);
-        r.erreurs = support::lire_fichier(erreurs);
-        return r;
-    }
-
-    // Writes a document into the test folder and gives its path.
-    std::string document(const std::string& nom, const std::string& texte) const {
-        const fs::path chemin = dossier_ / nom;
-        std::ofstream(chemin, std::ios::binary) << texte;
-        return chemin.string();
-    }
-
-    static std::string livre() {
-        return (fs::path(HORALIS_CLI).parent_path() / "preferences_defaut.json").string();
-    }
-
-    fs::path dossier_;
-};
 
 // Levels 6e and 5e of 4.5 h, 4 groups each; A and B at 18 h: three solutions. `entree_a` is
 // A's entry in "enseignants" besides its hours.
