@@ -1,6 +1,7 @@
 // Fuzz target for the preferences document: parse, load into the engine, write, re-read and
-// compare; then every typed read and the reports on the loaded state. Any input must end in a
-// value or a moteur::Erreur, never a crash, a hang or a sanitizer report.
+// compare; then the grid's rows, every typed read and the reports on the loaded state. Any
+// input up to the size limit must end in a value or a moteur::Erreur, quickly, never a crash, a
+// hang or a sanitizer report. (scripts/fuzz lets inputs grow to the limit.)
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "document/lignes_initiales.h"
 #include "document/preferences.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
@@ -54,6 +56,8 @@ void tout_lire() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
+    // What the reader refuses before parsing.
+    if (taille > document::TAILLE_MAX) return 0;
     const std::string_view texte(reinterpret_cast<const char*>(octets), taille);
     moteur::reinitialiser_etat();
     moteur::Valeur document;
@@ -74,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
         // A refused document leaves the state as it was: here, the initial one.
         verifier(moteur::etat().niveaux.empty() && moteur::etat().enseignants.empty());
         return 0;
+    }
+    try {
+        (void)document::lignes_initiales(document);
+    } catch (const moteur::Erreur&) {
     }
     tout_lire();
     return 0;

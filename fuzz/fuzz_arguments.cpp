@@ -1,0 +1,32 @@
+// Fuzz target for the command line's argument parser: the input is the arguments that follow
+// "resoudre", separated by NUL bytes. Any of them must end in options or in a usage error
+// (ErreurUsage) with a French text, never a crash, a hang or a sanitizer report.
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/arguments.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
+    const std::string_view texte(reinterpret_cast<const char*>(octets), taille);
+    std::vector<std::string> arguments;
+    for (std::size_t debut = 0; debut <= texte.size();) {
+        const std::size_t fin = std::min(texte.find('\0', debut), texte.size());
+        arguments.emplace_back(texte.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    try {
+        const cli::OptionsResoudre options = cli::lire_options_resoudre(arguments);
+        // A pin that parses names a teacher and a count of groups that can exist.
+        for (const auto& fixation : options.fixations)
+            if (fixation.enseignant.empty() || fixation.groupes < 0) std::abort();
+    } catch (const cli::ErreurUsage& erreur) {
+        if (std::string_view(erreur.what()).empty()) std::abort();
+    }
+    return 0;
+}
