@@ -364,7 +364,7 @@ QByteArray pdf(const Repartitions& repartitions) {
 void sauvegarder_pdf(const std::filesystem::path& chemin, const Repartitions& repartitions) {
     const QByteArray octets = pdf(repartitions);
     document::ecrire_atomiquement(
-        chemin, [&](std::ostream& flux) { flux.write(octets.constData(), octets.size()); });
+        chemin, std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
 }
 
 }  // namespace impression
