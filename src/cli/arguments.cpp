@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "moteur/nombres.h"
+#include "moteur/noms_tri.h"
 
 namespace cli {
 
@@ -41,8 +42,7 @@ moteur::Fixation lire_fixation(const std::string& texte) {
 }
 
 moteur::Tri lire_tri(const std::string& texte) {
-    if (texte == "niveaux") return moteur::Tri::niveaux;
-    if (texte == "equilibre") return moteur::Tri::equilibre;
+    if (const auto tri = moteur::tri_nomme(texte)) return *tri;
     throw ErreurUsage("--trier attend niveaux ou equilibre, pas \"" + texte + "\".");
 }
 
@@ -62,6 +62,10 @@ const std::vector<Option>& options_resoudre() {
         {"--pdf", "FICHIER.pdf",
          "écrit aussi les premières solutions dans FICHIER.pdf, une par page",
          [](OptionsResoudre& o, const std::string& v) { o.pdf = v; }},
+        {"--xlsx", "FICHIER.xlsx",
+         "écrit aussi le classeur de la vue dans FICHIER.xlsx : la première\n"
+         "                        solution, les répartitions retenues du document et la synthèse",
+         [](OptionsResoudre& o, const std::string& v) { o.xlsx = v; }},
         {"--expliquer", nullptr,
          "sans solution, dit pourquoi et quels changements isolés en donneraient",
          [](OptionsResoudre& o, const std::string&) { o.expliquer = true; }},

@@ -25,6 +25,7 @@ struct OptionsResoudre {
     std::optional<std::filesystem::path> texte;  // text report to write
     std::optional<std::filesystem::path> csv;    // CSV report to write
     std::optional<std::filesystem::path> pdf;    // printed pages of the first solutions
+    std::optional<std::filesystem::path> xlsx;   // workbook of the view and the kept ones
     bool expliquer = false;                      // explain an empty search
     std::vector<moteur::Fixation> fixations;     // pins, in the order given
     bool synthese = false;                       // also write the synthesis

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/json.h"
 #include "export/colonnes.h"
 #include "export/mention_vue.h"
 #include "moteur/erreur.h"
@@ -12,10 +13,6 @@
 namespace cli {
 
 namespace {
-
-std::string texte_json(const std::string& texte) {
-    return moteur::Valeur(texte).dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
-}
 
 bool contient(const std::vector<std::string>& noms, const std::string& nom) {
     return std::find(noms.begin(), noms.end(), nom) != noms.end();

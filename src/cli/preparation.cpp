@@ -47,6 +47,7 @@ RechercheDocument preparer_recherche(const std::filesystem::path& fichier) {
     } catch (const moteur::ErreurAdoption& e) {
         throw moteur::Erreur(std::string("Erreur lors de la recherche : ") + e.what());
     }
+    recherche.document = std::move(document);
     return recherche;
 }
 

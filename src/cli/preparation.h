@@ -14,6 +14,7 @@ struct RechercheDocument {
     std::vector<std::string> enseignants;  // the teacher list of the search
     std::string etablissement;             // the document's, for the reports
     std::string matiere;
+    moteur::Valeur document;  // as read, for the keys the search does not use
 };
 
 // Opens the document as the program does (read, then loaded into the engine), fills the rows

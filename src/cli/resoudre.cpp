@@ -5,8 +5,10 @@
 #include "cli/exploration.h"
 #include "cli/pdf.h"
 #include "cli/preparation.h"
+#include "cli/retenues.h"
 #include "cli/sortie.h"
 #include "cli/sorties_fichiers.h"
+#include "export/classeur.h"
 #include "export/mention_vue.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
@@ -31,6 +33,13 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         erreurs << e.what() << "\n";
         return ECHEC;
     }
+    std::vector<document::RepartitionRetenue> retenues_lues;
+    try {
+        retenues_lues = document::lire_retenues(recherche.document);
+    } catch (const moteur::Erreur& e) {
+        erreurs << "Erreur lors du chargement : " << e.what() << "\n";
+        return ECHEC;
+    }
     const auto& niveaux = moteur::etat().niveaux;
     verifier_fixations(options.fixations, recherche.enseignants, niveaux);
     // Every output is checked before the search, and before any is written.
@@ -41,12 +50,17 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         return ECHEC;
     }
     moteur::VueSolutions vue;
+    std::vector<document::RetenueVerifiee> retenues;
     try {
         const auto& entrees = recherche.entrees;
         vue = vue_demandee(
             moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
                                          entrees.nb_niveaux_max, recherche.enseignants),
             options);
+        // Ranked among all the solutions, whatever the pins.
+        retenues = document::verifier_retenues(retenues_lues, vue.toutes(), entrees.contraintes,
+                                               entrees.niveaux_souhaites, entrees.nb_niveaux_max,
+                                               recherche.enseignants);
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
         return ECHEC;
@@ -79,6 +93,10 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         if (options.pdf)
             ecrire_pdf(*options.pdf, vue.liste(), pages, recherche.etablissement, recherche.matiere,
                        rapports::mention_en_une_ligne(vue));
+        if (options.xlsx)
+            rapports::ecrire_classeur(
+                *options.xlsx, rapports::contenu_classeur(vue, 0, retenues, recherche.etablissement,
+                                                          recherche.matiere));
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de l'export : " << e.what() << "\n";
         return ECHEC;
@@ -91,6 +109,7 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
                                       : liste.size().fits_ulong_p() ? liste.size().get_ui()
                                                                     : 0;
         std::string membres = membres_json(vue, options, ecrites, recherche.enseignants, niveaux);
+        membres += retenues_json(retenues);
         if (explication) membres += ", \"explication\": " + explication_json(*explication);
         ecrire_json(sortie, liste, options.limite, membres);
     } else {
@@ -99,6 +118,7 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
                      [&vue](std::uint64_t i) { return vue.critere(i); });
         if (options.synthese)
             ecrire_synthese_texte(sortie, vue.synthese(), recherche.enseignants, niveaux);
+        ecrire_retenues_texte(sortie, retenues, vue.toutes().size());
         if (explication) ecrire_explication(sortie, *explication);
     }
     sortie.flush();

@@ -37,6 +37,7 @@ void verifier_fichiers_de_sortie(const OptionsResoudre& options) {
     if (options.texte) sorties.emplace_back("--texte", &*options.texte);
     if (options.csv) sorties.emplace_back("--csv", &*options.csv);
     if (options.pdf) sorties.emplace_back("--pdf", &*options.pdf);
+    if (options.xlsx) sorties.emplace_back("--xlsx", &*options.xlsx);
     const std::optional<std::string> document = identite(options.fichier);
     for (std::size_t i = 0; i < sorties.size(); ++i) {
         const auto& [option, chemin] = sorties[i];

@@ -46,7 +46,8 @@ std::string message_analyse(const std::string& technique) {
     return "caractère ou valeur inattendu";
 }
 
-[[noreturn]] void refuser(std::string_view texte, std::size_t position, const std::string& message) {
+[[noreturn]] void refuser(std::string_view texte, std::size_t position,
+                          const std::string& message) {
     const auto [ligne, colonne] = ligne_colonne(texte, position);
     throw moteur::Erreur("JSON invalide (ligne " + std::to_string(ligne) + ", colonne " +
                          std::to_string(colonne) + ") : " + message);
@@ -76,7 +77,7 @@ Valeur analyser(std::string_view texte) {
     refuser(texte, echec.position, message_analyse(echec.description));
 }
 
-std::string lire_contenu(const std::filesystem::path& chemin) {
+std::string lire_texte(const std::filesystem::path& chemin) {
     const auto impossible = [&chemin](int numero) {
         return moteur::Erreur("Impossible de lire le fichier " + chemin.string() + " : " +
                               raison_echec_lecture({numero, std::generic_category()}));
@@ -97,7 +98,8 @@ std::string lire_contenu(const std::filesystem::path& chemin) {
     std::string contenu;
     std::size_t lus = 0;
     while (lus <= TAILLE_MAX) {
-        contenu.resize(std::min<std::size_t>(TAILLE_MAX + 1, std::max<std::size_t>(2 * lus, 65536)));
+        contenu.resize(
+            std::min<std::size_t>(TAILLE_MAX + 1, std::max<std::size_t>(2 * lus, 65536)));
         const ssize_t n = ::read(fd, contenu.data() + lus, contenu.size() - lus);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -114,7 +116,7 @@ std::string lire_contenu(const std::filesystem::path& chemin) {
     return contenu;
 }
 
-Valeur lire_fichier(const std::filesystem::path& chemin) { return analyser(lire_contenu(chemin)); }
+Valeur lire_fichier(const std::filesystem::path& chemin) { return analyser(lire_texte(chemin)); }
 
 std::string texte_document(const Valeur& document) {
     try {

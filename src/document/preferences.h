@@ -25,10 +25,10 @@ inline constexpr int PROFONDEUR_MAX = 64;
 // PROFONDEUR_MAX.
 Valeur analyser(std::string_view texte);
 
-// A file's bytes, read from any source (a file, a pipe, a device) but never beyond
-// TAILLE_MAX. Raises moteur::Erreur with the French reason when it cannot be read, and when
-// it is larger.
-std::string lire_contenu(const std::filesystem::path& chemin);
+// A document file's text as it is, read from any source (a file, a pipe, a device) but never
+// beyond TAILLE_MAX. Raises moteur::Erreur with the French reason when it cannot be read, and
+// when it is larger.
+std::string lire_texte(const std::filesystem::path& chemin);
 
 // Reads and parses a file. Raises moteur::Erreur when it cannot be read or parsed, or is larger
 // than TAILLE_MAX.

@@ -8,6 +8,7 @@
 
 #include "document/construction.h"
 #include "document/preferences.h"
+#include "document/retenues.h"
 #include "interface/curseur_occupe.h"
 #include "interface/dialogues.h"
 #include "interface/explication_contraintes.h"
@@ -134,7 +135,10 @@ bool FenetreContraintes::ecrire_document(const std::filesystem::path& chemin) {
         contenu.lignes = lignes_saisie();
         contenu.etablissement = vers_utf8(var_etablissement.texte());
         contenu.matiere = vers_utf8(var_matiere.texte());
-        document::ecrire_fichier(chemin, document::construire_document(contenu));
+        // The kept distributions of the current file go along with the rest.
+        document::ecrire_fichier(
+            chemin, document::avec_retenues_du_fichier(document::construire_document(contenu),
+                                                       fichier_preferences));
 
         fichier_preferences = chemin;
         parent->setWindowModified(false);

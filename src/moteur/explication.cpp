@@ -61,18 +61,8 @@ class Explicateur {
                 const NbNiveauxMax& limites, const std::vector<std::string>& liste)
         : niveaux_(lire_niveaux()), limite_globale_(nb_niveaux_max_effectif()) {
         for (const auto& nom : liste) {
-            ParametresEnseignant p;
-            p.nom = nom;
-            if (const auto fiche = fiche_enseignant(nom)) {
-                p.service = fiche->horaire;
-                p.blocs = blocs(*fiche);
-            }
-            p.contraintes = contraintes_par_niveau(nom, contraintes, niveaux_.noms);
-            const auto* limite = limites.chercher(nom);
-            const auto* souhait = souhaits.chercher(nom);
-            if (!limite || !souhait) throw Erreur(entre_guillemets(nom));
-            p.nb_niveaux_max = *limite;
-            p.souhait = *souhait;
+            ParametresEnseignant p =
+                parametres_enseignant(nom, contraintes, souhaits, limites, niveaux_.noms);
             candidats_.push_back(admissibles(p));
             parametres_.push_back(std::move(p));
         }

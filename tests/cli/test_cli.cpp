@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "outils_cli.h"
+#include "support/classeur.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -725,4 +726,85 @@ TEST_F(Cli, RapportsDeLaVue) {
               std::string::npos)
         << tableur.substr(0, 400);
     EXPECT_NE(tableur.find("Nombre total de solutions," + nombre + "\r\n"), std::string::npos);
+}
+
+namespace {
+
+// The A-and-B example with two kept distributions: the second of the three solutions, and one
+// that gives A 27 hours.
+std::string exemple_a_b_retenues() {
+    Json document = Json::parse(exemple_a_b());
+    document["repartitions_retenues"] = Json::parse(R"([
+        {"nom": "Proposition A", "repartition": {"A": {"6e": 2, "5e": 2}, "B": {"6e": 2, "5e": 2}}},
+        {"nom": "Proposition B", "repartition": {"A": {"6e": 3, "5e": 3}, "B": {"6e": 1, "5e": 1}},
+         "fixations": [["A", "6e", 3]], "tri": "niveaux"}])");
+    return document.dump(4);
+}
+
+const char* const RAISON_B = "A a 27.0 h, son service est de 18.0 h exactement.";
+
+}  // namespace
+
+// Kept distributions are ranked among all the solutions in canonical order, whatever the pins
+// and the order asked for; the others say which constraint they break. A document without them
+// gives the JSON object as before.
+TEST_F(Cli, RetenuesEnJson) {
+    const auto doc = document("ab.json", exemple_a_b_retenues());
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--fixer", "A:6e=3", "--trier", "equilibre"}}) {
+        std::vector<std::string> arguments{"resoudre", doc, "--json"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const auto r = executer(arguments);
+        ASSERT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_EQ(Json::parse(r.sortie)["retenues"], Json::parse(R"([
+            {"nom": "Proposition A", "valide": true, "rang": 2},
+            {"nom": "Proposition B", "valide": false, "rang": null, "raison": ")" +
+                                                                 std::string(RAISON_B) + R"("}])"));
+        EXPECT_NE(r.sortie.find("\"rang\": 2}"), std::string::npos);  // an integer token
+    }
+    const auto sans = executer({"resoudre", document("sans.json", exemple_a_b()), "--json"});
+    EXPECT_EQ(sans.sortie.find("retenues"), std::string::npos);
+}
+
+TEST_F(Cli, RetenuesEnTexte) {
+    const auto r = executer({"resoudre", document("ab.json", exemple_a_b_retenues())});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_NE(r.sortie.find("\nRépartitions retenues :\n  Proposition A : solution n° 2 sur 3\n"
+                            "  Proposition B : ne respecte plus les contraintes : " +
+                            std::string(RAISON_B) + "\n"),
+              std::string::npos)
+        << r.sortie;
+    const auto sans = executer({"resoudre", document("sans.json", exemple_a_b())});
+    EXPECT_EQ(sans.sortie.find("retenues"), std::string::npos);
+}
+
+TEST_F(Cli, Classeur) {
+    const fs::path classeur = dossier_ / "reunion.xlsx";
+    const auto r = executer({"resoudre", document("ab.json", exemple_a_b_retenues()), "--xlsx",
+                             classeur.string(), "--fixer", "A:5e=1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const auto feuilles = essais_classeur::lire(classeur);
+    ASSERT_EQ(feuilles.size(), 3u);
+    // The view's first solution, its pins, the kept ones and the view's synthesis.
+    const auto& solution = feuilles[0].cellules;
+    EXPECT_EQ(solution.at("A2"), essais_classeur::t("Répartition n° 1 sur 1"));
+    EXPECT_EQ(solution.at("A3"), essais_classeur::t("Fixé : A, 1 groupe(s) de 5e"));
+    EXPECT_EQ(solution.at("C6"), essais_classeur::n("1"));
+    EXPECT_EQ(feuilles[1].cellules.at("A2"), essais_classeur::t("solution n° 2 sur 3"));
+    EXPECT_EQ(feuilles[2].cellules.at("A2"), essais_classeur::t("Synthèse de 1 solution(s)"));
+
+    const auto echec = executer({"resoudre", document("ab2.json", exemple_a_b()), "--xlsx",
+                                 (dossier_ / "ab2.json" / "x.xlsx").string()});
+    EXPECT_EQ(echec.code, 1);
+    EXPECT_EQ(echec.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << echec.erreurs;
+    EXPECT_NE(executer({"--help"}).sortie.find("--xlsx FICHIER.xlsx"), std::string::npos);
+}
+
+TEST_F(Cli, RetenuesIllisibles) {
+    Json document_casse = Json::parse(exemple_a_b());
+    document_casse["repartitions_retenues"] = Json::parse(R"([{"repartition": {}}])");
+    const auto r = executer({"resoudre", document("casse.json", document_casse.dump())});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs,
+              "Erreur lors du chargement : Répartition retenue n° 1 du document : 'nom' manque\n");
 }
