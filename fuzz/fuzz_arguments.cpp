@@ -2,9 +2,9 @@
 // "resoudre", separated by NUL bytes. Any of them must end in options or in a usage error
 // (ErreurUsage) with a French text, never a crash, a hang or a sanitizer report.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>

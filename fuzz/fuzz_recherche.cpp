@@ -191,7 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
     } catch (const moteur::Erreur& erreur) {
         erreur_moteur = erreur.what();
     }
-    if (!petit) return 0;
+    // The plain search does not refuse a level name held twice: nothing to compare it with, and
+    // its slow walk is not run for nothing.
+    if (!petit || e.nom_de_niveau_double) return 0;
     // A small department never comes near the reduced limits.
     if (erreur_moteur.rfind("Trop de", 0) == 0 || erreur_moteur.rfind("Recherche trop", 0) == 0)
         std::abort();
@@ -201,7 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
     } catch (const moteur::Erreur& erreur) {
         erreur_simple = erreur.what();
     }
-    if (e.nom_de_niveau_double) return 0;
     if (erreur_moteur.empty() != erreur_simple.empty()) std::abort();
     if (erreur_moteur.empty() && solutions_moteur != solutions_simple) std::abort();
     return 0;
