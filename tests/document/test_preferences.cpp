@@ -62,7 +62,8 @@ TEST(Document, FormesDeBase) {
 }
 
 TEST(Document, ErreursDeLecture) {
-    const std::pair<const char*, const char*> cas[] = {
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> cas[] = {
         {"{\n  \"a\": 1,\n  oups\n}",
          "JSON invalide (ligne 3, colonne 3) : caractère ou valeur inattendu"},
         {"", "JSON invalide (ligne 1, colonne 1) : le fichier s'arrête avant la fin du document"},
@@ -75,6 +76,11 @@ TEST(Document, ErreursDeLecture) {
          "JSON invalide (ligne 2, colonne 1) : contenu inattendu après la fin du document"},
         {"{\"a\": 1} x",
          "JSON invalide (ligne 1, colonne 10) : contenu inattendu après la fin du document"},
+        {"{\"a\": 1}\0 ignoré ?"s,
+         "JSON invalide (ligne 1, colonne 9) : contenu inattendu après la fin du document"},
+        // A NUL byte inside the document, inside a text.
+        {"{\"a\": \0 1}"s, "JSON invalide (ligne 1, colonne 7) : caractère ou valeur inattendu"},
+        {"{\"a\": \"x\0y\"}"s, "JSON invalide (ligne 1, colonne 9) : texte mal formé"},
         {"[1e999]", "JSON invalide (ligne 1, colonne 6) : nombre mal formé"},
     };
     for (const auto& [texte, debut] : cas) {
@@ -83,22 +89,6 @@ TEST(Document, ErreursDeLecture) {
             ADD_FAILURE() << texte;
         } catch (const moteur::Erreur& e) {
             EXPECT_EQ(std::string(e.what()), debut);
-        }
-    }
-    // A NUL byte: after the document, inside it, inside a text.
-    using namespace std::string_literals;
-    const std::pair<std::string, const char*> nuls[] = {
-        {"{\"a\": 1}\0 ignoré ?"s,
-         "JSON invalide (ligne 1, colonne 9) : contenu inattendu après la fin du document"},
-        {"{\"a\": \0 1}"s, "JSON invalide (ligne 1, colonne 7) : caractère ou valeur inattendu"},
-        {"{\"a\": \"x\0y\"}"s, "JSON invalide (ligne 1, colonne 9) : texte mal formé"},
-    };
-    for (const auto& [texte, message] : nuls) {
-        try {
-            document::analyser(texte);
-            ADD_FAILURE() << texte;
-        } catch (const moteur::Erreur& e) {
-            EXPECT_EQ(std::string(e.what()), message);
         }
     }
     // An editor's byte-order mark is accepted.
