@@ -96,10 +96,8 @@ std::error_code vers_le_disque(int fd) {
 }
 
 void synchroniser_dossier(const fs::path& dossier) {
-    const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    vers_le_disque(fd);
-    ::close(fd);
+    const Descripteur fd(::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.ouvert()) vers_le_disque(fd.get());
 }
 
 // The owner, the group and the mode of the file being replaced go to the temporary file. Where
@@ -128,7 +126,8 @@ void remplacer(const fs::path& cible, const fs::path& fichier, std::string_view 
     for (int essai = 0; essai < ESSAIS_NOMS && fd < 0; ++essai) {
         temporaire = nom_temporaire(fichier);
         inscription.emplace(temporaire);
-        // Only the owner may read it while it is written; it takes the final mode afterwards.
+        // A new file gets the usual mode; a replacement is readable by its owner only while it
+        // is written, and takes the earlier file's mode afterwards.
         fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                     existe ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) {
