@@ -4,8 +4,10 @@
 
 namespace cli {
 
-std::string texte_json(const std::string& texte) {
-    return moteur::Valeur(texte).dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
+std::string valeur_json(const moteur::Valeur& valeur) {
+    return valeur.dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
 }
+
+std::string texte_json(const std::string& texte) { return valeur_json(moteur::Valeur(texte)); }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 #include "cli/resoudre.h"
 
+#include "cli/arguments.h"
 #include "cli/commandes.h"
 #include "cli/explication.h"
 #include "cli/exploration.h"
@@ -27,8 +28,14 @@ constexpr std::uint64_t LIMITE_PDF = 1;
 
 int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream& erreurs) {
     RechercheDocument recherche;
+    std::vector<moteur::Fixation> fixations;
     try {
-        recherche = preparer_recherche(options.fichier);
+        // The pins are read against the loaded document's names: a usage error comes before
+        // the document's own refusals.
+        recherche =
+            preparer_recherche(options.fichier, [&](const auto& enseignants, const auto& niveaux) {
+                fixations = lire_fixations(options.fixations, enseignants, niveaux);
+            });
     } catch (const moteur::Erreur& e) {
         erreurs << e.what() << "\n";
         return ECHEC;
@@ -41,7 +48,6 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         return ECHEC;
     }
     const auto& niveaux = moteur::etat().niveaux;
-    verifier_fixations(options.fixations, recherche.enseignants, niveaux);
     // Every output is checked before the search, and before any is written.
     try {
         verifier_fichiers_de_sortie(options);
@@ -56,7 +62,7 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         vue = vue_demandee(
             moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
                                          entrees.nb_niveaux_max, recherche.enseignants),
-            options);
+            fixations, options.tri);
         // Ranked among all the solutions, whatever the pins.
         retenues = document::verifier_retenues(retenues_lues, vue.toutes(), entrees.contraintes,
                                                entrees.niveaux_souhaites, entrees.nb_niveaux_max,
@@ -65,13 +71,14 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
         return ECHEC;
     }
-    // Why the search itself finds nothing; pins that leave nothing are the user's own choice.
+    // Why nothing is left, the pins included: removing one of them is a change too.
     std::optional<moteur::Explication> explication;
-    if (options.expliquer && vue.toutes().empty()) {
+    if (options.expliquer && vue.size() == 0) {
         try {
             const auto& e = recherche.entrees;
-            explication = moteur::expliquer_absence_de_solution(
-                e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max, recherche.enseignants);
+            explication = moteur::expliquer_absence_de_solution(e.contraintes, e.niveaux_souhaites,
+                                                                e.nb_niveaux_max,
+                                                                recherche.enseignants, fixations);
         } catch (const moteur::Erreur& e) {
             erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
             return ECHEC;

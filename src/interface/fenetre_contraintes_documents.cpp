@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 
 #include "document/construction.h"
 #include "document/preferences.h"
@@ -239,12 +240,15 @@ void FenetreContraintes::lancer_recherche() {
             dialogues().avertissement(parent, RECHERCHE_TERMINEE, texte);
             return;
         }
-        // The change the user picks goes into the grid; the search is left to the user.
+        // The change the user picks goes into the grid; "Appliquer et relancer" searches again
+        // once this search has returned.
         const auto choix = dialogues().avertissement_explique(
             parent, RECHERCHE_TERMINEE, texte, explication_contraintes::pourquoi(*explication));
-        if (choix && *choix >= 0 &&
-            static_cast<std::size_t>(*choix) < explication->assouplissements.size())
-            explication_contraintes::appliquer(*this, explication->assouplissements[*choix]);
+        if (choix && choix->rang >= 0 &&
+            static_cast<std::size_t>(choix->rang) < explication->assouplissements.size()) {
+            explication_contraintes::appliquer(*this, explication->assouplissements[choix->rang]);
+            if (choix->relancer) QTimer::singleShot(0, this, &FenetreContraintes::lancer_recherche);
+        }
         return;
     }
     statusbar->setText(depuis_utf8("✅ ") + nombre + depuis_utf8(" solution(s) trouvée(s)"));
