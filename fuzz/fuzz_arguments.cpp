@@ -22,9 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
     }
     try {
         const cli::OptionsResoudre options = cli::lire_options_resoudre(arguments);
-        // A pin that parses names a teacher and a count of groups that can exist.
+        // A pin that parses has a ':' inside its head and a count of groups that can exist.
         for (const auto& fixation : options.fixations)
-            if (fixation.enseignant.empty() || fixation.groupes < 0) std::abort();
+            if (fixation.enseignant_niveau.size() < 3 || fixation.groupes < 0) std::abort();
+        // Read against names that hold ':' themselves, so that a head can be cut two ways.
+        const std::vector<std::string> enseignants{"A", "A:B", "Mme X"};
+        const std::vector<std::string> niveaux{"B", "B:1", "6e"};
+        for (const auto& lue : cli::lire_fixations(options.fixations, enseignants, niveaux))
+            if (std::find(enseignants.begin(), enseignants.end(), lue.enseignant) ==
+                    enseignants.end() ||
+                std::find(niveaux.begin(), niveaux.end(), lue.niveau) == niveaux.end())
+                std::abort();
     } catch (const cli::ErreurUsage& erreur) {
         if (std::string_view(erreur.what()).empty()) std::abort();
     }

@@ -59,6 +59,14 @@ ParametresEnseignant parametres_enseignant(const std::string& nom,
     return p;
 }
 
+Affectations affectations_admissibles(GenerateurAffectations& generateur,
+                                      const std::vector<std::int64_t>& totaux,
+                                      const NiveauxLus& niveaux,
+                                      const std::optional<std::string>& souhait) {
+    MemoireAffectations memoire;
+    return affectations_admissibles(generateur, totaux, niveaux, souhait, memoire);
+}
+
 std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service) {
     return service ? totaux_possibles(niveaux, *service) : std::vector<std::int64_t>{4, 5};
 }
@@ -70,8 +78,7 @@ Affectations affectations_admissibles(const ParametresEnseignant& enseignant,
     GenerateurAffectations generateur(niveaux, enseignant.service, enseignant.blocs,
                                       enseignant.contraintes, enseignant.nb_niveaux_max,
                                       limite_globale);
-    MemoireAffectations memoire;
-    return affectations_admissibles(generateur, totaux, niveaux, enseignant.souhait, memoire);
+    return affectations_admissibles(generateur, totaux, niveaux, enseignant.souhait);
 }
 
 }  // namespace moteur

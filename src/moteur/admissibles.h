@@ -19,12 +19,17 @@ using Affectations = std::vector<std::vector<std::int64_t>>;
 // nothing), and no level beyond its groups to cover (such an assignment over-fills the level
 // wherever it is tried). The search and the explanation of an empty search both take each
 // teacher's assignments from here.
-// The assignments kept count against `memoire` (Erreur beyond its limit).
+// The assignments kept count against `memoire` (Erreur beyond its limit); without it, against
+// the default limit for this list alone.
 Affectations affectations_admissibles(GenerateurAffectations& generateur,
                                       const std::vector<std::int64_t>& totaux,
                                       const NiveauxLus& niveaux,
                                       const std::optional<std::string>& souhait,
                                       MemoireAffectations& memoire);
+Affectations affectations_admissibles(GenerateurAffectations& generateur,
+                                      const std::vector<std::int64_t>& totaux,
+                                      const NiveauxLus& niveaux,
+                                      const std::optional<std::string>& souhait);
 
 // Everything that decides one teacher's assignments, as the search reads it from the engine
 // state and its inputs.
