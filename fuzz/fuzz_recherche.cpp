@@ -51,6 +51,9 @@ moteur::LimitesRecherche limites_reduites() {
     limites.generation.octets = std::uint64_t{16} << 20;
     limites.comptage.etapes = 2'000'000;
     limites.comptage.octets = std::uint64_t{64} << 20;
+    // Beyond a tenth of that, the solutions come from the depth-first search.
+    limites.comptage.budget_etapes = 200'000;
+    limites.comptage.budget_octets = std::uint64_t{8} << 20;
     return limites;
 }
 
@@ -143,12 +146,12 @@ Entrees decrire(Lecteur& l) {
     return entrees;
 }
 
-// Every listed solution covers every level's groups exactly, once.
+// Every listed solution among the first 20 (counted or found by the depth-first search) covers
+// every level's groups exactly, once.
 void verifier_solutions(const moteur::ListeSolutions& liste, const Entrees& e) {
     const auto& etat = moteur::etat();
     std::set<moteur::CleSolution> vues;
-    const std::uint64_t montrees = liste.size() < 20 ? liste.size().get_ui() : 20;
-    for (std::uint64_t i = 0; i < montrees; ++i) {
+    for (std::uint64_t i = 0; i < 20 && liste.existe(i); ++i) {
         const moteur::Solution solution = liste[i];
         if (solution.size() != e.liste.size()) std::abort();
         for (const auto& niveau : etat.niveaux) {
@@ -185,9 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
             verifier_solutions(liste, e);
             return 0;
         }
-        for (std::uint64_t i = 0; i < liste.size(); ++i)
-            solutions_moteur.insert(moteur::solution_to_tuple(liste[i], e.liste));
-        if (solutions_moteur.size() != liste.size()) std::abort();  // duplicates
+        // Counted or found by the depth-first search beyond the budget, the same solutions.
+        std::uint64_t n = 0;
+        for (; liste.existe(n); ++n)
+            solutions_moteur.insert(moteur::solution_to_tuple(liste[n], e.liste));
+        if (solutions_moteur.size() != n) std::abort();  // duplicates
+        if (liste.exacte() && liste.size() != n) std::abort();
     } catch (const moteur::Erreur& erreur) {
         erreur_moteur = erreur.what();
     }

@@ -11,10 +11,11 @@
 
 namespace moteur {
 
-// The work a search may take: generating the teachers' assignments, then counting.
+// The work a search may take: generating the teachers' assignments, then counting (a search
+// started by the user's limits by default).
 struct LimitesRecherche {
     LimitesGeneration generation;
-    LimitesComptage comptage;
+    LimitesComptage comptage = LimitesComptage::avec_budget();
 };
 
 // Every distinct distribution of the levels' groups among the teachers of the list
@@ -33,6 +34,9 @@ struct LimitesRecherche {
 // kind in the engine state is reported whatever the search would reach; so are a teacher
 // listed twice, a level name held twice, and a negative value (a level's hours, groups or
 // maximum per teacher, the global limit, a teacher's HP or HSA); so is work beyond `limites`.
+//
+// `limites.comptage`: the work the count may take; by default, beyond about a second of work
+// the solutions come from a depth-first search with an estimate of their number.
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
