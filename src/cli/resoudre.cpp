@@ -8,6 +8,7 @@
 #include "cli/preparation.h"
 #include "cli/retenues.h"
 #include "cli/sortie.h"
+#include "cli/sorties_fichiers.h"
 #include "export/classeur.h"
 #include "export/mention_vue.h"
 #include "export/rapport_csv.h"
@@ -48,6 +49,13 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         return ECHEC;
     }
     const auto& niveaux = moteur::etat().niveaux;
+    // Every output is checked before the search, and before any is written.
+    try {
+        verifier_fichiers_de_sortie(options);
+    } catch (const moteur::Erreur& e) {
+        erreurs << "Erreur lors de l'export : " << e.what() << "\n";
+        return ECHEC;
+    }
     moteur::VueSolutions vue;
     std::vector<document::RetenueVerifiee> retenues;
     try {
@@ -85,6 +93,10 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         }
     }
     try {
+        // A PDF of no page would fail only after the reports were written.
+        const std::uint64_t pages = options.limite.value_or(LIMITE_PDF);
+        if (options.pdf && pages == 0 && vue.liste().size() > 0)
+            throw moteur::Erreur("aucune solution à imprimer (--limite 0)");
         const auto& e = recherche.entrees;
         if (options.texte)
             rapports::sauvegarder_texte_vue(vue, e.contraintes, e.niveaux_souhaites,
@@ -94,8 +106,7 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
             rapports::sauvegarder_csv_vue(vue, e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max,
                                           options.csv, recherche.etablissement, recherche.matiere);
         if (options.pdf)
-            ecrire_pdf(*options.pdf, vue.liste(), options.limite.value_or(LIMITE_PDF),
-                       recherche.etablissement, recherche.matiere,
+            ecrire_pdf(*options.pdf, vue.liste(), pages, recherche.etablissement, recherche.matiere,
                        rapports::mention_en_une_ligne(vue));
         if (options.xlsx)
             rapports::ecrire_classeur(

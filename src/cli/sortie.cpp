@@ -63,7 +63,8 @@ void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
     else
         sortie << nombres::compte_hors_de_portee(solutions.estimation()) << "\n";
     std::uint64_t montrees = 0;
-    for (; montrees < limite && solutions.existe(montrees); ++montrees) {
+    // An output that fails (a full disk) stops the listing: the rest would go nowhere.
+    for (; montrees < limite && sortie && solutions.existe(montrees); ++montrees) {
         sortie << "\nSolution " << montrees + 1;
         if (const auto valeur = critere ? critere(montrees) : std::nullopt)
             sortie << " (critère : " << nombres::entier(*valeur) << ")";
@@ -103,7 +104,7 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
     sortie << ", \"solutions\": [";
     std::string ligne;
     moteur::Nombre i = 0;
-    for (; (!limite || i < *limite) && solutions.existe(i); ++i) {
+    for (; (!limite || i < *limite) && sortie && solutions.existe(i); ++i) {
         ligne = i == 0 ? "\n{" : ",\n{";
         bool premier = true;
         for (const auto& [nom, grp] : solutions[i]) {

@@ -28,7 +28,7 @@ bool copier_document_livre(const fs::path& source, const fs::path& cible) {
         const std::string contenu{std::istreambuf_iterator<char>(flux),
                                   std::istreambuf_iterator<char>()};
         if (flux.bad() || contenu.empty()) return false;
-        ecrire_atomiquement(cible, [&contenu](std::ostream& sortie) { sortie << contenu; });
+        ecrire_atomiquement(cible, contenu);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -2,6 +2,7 @@
 
 #include "moteur/controles_heures.h"
 #include "moteur/etat.h"
+#include "moteur/index_objet.h"
 #include "moteur/nombres.h"
 
 namespace document {
@@ -34,8 +35,9 @@ void remplir_depuis_entree(const Valeur& entree, moteur::TextesLigne& ligne) {
     if (const Valeur* v = membre_objet(entree, "niveau_souhait")) ligne.niveau_souhait = texte(*v);
     const Valeur* niveaux = membre_objet(entree, "niveaux");
     if (!niveaux || !niveaux->is_object()) return;
+    const moteur::IndexObjet index(niveaux);
     for (auto& [niveau, champ] : ligne.niveaux) {
-        const Valeur* objet = membre_objet(*niveaux, niveau);
+        const Valeur* objet = index.chercher(niveau);
         if (!objet || !objet->is_object()) continue;
         const Valeur* max = membre_objet(*objet, "max");
         const Valeur* fixe = membre_objet(*objet, "fixe");
@@ -48,7 +50,7 @@ void remplir_depuis_entree(const Valeur& entree, moteur::TextesLigne& ligne) {
 moteur::LignesSaisie lignes_initiales(const Valeur& document) {
     const auto& etat = moteur::etat();
     const std::string limite = nombres::entier(moteur::nb_niveaux_max_effectif());
-    const Valeur* entrees = membre_objet(document, "enseignants");
+    const moteur::IndexObjet entrees(membre_objet(document, "enseignants"));
     moteur::LignesSaisie lignes;
     // Without a level the grid shows no row at all, so the hour totals are 0.
     if (etat.niveaux_data.empty()) return lignes;
@@ -68,9 +70,7 @@ moteur::LignesSaisie lignes_initiales(const Valeur& document) {
                     ligne.bloc2 = *marque;
             }
         }
-        if (entrees)
-            if (const Valeur* entree = membre_objet(*entrees, nom))
-                remplir_depuis_entree(*entree, ligne);
+        if (const Valeur* entree = entrees.chercher(nom)) remplir_depuis_entree(*entree, ligne);
     }
     return lignes;
 }

@@ -1,14 +1,22 @@
 #include "document/preferences.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/analyse_json.h"
+#include "document/descripteur.h"
 #include "document/ecriture_atomique.h"
 #include "moteur/erreur.h"
 
 namespace document {
 
 namespace {
+
+constexpr const char* CONTENU_EN_TROP = "contenu inattendu après la fin du document";
 
 // Line and column (from 1) of a byte offset, for parse errors a user can find in an editor.
 std::pair<std::size_t, std::size_t> ligne_colonne(std::string_view texte, std::size_t position) {
@@ -24,56 +32,88 @@ std::pair<std::size_t, std::size_t> ligne_colonne(std::string_view texte, std::s
     return {ligne, colonne};
 }
 
+// The French text of a parser's description.
+std::string message_analyse(const std::string& technique) {
+    // "unexpected end of input": the text stops inside the document; "expected end of input":
+    // the document is complete and something follows it.
+    if (technique.find("unexpected end of input") != std::string::npos ||
+        technique.find("missing closing quote") != std::string::npos)
+        return "le fichier s'arrête avant la fin du document";
+    if (technique.find("expected end of input") != std::string::npos) return CONTENU_EN_TROP;
+    if (technique.find("UTF-8") != std::string::npos) return "texte qui n'est pas en UTF-8 valide";
+    if (technique.find("invalid string") != std::string::npos) return "texte mal formé";
+    if (technique.find("number") != std::string::npos) return "nombre mal formé";
+    return "caractère ou valeur inattendu";
+}
+
+[[noreturn]] void refuser(std::string_view texte, std::size_t position,
+                          const std::string& message) {
+    const auto [ligne, colonne] = ligne_colonne(texte, position);
+    throw moteur::Erreur("JSON invalide (ligne " + std::to_string(ligne) + ", colonne " +
+                         std::to_string(colonne) + ") : " + message);
+}
+
 }  // namespace
 
 Valeur analyser(std::string_view texte) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (texte.substr(0, bom.size()) == bom) texte.remove_prefix(bom.size());
-    // Copying and writing a value recurse over its nesting: refuse absurd depths up front.
-    const Valeur::parser_callback_t limite = [](int profondeur, Valeur::parse_event_t, Valeur&) {
-        if (profondeur > PROFONDEUR_MAX)
-            throw moteur::Erreur("Document trop profondément imbriqué (plus de " +
-                                 std::to_string(PROFONDEUR_MAX) + " niveaux)");
-        return true;
-    };
-    try {
-        return Valeur::parse(texte, limite);
-    } catch (const nlohmann::json::parse_error& erreur) {
-        // byte is the 1-based position of the character that stopped the parser.
-        const std::size_t position = erreur.byte > 0 ? erreur.byte - 1 : 0;
-        const auto [ligne, colonne] = ligne_colonne(texte, position);
-        const std::string technique = erreur.what();
-        std::string message = "caractère ou valeur inattendu";
-        if (technique.find("end of input") != std::string::npos ||
-            technique.find("missing closing quote") != std::string::npos)
-            message = "le fichier s'arrête avant la fin du document";
-        else if (technique.find("UTF-8") != std::string::npos)
-            message = "texte qui n'est pas en UTF-8 valide";
-        else if (technique.find("invalid string") != std::string::npos)
-            message = "texte mal formé";
-        else if (technique.find("number") != std::string::npos)
-            message = "nombre mal formé";
-        throw moteur::Erreur("JSON invalide (ligne " + std::to_string(ligne) + ", colonne " +
-                             std::to_string(colonne) + ") : " + message);
-    } catch (const nlohmann::json::exception& erreur) {
-        throw moteur::Erreur(std::string("JSON invalide : ") + erreur.what());
+    // The parser takes a NUL byte for the end of the text: what stands before it is read
+    // alone, and the NUL is then refused as what it is, never ignored with what follows.
+    const std::size_t nul = texte.find('\0');
+    const std::string_view lu = texte.substr(0, nul);
+    Valeur document;
+    EchecAnalyse echec;
+    // Copying and writing a value recurse over its nesting: absurd depths are refused.
+    if (analyser_json(lu, PROFONDEUR_MAX, document, echec)) {
+        if (nul != std::string_view::npos) refuser(texte, nul, CONTENU_EN_TROP);
+        return document;
     }
+    if (nul != std::string_view::npos && echec.position >= nul) {
+        const bool dans_un_texte =
+            echec.description.find("missing closing quote") != std::string::npos;
+        refuser(texte, nul, dans_un_texte ? "texte mal formé" : "caractère ou valeur inattendu");
+    }
+    refuser(texte, echec.position, message_analyse(echec.description));
 }
 
 std::string lire_texte(const std::filesystem::path& chemin) {
-    std::error_code code;
-    if (std::filesystem::is_directory(chemin, code))
+    const auto impossible = [&chemin](int numero) {
+        return moteur::Erreur("Impossible de lire le fichier " + chemin.string() + " : " +
+                              raison_echec_lecture({numero, std::generic_category()}));
+    };
+    const Descripteur fichier(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fichier.ouvert()) throw impossible(errno);
+    const int fd = fichier.get();
+    struct stat etat {};
+    if (::fstat(fd, &etat) != 0) throw impossible(errno);
+    if (S_ISDIR(etat.st_mode))
         throw moteur::Erreur(chemin.string() + " est un dossier, pas un fichier");
-    const auto taille = std::filesystem::file_size(chemin, code);
-    if (!code && taille > TAILLE_MAX)
-        throw moteur::Erreur("Fichier trop volumineux (" + std::to_string(taille / 1'000'000) +
+    if (S_ISREG(etat.st_mode) && static_cast<std::uintmax_t>(etat.st_size) > TAILLE_MAX)
+        throw moteur::Erreur("Fichier trop volumineux (" +
+                             std::to_string(static_cast<std::uintmax_t>(etat.st_size) / 1'000'000) +
                              " Mo) : un fichier de préférences fait quelques kilo-octets");
-    std::ifstream flux(chemin, std::ios::binary);
-    if (!flux) throw moteur::Erreur("Impossible de lire le fichier " + chemin.string());
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    if (flux.bad()) throw moteur::Erreur("Impossible de lire le fichier " + chemin.string());
-    return std::move(contenu).str();
+    // Whatever the source (a pipe, a device, a file that grows), never more than the limit
+    // and one byte, which tells that the limit is passed.
+    std::string contenu;
+    std::size_t lus = 0;
+    while (lus <= TAILLE_MAX) {
+        contenu.resize(
+            std::min<std::size_t>(TAILLE_MAX + 1, std::max<std::size_t>(2 * lus, 65536)));
+        const ssize_t n = ::read(fd, contenu.data() + lus, contenu.size() - lus);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw impossible(errno);
+        }
+        if (n == 0) break;
+        lus += static_cast<std::size_t>(n);
+    }
+    contenu.resize(lus);
+    if (lus > TAILLE_MAX)
+        throw moteur::Erreur("Fichier trop volumineux (plus de " +
+                             std::to_string(TAILLE_MAX / 1'000'000) +
+                             " Mo) : un fichier de préférences fait quelques kilo-octets");
+    return contenu;
 }
 
 Valeur lire_fichier(const std::filesystem::path& chemin) { return analyser(lire_texte(chemin)); }
@@ -87,8 +127,7 @@ std::string texte_document(const Valeur& document) {
 }
 
 void ecrire_fichier(const std::filesystem::path& chemin, const Valeur& document) {
-    const std::string texte = texte_document(document);
-    ecrire_atomiquement(chemin, [&](std::ostream& flux) { flux << texte; });
+    ecrire_atomiquement(chemin, texte_document(document));
 }
 
 Valeur document_defaut() {

@@ -19,13 +19,15 @@ using moteur::Valeur;
 inline constexpr std::uintmax_t TAILLE_MAX = 16'000'000;
 inline constexpr int PROFONDEUR_MAX = 64;
 
-// Parses a document's text (a UTF-8 byte-order mark at the start is accepted). Raises
-// moteur::Erreur with the parser's position on a syntax error, and on nesting deeper than
+// Parses a document's text (a UTF-8 byte-order mark at the start is accepted), in time linear
+// in its size whatever its shape. Raises moteur::Erreur with the parser's position on a syntax
+// error and on anything after the document (a NUL byte included), and on nesting deeper than
 // PROFONDEUR_MAX.
 Valeur analyser(std::string_view texte);
 
-// Reads a document file's text as it is. Raises moteur::Erreur when it cannot be read or is
-// larger than TAILLE_MAX.
+// A document file's text as it is, read from any source (a file, a pipe, a device) but never
+// beyond TAILLE_MAX. Raises moteur::Erreur with the French reason when it cannot be read, and
+// when it is larger.
 std::string lire_texte(const std::filesystem::path& chemin);
 
 // Reads and parses a file. Raises moteur::Erreur when it cannot be read or parsed, or is larger

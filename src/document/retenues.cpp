@@ -133,7 +133,7 @@ void enregistrer_retenues(const std::filesystem::path& chemin,
     std::optional<Valeur> valeur;
     if (!retenues.empty()) valeur = valeur_retenues(retenues);
     const std::string apres = avec_membre(avant, CLE_RETENUES, valeur);
-    ecrire_atomiquement(chemin, [&](std::ostream& flux) { flux << apres; });
+    ecrire_atomiquement(chemin, apres);
 }
 
 Valeur avec_retenues_du_fichier(Valeur document,

@@ -24,9 +24,7 @@ std::filesystem::path sauvegarder_rapport(const std::optional<std::filesystem::p
         cible = *chemin;
     else
         cible = get_nom_fichier_defaut(extension, matiere, horloge_fixe(moment));
-    document::ecrire_atomiquement(cible, [&](std::ostream& flux) {
-        flux.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
-    });
+    document::ecrire_atomiquement(cible, contenu);
     return cible;
 }
 

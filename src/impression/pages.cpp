@@ -303,7 +303,7 @@ QByteArray en_pdf(const QString& nature, const QString& titre,
 
 void ecrire_pdf(const std::filesystem::path& chemin, const QByteArray& octets) {
     document::ecrire_atomiquement(
-        chemin, [&](std::ostream& flux) { flux.write(octets.constData(), octets.size()); });
+        chemin, std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
 }
 
 }  // namespace impression

@@ -11,7 +11,8 @@ namespace moteur {
 Affectations affectations_admissibles(GenerateurAffectations& generateur,
                                       const std::vector<std::int64_t>& totaux,
                                       const NiveauxLus& niveaux,
-                                      const std::optional<std::string>& souhait) {
+                                      const std::optional<std::string>& souhait,
+                                      MemoireAffectations& memoire) {
     Affectations resultat;
     if (std::any_of(niveaux.effectifs.begin(), niveaux.effectifs.end(),
                     [](std::int64_t e) { return e < 0; }))
@@ -28,8 +29,10 @@ Affectations affectations_admissibles(GenerateurAffectations& generateur,
     for (std::int64_t g : totaux) {
         if (g > tous_groupes) break;
         generateur.parcourir(g, [&](const std::vector<std::int64_t>& comptes) {
-            if (niveau_souhaite == niveaux.taille() || comptes[niveau_souhaite] >= 1)
+            if (niveau_souhaite == niveaux.taille() || comptes[niveau_souhaite] >= 1) {
+                memoire.ajouter(comptes.size());
                 resultat.push_back(comptes);
+            }
             return true;
         });
     }
@@ -54,6 +57,14 @@ ParametresEnseignant parametres_enseignant(const std::string& nom,
     p.nb_niveaux_max = *limite;
     p.souhait = *souhait;
     return p;
+}
+
+Affectations affectations_admissibles(GenerateurAffectations& generateur,
+                                      const std::vector<std::int64_t>& totaux,
+                                      const NiveauxLus& niveaux,
+                                      const std::optional<std::string>& souhait) {
+    MemoireAffectations memoire;
+    return affectations_admissibles(generateur, totaux, niveaux, souhait, memoire);
 }
 
 std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service) {

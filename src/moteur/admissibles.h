@@ -19,6 +19,13 @@ using Affectations = std::vector<std::vector<std::int64_t>>;
 // nothing), and no level beyond its groups to cover (such an assignment over-fills the level
 // wherever it is tried). The search and the explanation of an empty search both take each
 // teacher's assignments from here.
+// The assignments kept count against `memoire` (Erreur beyond its limit); without it, against
+// the default limit for this list alone.
+Affectations affectations_admissibles(GenerateurAffectations& generateur,
+                                      const std::vector<std::int64_t>& totaux,
+                                      const NiveauxLus& niveaux,
+                                      const std::optional<std::string>& souhait,
+                                      MemoireAffectations& memoire);
 Affectations affectations_admissibles(GenerateurAffectations& generateur,
                                       const std::vector<std::int64_t>& totaux,
                                       const NiveauxLus& niveaux,
@@ -47,7 +54,8 @@ ParametresEnseignant parametres_enseignant(const std::string& nom,
 // The possible totals of groups: those of the service, or 4 and 5 without a record.
 std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service);
 
-// The teacher's admissible assignments, as above, from its parameters alone.
+// The teacher's admissible assignments, as above, from its parameters alone, within the
+// default limits.
 Affectations affectations_admissibles(const ParametresEnseignant& enseignant,
                                       const NiveauxLus& niveaux, std::int64_t limite_globale);
 

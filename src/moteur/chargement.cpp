@@ -4,6 +4,7 @@
 
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/index_objet.h"
 #include "moteur/nombres.h"
 
 namespace moteur {
@@ -22,8 +23,21 @@ double lire_heures(const Valeur& valeur, const char* cle, const std::string& ens
     throw Erreur(contexte + " n'est pas un nombre décimal : " + nombres::tel_que_tenu(valeur));
 }
 
+namespace {
+
+// "'niveaux' compte 150 niveaux : au plus 100 sont acceptés".
+void borner(const Valeur& liste, std::int64_t max, const char* cle, const char* quoi) {
+    const auto taille = static_cast<std::int64_t>(liste.size());
+    if (taille > max)
+        throw Erreur(std::string(cle) + " compte " + nombres::entier(taille) + " " + quoi +
+                     " : au plus " + nombres::entier(max) + " sont acceptés");
+}
+
+}  // namespace
+
 void charger_table_niveaux(const Valeur& liste, EtatMoteur& nouvel) {
     if (!liste.is_array()) throw Erreur("'niveaux' n'est pas une liste de niveaux");
+    borner(liste, NB_NIVEAUX_MAX, "'niveaux'", "niveaux");
     nouvel.niveaux.clear();
     nouvel.niveaux_data.clear();
     nouvel.effectifs.clear();
@@ -52,6 +66,7 @@ namespace {
 
 void charger_enseignants(const Valeur& document, const Valeur& liste, EtatMoteur& nouvel) {
     if (!liste.is_array()) throw Erreur("'enseignants_liste' n'est pas une liste de noms");
+    borner(liste, NB_ENSEIGNANTS_MAX, "'enseignants_liste'", "noms");
     std::vector<std::string> noms;
     std::unordered_set<std::string> vus;
     for (const auto& nom : liste) {
@@ -70,13 +85,14 @@ void charger_enseignants(const Valeur& document, const Valeur& liste, EtatMoteur
         if (!it->is_object()) throw Erreur("'enseignants' n'est pas un objet JSON");
         entrees = &*it;
     }
+    const IndexObjet index(entrees);
     nouvel.enseignants = noms;
     nouvel.enseignants_data.clear();
     nouvel.data.clear();
     for (const auto& nom : noms) {
-        auto it = entrees->find(nom);
-        if (it == entrees->end()) continue;
-        const Valeur& entree = *it;
+        const Valeur* trouvee = index.chercher(nom);
+        if (!trouvee) continue;
+        const Valeur& entree = *trouvee;
         if (!entree.is_object())
             throw Erreur("L'entrée de l'enseignant " + entre_guillemets(nom) +
                          " n'est pas un objet JSON");

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <cstdint>
+
 #include "moteur/types.h"
 
 namespace moteur {
+
+// A department has a few dozen teachers and a few levels: a document beyond these sizes is
+// refused at once, so that neither the grid nor the search ever takes on absurd sizes.
+inline constexpr std::int64_t NB_NIVEAUX_MAX = 100;
+inline constexpr std::int64_t NB_ENSEIGNANTS_MAX = 1000;
 
 struct EtatMoteur;
 
 // Loads a parsed preferences document into the engine state. Each of the keys "niveaux",
 // "nb_niveaux_max_global" and "enseignants_liste" replaces its tables when present and leaves
-// them as they were when absent. The load is all or nothing: a document that cannot be used
+// them as they were when absent; more than NB_NIVEAUX_MAX levels or NB_ENSEIGNANTS_MAX names
+// are refused. The load is all or nothing: a document that cannot be used
 // raises Erreur and leaves the state exactly as it was.
 void charger_donnees(const Valeur& preferences);
 

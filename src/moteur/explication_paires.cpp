@@ -26,7 +26,8 @@ std::vector<ElementPaire> RechercheChangements::elements() {
             if (c.type == TypeAssouplissement::hsa) {
                 const auto [hp, hsa] = *e.parametres.service;
                 auto candidates = valeurs_hsa(sommes(i, e), hp, hsa);
-                std::erase_if(candidates, [&](double v) {
+                // A structured binding is captured by copy: clang 14 cannot capture it.
+                std::erase_if(candidates, [&, hp = hp](double v) {
                     return !regle(i, std::pair{hp, v}, {});
                 });
                 if (candidates.empty()) continue;

@@ -76,7 +76,8 @@ std::optional<Changement> RechercheChangements::plus_petite_hsa(
     if (!e.parametres.service) return std::nullopt;
     const auto [hp, hsa] = *e.parametres.service;
     std::vector<double> valeurs = valeurs_hsa(sommes(i, e), hp, hsa);
-    std::erase_if(valeurs, [&](double v) { return !regle(i, std::pair{hp, v}, autres); });
+    // A structured binding is captured by copy: clang 14 cannot capture it.
+    std::erase_if(valeurs, [&, hp = hp](double v) { return !regle(i, std::pair{hp, v}, autres); });
     if (valeurs.empty()) return std::nullopt;
     Changement c{.type = TypeAssouplissement::hsa, .enseignant = i};
     const auto compter_avec = [&](double v) {

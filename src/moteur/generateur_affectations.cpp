@@ -20,12 +20,6 @@ __extension__ using Grand = __int128;
 
 constexpr double TOLERANCE_SERVICE = 0.01;
 
-// Steps of the possible totals of one teacher beyond which the document is refused. The
-// built-in levels take about 200; only a hand-edited level with no hour bound on its count
-// (0 h or negative hours) and a huge per-teacher maximum comes near, and its totals would be
-// countless anyway.
-constexpr std::int64_t ETAPES_TOTAUX_MAX = 4'000'000;
-
 [[noreturn]] void refuser_totaux(const NiveauxLus& niveaux, std::size_t i) {
     throw Erreur("Trop de combinaisons de groupes à examiner pour un enseignant : le niveau " +
                  entre_guillemets(niveaux.noms[i]) + " (" + nombres::decimal(niveaux.heures[i]) +
@@ -50,8 +44,27 @@ std::vector<ContrainteNiveau> contraintes_par_niveau(const std::string& nom,
     return resultat;
 }
 
+void MemoireAffectations::ajouter(std::size_t nb_niveaux) {
+    constexpr std::uint64_t MIO = std::uint64_t{1} << 20;
+    // The vector itself, its slot in the list (which may hold twice as many while it grows)
+    // and its block of counts with the allocator's own header, in 16-byte steps.
+    constexpr std::uint64_t ENTETE = 2 * sizeof(std::vector<std::int64_t>) + 16;
+    octets_ += ENTETE + (nb_niveaux * sizeof(std::int64_t) + 15) / 16 * 16;
+    if (octets_ > limite_)
+        throw Erreur(
+            "Trop de répartitions possibles à garder en mémoire pour les enseignants "
+            "(plus de " +
+            nombres::entier(static_cast<std::int64_t>((limite_ + MIO - 1) / MIO)) +
+            " Mo) : corrigez les heures ou le maximum par enseignant des niveaux, ou "
+            "ajoutez des contraintes.");
+}
+
+// The built-in levels take about 200 steps; only a hand-edited level with no hour bound on its
+// count (0 h or negative hours) and a huge per-teacher maximum comes near the limit, and its
+// totals would be countless anyway.
 std::vector<std::int64_t> totaux_possibles(const NiveauxLus& niveaux,
-                                           std::pair<double, double> service) {
+                                           std::pair<double, double> service,
+                                           std::int64_t etapes_max) {
     const double base = service.first, sup = service.second;
     const double haut = base + sup;
     // A partial sum of non-negative terms only grows (float addition and multiplication by a
@@ -73,7 +86,7 @@ std::vector<std::int64_t> totaux_possibles(const NiveauxLus& niveaux,
                 const double somme = heures + niveaux.heures[i] * static_cast<double>(c);
                 if (elagage && trop_haut(somme)) break;
                 etapes += 1 + static_cast<std::int64_t>(comptes.size());
-                if (etapes > ETAPES_TOTAUX_MAX) refuser_totaux(niveaux, i);
+                if (etapes > etapes_max) refuser_totaux(niveaux, i);
                 auto& cible = suivants[somme];
                 for (std::int64_t n : comptes) cible.insert(n + c);
             }
@@ -93,14 +106,16 @@ GenerateurAffectations::GenerateurAffectations(const NiveauxLus& niveaux, Servic
                                                std::optional<std::vector<double>> blocs,
                                                std::vector<ContrainteNiveau> contraintes,
                                                std::optional<std::int64_t> nb_niveaux_max,
-                                               std::int64_t nb_niveaux_max_global)
+                                               std::int64_t nb_niveaux_max_global,
+                                               std::int64_t etapes_max)
     : heures_(niveaux.heures),
       max_par_enseignant_(niveaux.max_par_enseignant),
       service_(service),
       blocs_(blocs && !blocs->empty() ? std::move(blocs) : std::nullopt),
       contraintes_(std::move(contraintes)),
       limite_niveaux_(nb_niveaux_max ? std::min(*nb_niveaux_max, nb_niveaux_max_global)
-                                     : nb_niveaux_max_global) {
+                                     : nb_niveaux_max_global),
+      etapes_max_(etapes_max) {
     for (std::size_t n = 0; n < contraintes_.size(); ++n) {
         const auto& max = contraintes_[n].max;
         if (!max || *max > 0) autorises_.push_back(n);
@@ -219,7 +234,7 @@ class GenerateurAffectations::Parcours {
         const Grand haut = std::min<Grand>(max_[i], total_ - somme - reste_min_[i + 1]);
         bool continuer = true;
         for (Grand c = bas; c <= haut && continuer; ++c) {
-            if (++g_.etapes_ > ETAPES_MAX)
+            if (++g_.etapes_ > g_.etapes_max_)
                 throw Erreur(
                     "Trop de répartitions à examiner pour un enseignant : corrigez les heures ou "
                     "le maximum par enseignant des niveaux, ou ajoutez des contraintes.");

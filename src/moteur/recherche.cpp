@@ -101,29 +101,32 @@ void verifier_noms_uniques(const std::vector<std::string>& liste) {
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
-    const std::optional<std::vector<std::string>>& enseignants_liste, LimitesComptage limites) {
+    const std::optional<std::vector<std::string>>& enseignants_liste,
+    const LimitesRecherche& limites) {
     const std::vector<std::string> liste =
         enseignants_liste ? *enseignants_liste : etat().enseignants;
     verifier_noms_uniques(liste);
 
     // The engine state, read and checked once.
     const NiveauxLus niveaux = lire_niveaux();
-    const std::int64_t limite_globale = nb_niveaux_max_effectif();
+    refuser_niveaux_negatifs(niveaux);
+    const std::int64_t limite_globale = lire_limite_globale();
     std::vector<Enseignant> enseignants;
     for (const auto& nom : liste) {
         Enseignant& e = enseignants.emplace_back();
         e.nom = nom;
         if (const auto fiche = fiche_enseignant(nom)) {
-            e.service = fiche->horaire;
+            e.service = lire_service(*fiche);
             e.blocs = blocs(*fiche);
         }
     }
 
     // Possible totals, then the estimate, in list order; the estimate needs the constraints of
     // every teacher that has possible totals.
+    const LimitesGeneration& generation = limites.generation;
     for (auto& e : enseignants)
-        e.totaux =
-            e.service ? totaux_possibles(niveaux, *e.service) : std::vector<std::int64_t>{4, 5};
+        e.totaux = e.service ? totaux_possibles(niveaux, *e.service, generation.etapes_totaux)
+                             : std::vector<std::int64_t>{4, 5};
     for (auto& e : enseignants) {
         if (e.totaux.empty()) continue;
         e.contraintes = contraintes_par_niveau(e.nom, contraintes_utilisateur, niveaux.noms);
@@ -141,6 +144,7 @@ ListeSolutions rechercher_solutions(
     // branch, so nothing deeper is ever looked up.
     std::optional<std::size_t> profondeur_manque;
     bool tous_places = true;
+    MemoireAffectations memoire(generation.octets);
     for (std::size_t j = 0; j < ordre.size() && tous_places; ++j) {
         Enseignant& e = enseignants[ordre[j]];
         if (e.totaux.empty()) {
@@ -153,7 +157,7 @@ ListeSolutions rechercher_solutions(
             break;
         }
         GenerateurAffectations generateur(niveaux, e.service, e.blocs, e.contraintes, *limite,
-                                          limite_globale);
+                                          limite_globale, generation.etapes);
         const auto* souhait = niveaux_souhaites.chercher(e.nom);
         if (!souhait) {
             const bool en_produit = std::any_of(e.totaux.begin(), e.totaux.end(), [&](auto g) {
@@ -163,7 +167,7 @@ ListeSolutions rechercher_solutions(
             tous_places = false;
             break;
         }
-        e.admissibles = affectations_admissibles(generateur, e.totaux, niveaux, *souhait);
+        e.admissibles = affectations_admissibles(generateur, e.totaux, niveaux, *souhait, memoire);
         tous_places = !e.admissibles.empty();
     }
     if (profondeur_manque) {
@@ -183,7 +187,7 @@ ListeSolutions rechercher_solutions(
     }
     DonneesSolutions donnees = donnees_comptage(niveaux, noms, std::move(affectations), services);
     auto explorees = std::make_shared<const DonneesSolutions>(donnees);
-    return construire_liste_solutions(std::move(donnees), limites)
+    return construire_liste_solutions(std::move(donnees), limites.comptage)
         .avec_donnees(std::move(explorees));
 }
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/dossier_cli.h"
+#include "outils_cli.h"
 #include "support/classeur.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
@@ -20,33 +20,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-using essais_cli::Resultat;
-
-std::string entre_apostrophes(const std::string& texte) {
-    std::string resultat = "'";
-    for (char c : texte) resultat += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return resultat + "'";
-}
-
-class Cli : public essais_cli::DossierCli {
-  protected:
-    // `environnement` goes before the command ("env -u DISPLAY ").
-    Resultat executer(const std::vector<std::string>& arguments,
-                      const std::string& environnement = "") const {
-        std::string commande = environnement + entre_apostrophes(HORALIS_CLI);
-        for (const auto& a : arguments) commande += " " + entre_apostrophes(a);
-        const fs::path sortie = dossier_ / "sortie.txt", erreurs = dossier_ / "erreurs.txt";
-        commande +=
-            " >" + entre_apostrophes(sortie.string()) + " 2>" + entre_apostrophes(erreurs.string());
-        const int statut = std::system(commande.c_str());
-        Resultat r;
-        r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-        r.sortie = support::lire_fichier(sortie);
-        r.erreurs = support::lire_fichier(erreurs);
-        return r;
-    }
-};
 
 // Levels 6e and 5e of 4.5 h, 4 groups each; A and B at 18 h: three solutions. `entree_a` is
 // A's entry in "enseignants" besides its hours.

@@ -166,3 +166,46 @@ TEST_F(DocumentsCasses, FichierEnorme) {
     etat_inchange();
     fs::remove(chemin);
 }
+
+// A source without a size (a device, a pipe) is read up to the limit and no further.
+TEST_F(DocumentsCasses, SourceSansFin) {
+    EXPECT_EQ(charger("/dev/zero"),
+              "Fichier trop volumineux (plus de 16 Mo) : un fichier de préférences fait quelques "
+              "kilo-octets");
+    etat_inchange();
+}
+
+// More levels or teachers than any department has are refused at once.
+TEST_F(DocumentsCasses, TropDeNiveauxOuDEnseignants) {
+    const auto refus = [](const moteur::Valeur& document) {
+        try {
+            moteur::charger_donnees(document);
+        } catch (const moteur::Erreur& erreur) {
+            return std::string(erreur.what());
+        }
+        return std::string();
+    };
+    const auto niveaux = [](int n) {
+        moteur::Valeur document = {{"niveaux", moteur::Valeur::array()}};
+        for (int i = 0; i < n; ++i)
+            document["niveaux"].push_back({{"nom", "N" + std::to_string(i)},
+                                           {"heures", 1.0},
+                                           {"groupes", 1},
+                                           {"max_par_enseignant", 1}});
+        return document;
+    };
+    const auto enseignants = [](int n) {
+        moteur::Valeur document = {{"enseignants_liste", moteur::Valeur::array()},
+                                   {"enseignants", moteur::Valeur::object()}};
+        for (int i = 0; i < n; ++i)
+            document["enseignants_liste"].push_back("E" + std::to_string(i));
+        return document;
+    };
+    EXPECT_EQ(refus(niveaux(100)), "");
+    EXPECT_EQ(refus(enseignants(1000)), "");
+    SetUp();
+    EXPECT_EQ(refus(niveaux(101)), "'niveaux' compte 101 niveaux : au plus 100 sont acceptés");
+    EXPECT_EQ(refus(enseignants(1001)),
+              "'enseignants_liste' compte 1001 noms : au plus 1000 sont acceptés");
+    etat_inchange();
+}

@@ -5,13 +5,24 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <ctime>
+#include <future>
+
 #include "document/ecriture_atomique.h"
+#include "document/temporaires.h"
 #include "moteur/erreur.h"
 #include "support/fichiers.h"
 
@@ -21,6 +32,16 @@ namespace {
 
 void ecrire(const fs::path& chemin, const std::string& texte) {
     document::ecrire_atomiquement(chemin, [&](std::ostream& flux) { flux << texte; });
+}
+
+// The error's text, or "" when nothing was raised.
+std::string erreur_de(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const moteur::Erreur& e) {
+        return e.what();
+    }
+    return "";
 }
 
 fs::perms droits(const fs::path& chemin) {
@@ -111,15 +132,16 @@ TEST_F(EcritureAtomique, LesDroitsDuFichierRestent) {
     ecrire(dossier / "lien.json", "par le lien");
     EXPECT_EQ(droits(prive), fs::perms::owner_read | fs::perms::owner_write);
 
-    // A read-only file (0444) can be replaced as a whole and stays read-only.
+    // A read-only file (0444) is refused, whoever asks, and stays as it was.
     const fs::path lecture = dossier / "lecture.txt";
     ecrire(lecture, "v1");
-    fs::permissions(lecture,
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    ecrire(lecture, "v2");
-    EXPECT_EQ(support::lire_fichier(lecture), "v2");
-    EXPECT_EQ(droits(lecture),
-              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::perms lecture_seule =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(lecture, lecture_seule);
+    EXPECT_EQ(erreur_de([&] { ecrire(lecture, "v2"); }),
+              "Impossible d'écrire dans " + lecture.string() + " : permission refusée");
+    EXPECT_EQ(support::lire_fichier(lecture), "v1");
+    EXPECT_EQ(droits(lecture), lecture_seule);
 }
 
 TEST_F(EcritureAtomique, UnEchecLaisseLeFichierIntact) {
@@ -193,6 +215,256 @@ TEST_F(EcritureAtomique, RaisonsEnFrancais) {
                                                  " : permission refusée");
         }
     }
+}
+
+// The writer's rule, case by case: what it does with each kind of target.
+TEST(DecisionEcriture, TableDesCibles) {
+    using document::Ecriture, document::NatureCible;
+    struct Cas {
+        const char* quoi;
+        document::EtatCible cible;
+        Ecriture ecriture;
+        const char* raison;
+    } cas[] = {
+        {"nouveau fichier", {NatureCible::absente, 0, 0, false, 1}, Ecriture::creation, ""},
+        {"nouveau fichier, dossier fermé",
+         {NatureCible::absente, 0, EACCES, false, 1},
+         Ecriture::refus,
+         "permission refusée"},
+        {"fichier ordinaire", {NatureCible::fichier, 0, 0, false, 1}, Ecriture::remplacement, ""},
+        {"fichier en lecture seule (0444)",
+         {NatureCible::fichier, 0, 0, true, 1},
+         Ecriture::refus,
+         "permission refusée"},
+        {"fichier d'un autre, non inscriptible",
+         {NatureCible::fichier, EACCES, 0, false, 1},
+         Ecriture::refus,
+         "permission refusée"},
+        {"fichier d'un système en lecture seule",
+         {NatureCible::fichier, EROFS, EROFS, false, 1},
+         Ecriture::refus,
+         "système de fichiers en lecture seule"},
+        {"fichier en cours d'exécution",
+         {NatureCible::fichier, ETXTBSY, 0, false, 1},
+         Ecriture::refus,
+         "fichier en cours d'exécution"},
+        {"fichier dans un dossier fermé",
+         {NatureCible::fichier, 0, EACCES, false, 1},
+         Ecriture::refus,
+         "permission refusée"},
+        {"fichier à deux liens physiques",
+         {NatureCible::fichier, 0, 0, false, 2},
+         Ecriture::sur_place,
+         ""},
+        {"fichier à deux liens, dossier fermé",
+         {NatureCible::fichier, 0, EACCES, false, 2},
+         Ecriture::sur_place,
+         ""},
+        {"fichier à deux liens en lecture seule",
+         {NatureCible::fichier, 0, 0, true, 2},
+         Ecriture::refus,
+         "permission refusée"},
+        {"dossier", {NatureCible::dossier, 0, 0, false, 2}, Ecriture::refus, "c'est un dossier"},
+        {"tube nommé", {NatureCible::tube, 0, 0, false, 1}, Ecriture::directe, ""},
+        {"périphérique de caractères (/dev/null)",
+         {NatureCible::caracteres, 0, 0, false, 1},
+         Ecriture::directe,
+         ""},
+        {"périphérique en lecture seule",
+         {NatureCible::caracteres, 0, 0, true, 1},
+         Ecriture::refus,
+         "permission refusée"},
+        {"périphérique de stockage",
+         {NatureCible::blocs, 0, 0, false, 1},
+         Ecriture::refus,
+         "c'est un périphérique de stockage, pas un fichier"},
+        {"socket",
+         {NatureCible::socket, 0, 0, false, 1},
+         Ecriture::refus,
+         "c'est une socket, pas un fichier"},
+        {"autre", {NatureCible::autre, 0, 0, false, 1}, Ecriture::refus, "ce n'est pas un fichier"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const document::Decision decision = document::decider_ecriture(c.cible);
+        EXPECT_EQ(decision.ecriture, c.ecriture);
+        EXPECT_EQ(decision.raison, c.raison);
+    }
+}
+
+// Each kind of target, for real: never replaced when it is not a file, written in place when
+// hard links share it, refused with a French reason otherwise.
+TEST_F(EcritureAtomique, ChaqueGenreDeCible) {
+    // A device: written into, never replaced.
+    ecrire("/dev/null", "rien");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(erreur_de([] { ecrire("/dev/full", "trop"); }),
+              "Impossible d'écrire dans /dev/full : disque plein");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    // A pipe: its reader receives the content; without a reader it is refused at once.
+    const fs::path tube = dossier / "tube";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    EXPECT_EQ(erreur_de([&] { ecrire(tube, "personne"); }),
+              "Impossible d'écrire dans " + tube.string() +
+                  " : aucun programme ne lit ce tube, ou périphérique absent");
+    auto lecteur = std::async(std::launch::async, [&] { return support::lire_fichier(tube); });
+    // The reader may not have opened the pipe yet: a few tries.
+    std::string erreur = "pas encore essayé";
+    for (int essai = 0; essai < 200 && !erreur.empty(); ++essai) {
+        erreur = erreur_de([&] { ecrire(tube, "reçu par le lecteur"); });
+        if (!erreur.empty()) ::usleep(10'000);
+    }
+    EXPECT_EQ(erreur, "");
+    EXPECT_EQ(lecteur.get(), "reçu par le lecteur");
+    EXPECT_TRUE(fs::is_fifo(tube));
+
+    // A socket.
+    const fs::path prise = dossier / "prise";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, prise.c_str(), sizeof(adresse.sun_path) - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
+    EXPECT_EQ(erreur_de([&] { ecrire(prise, "x"); }),
+              "Impossible d'écrire dans " + prise.string() + " : c'est une socket, pas un fichier");
+    EXPECT_TRUE(fs::is_socket(prise));
+    ::close(fd);
+
+    // A block device (only root may make one).
+    const fs::path disque = dossier / "disque";
+    if (::mknod(disque.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0) {
+        EXPECT_EQ(erreur_de([&] { ecrire(disque, "x"); }),
+                  "Impossible d'écrire dans " + disque.string() +
+                      " : c'est un périphérique de stockage, pas un fichier");
+        EXPECT_TRUE(fs::is_block_file(disque));
+    }
+
+    // A folder.
+    fs::create_directory(dossier / "sous");
+    EXPECT_EQ(erreur_de([&] { ecrire(dossier / "sous", "x"); }),
+              "Impossible d'écrire dans " + (dossier / "sous").string() + " : c'est un dossier");
+
+    // Hard links: written in place, every name sees the new content, the links stay one file.
+    const fs::path premier = dossier / "premier.json", second = dossier / "second.json";
+    ecrire(premier, "contenu ancien, plus long que le nouveau");
+    fs::create_hard_link(premier, second);
+    ecrire(second, "nouveau");
+    EXPECT_EQ(support::lire_fichier(premier), "nouveau");
+    EXPECT_EQ(fs::hard_link_count(premier), 2u);
+    EXPECT_TRUE(fs::equivalent(premier, second));
+    ecrire(premier, std::string(100'000, 'x'));  // longer than before
+    EXPECT_EQ(support::lire_fichier(second), std::string(100'000, 'x'));
+
+    // The longest name the file system takes.
+    const fs::path long_nom = dossier / (std::string(250, 'n') + ".json");
+    ecrire(long_nom, "long");
+    EXPECT_EQ(support::lire_fichier(long_nom), "long");
+    ecrire(long_nom, "remplacé");
+    EXPECT_EQ(support::lire_fichier(long_nom), "remplacé");
+}
+
+TEST_F(EcritureAtomique, TemporairesAbandonnes) {
+    const fs::path cible = dossier / "prefs.json";
+    // What a killed write leaves: its own temporary names, one old and one recent, and an old
+    // one that belongs to another target.
+    const auto laisser = [](const fs::path& temporaire, std::time_t age) {
+        support::ecrire_fichier(temporaire, "abandonné");
+        const timespec dates[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+        ::utimensat(AT_FDCWD, temporaire.c_str(), dates, 0);
+    };
+    const fs::path ancien = document::nom_temporaire(cible);
+    const fs::path recent = document::nom_temporaire(cible);
+    const fs::path autre = document::nom_temporaire(dossier / "autre.json");
+    EXPECT_EQ(ancien.filename().string().rfind(".hx", 0), 0u);
+    EXPECT_LE(ancien.filename().string().size(), 13u);
+    laisser(ancien, 2 * 3600);
+    laisser(recent, 60);
+    laisser(autre, 2 * 3600);
+
+    ecrire(cible, "écrit");
+    EXPECT_FALSE(fs::exists(ancien));
+    EXPECT_TRUE(fs::exists(recent));  // perhaps a write under way
+    EXPECT_TRUE(fs::exists(autre));
+    EXPECT_EQ(support::lire_fichier(cible), "écrit");
+
+    // A stopped program's handler removes the temporary files being written.
+    {
+        const fs::path en_cours = document::nom_temporaire(cible);
+        const document::InscriptionTemporaire inscription(en_cours);
+        support::ecrire_fichier(en_cours, "interrompu");
+        document::effacer_temporaires_inscrits();
+        EXPECT_FALSE(fs::exists(en_cours));
+    }
+}
+
+// An ordinary user cannot replace a read-only file in a folder of their own, and the file
+// stays byte for byte. Run as root, the check runs in a child that becomes "nobody".
+TEST_F(EcritureAtomique, UnUtilisateurOrdinaireNeRemplacePasUnFichierEnLectureSeule) {
+    const fs::path sien = dossier / "sien";
+    fs::create_directory(sien);
+    const fs::path fichier = sien / "prefs.json";
+    support::ecrire_fichier(fichier, "original");
+    const uid_t personne = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(sien.c_str(), personne, personne), 0);
+        ASSERT_EQ(::chown(fichier.c_str(), personne, personne), 0);
+        fs::permissions(dossier, fs::perms::others_exec, fs::perm_options::add);
+    }
+    ASSERT_EQ(::chmod(fichier.c_str(), 0444), 0);
+    const std::string attendu =
+        "Impossible d'écrire dans " + fichier.string() + " : permission refusée";
+    if (::geteuid() == 0) {
+        const pid_t enfant = ::fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0) {
+            const bool ordinaire = ::setgid(personne) == 0 && ::setuid(personne) == 0;
+            ::_exit(ordinaire && erreur_de([&] { ecrire(fichier, "remplacé"); }) == attendu ? 0
+                                                                                            : 1);
+        }
+        int statut = 0;
+        ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+        EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    } else {
+        EXPECT_EQ(erreur_de([&] { ecrire(fichier, "remplacé"); }), attendu);
+    }
+    EXPECT_EQ(support::lire_fichier(fichier), "original");
+    EXPECT_EQ(droits(fichier),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Rewriting another user's file (as root) keeps its owner, its group and its mode.
+TEST_F(EcritureAtomique, LeProprietaireEtLeGroupeRestent) {
+    if (::geteuid() != 0) GTEST_SKIP() << "seul l'administrateur écrit le fichier d'un autre";
+    const fs::path fichier = dossier / "prefs.json";
+    ecrire(fichier, "v1");
+    ASSERT_EQ(::chown(fichier.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(fichier.c_str(), 0640), 0);
+    ecrire(fichier, "v2");
+    struct stat etat {};
+    ASSERT_EQ(::stat(fichier.c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_uid, 65534u);
+    EXPECT_EQ(etat.st_gid, 65534u);
+    EXPECT_EQ(etat.st_mode & 07777, 0640u);
+    EXPECT_EQ(support::lire_fichier(fichier), "v2");
+}
+
+// Outputs are checked before any is written: the same refusals, nothing touched.
+TEST_F(EcritureAtomique, VerificationSansEcriture) {
+    const fs::path lecture = dossier / "lecture.txt";
+    ecrire(lecture, "v1");
+    fs::permissions(lecture, fs::perms::owner_read);
+    EXPECT_EQ(erreur_de([&] { document::verifier_ecriture(lecture); }),
+              "Impossible d'écrire dans " + lecture.string() + " : permission refusée");
+    EXPECT_EQ(erreur_de([] { document::verifier_ecriture("/dev/null"); }), "");
+    EXPECT_EQ(erreur_de([&] { document::verifier_ecriture(dossier / "a" / "b" / "nouveau.txt"); }),
+              "");
+    EXPECT_FALSE(fs::exists(dossier / "a"));
+    EXPECT_EQ(erreur_de([&] { document::verifier_ecriture(lecture / "dessous.txt"); }),
+              "Impossible d'écrire dans " + (lecture / "dessous.txt").string() +
+                  " : un élément du chemin n'est pas un dossier");
+    EXPECT_EQ(support::lire_fichier(lecture), "v1");
 }
 
 }  // namespace

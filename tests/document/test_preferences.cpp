@@ -62,7 +62,8 @@ TEST(Document, FormesDeBase) {
 }
 
 TEST(Document, ErreursDeLecture) {
-    const std::pair<const char*, const char*> cas[] = {
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> cas[] = {
         {"{\n  \"a\": 1,\n  oups\n}",
          "JSON invalide (ligne 3, colonne 3) : caractère ou valeur inattendu"},
         {"", "JSON invalide (ligne 1, colonne 1) : le fichier s'arrête avant la fin du document"},
@@ -70,6 +71,17 @@ TEST(Document, ErreursDeLecture) {
          "JSON invalide (ligne 1, colonne 8) : texte qui n'est pas en UTF-8 valide"},
         {"{\"a\": [1, 2",
          "JSON invalide (ligne 1, colonne 12) : le fichier s'arrête avant la fin du document"},
+        // Anything after the document, a NUL byte included, is refused where it starts.
+        {"{\"a\": 1}\n{\"b\": 2}",
+         "JSON invalide (ligne 2, colonne 1) : contenu inattendu après la fin du document"},
+        {"{\"a\": 1} x",
+         "JSON invalide (ligne 1, colonne 10) : contenu inattendu après la fin du document"},
+        {"{\"a\": 1}\0 ignoré ?"s,
+         "JSON invalide (ligne 1, colonne 9) : contenu inattendu après la fin du document"},
+        // A NUL byte inside the document, inside a text.
+        {"{\"a\": \0 1}"s, "JSON invalide (ligne 1, colonne 7) : caractère ou valeur inattendu"},
+        {"{\"a\": \"x\0y\"}"s, "JSON invalide (ligne 1, colonne 9) : texte mal formé"},
+        {"[1e999]", "JSON invalide (ligne 1, colonne 6) : nombre mal formé"},
     };
     for (const auto& [texte, debut] : cas) {
         try {
@@ -81,7 +93,32 @@ TEST(Document, ErreursDeLecture) {
     }
     // An editor's byte-order mark is accepted.
     EXPECT_EQ(document::analyser("\xEF\xBB\xBF{\"a\": 1}")["a"], 1);
-    EXPECT_THROW(document::lire_fichier("/chemin/qui/n/existe/pas.json"), moteur::Erreur);
+    try {
+        document::lire_fichier("/chemin/qui/n/existe/pas.json");
+        ADD_FAILURE() << "un fichier absent ne se lit pas";
+    } catch (const moteur::Erreur& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Impossible de lire le fichier /chemin/qui/n/existe/pas.json : le fichier "
+                  "n'existe pas");
+    }
+}
+
+// Keys keep their order; a key held twice keeps its first place and its last value, in small
+// objects and in large ones alike.
+TEST(Document, ClesDansLOrdreDuDocument) {
+    EXPECT_EQ(document::analyser(R"({"b": 1, "a": {"x": [1]}, "b": [3], "c": null})").dump(),
+              R"({"b":[3],"a":{"x":[1]},"c":null})");
+    std::string texte = "{";
+    for (int i = 0; i < 1000; ++i)
+        texte += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    texte += R"("k17": "dernier", "k999": "fin"})";
+    const Valeur grand = document::analyser(texte);
+    ASSERT_EQ(grand.size(), 1000u);
+    EXPECT_EQ(grand.begin().key(), "k0");
+    EXPECT_EQ(std::next(grand.begin(), 17).key(), "k17");
+    EXPECT_EQ(grand["k17"], "dernier");
+    EXPECT_EQ(grand["k999"], "fin");
+    EXPECT_EQ(grand["k500"], 500);
 }
 
 TEST_F(DossierTemporaire, AllerRetour) {

@@ -403,6 +403,25 @@ TEST_F(DocumentsContraintes, EchecDEcritureSansDommage) {
     EXPECT_EQ(moteur::etat().data.at("Martin")->horaire.first, 17.0);
 }
 
+// A read-only document (0444) is not replaced, whoever runs the program: the save fails with
+// its reason and the file stays byte for byte.
+TEST_F(DocumentsContraintes, UnDocumentEnLectureSeuleNEstPasRemplace) {
+    auto* fenetre = ouvrir_texte(document_livre());
+    const std::string avant = lire(chemin);
+    std::filesystem::permissions(chemin, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    taper(ligne(fenetre, "Martin").hp.widget(), "17");
+    dialogues.appels.clear();
+    fenetre->sauvegarder_preferences();
+    ASSERT_EQ(dialogues.appels.size(), 1);
+    EXPECT_EQ(dialogues.dernier().texte,
+              QString::fromStdString("Erreur lors de la sauvegarde : Impossible d'écrire dans " +
+                                     chemin.string() + " : permission refusée"));
+    EXPECT_EQ(lire(chemin), avant);
+    EXPECT_EQ(fichiers(), (std::vector<std::string>{"preferences.json"}));
+}
+
 TEST_F(DocumentsContraintes, APropos) {
     auto* fenetre = ouvrir(enseignants_a(1, "18", "0"));
     fenetre->parent->menuBar()->actions()[1]->menu()->actions()[0]->trigger();

@@ -230,6 +230,16 @@ TEST_F(FenetreResultatsTest, ExportRateAfficheLErreur) {
     EXPECT_TRUE(
         dialogues.dernier().texte.startsWith(QString::fromUtf8("Erreur lors de l'export : ")));
     EXPECT_TRUE(f->isVisible());
+
+    // A read-only report is not replaced.
+    const auto lecture = ecrire("lecture.csv", "ancien");
+    std::filesystem::permissions(lecture, std::filesystem::perms::owner_read);
+    dialogues.fichiers = {QString::fromStdString(lecture.string())};
+    f->exporter_csv();
+    EXPECT_EQ(dialogues.dernier().texte,
+              QString::fromStdString("Erreur lors de l'export : Impossible d'écrire dans " +
+                                     lecture.string() + " : permission refusée"));
+    EXPECT_EQ(support::lire_fichier(lecture), "ancien");
 }
 
 // The arrows are drawn from a text font: on a disabled button they take the disabled text's

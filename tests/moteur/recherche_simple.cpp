@@ -8,6 +8,7 @@
 #include "moteur/calcul.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/nombres.h"
 
 namespace simple {
 
@@ -83,6 +84,32 @@ void produit(const std::vector<std::int64_t>& bornes,
         while (i > 0 && comptes[i - 1] == bornes[i - 1]) comptes[--i] = 0;
         if (i == 0) return;
         ++comptes[i - 1];
+    }
+}
+
+// The search's input rule: no negative value, the first one named, levels first.
+void refuser_negatifs(const std::vector<std::string>& liste) {
+    const auto refuser = [](const std::string& quoi, const std::string& valeur) {
+        throw Erreur(quoi + " ne peut pas être négatif : " + valeur);
+    };
+    for (const auto& n : etat().niveaux) {
+        const std::string lieu = " du niveau '" + n + "'";
+        if (moteur::horaire_volume(n) < 0)
+            refuser("'heures'" + lieu, nombres::decimal(moteur::horaire_volume(n)));
+        if (moteur::effectif(n) < 0)
+            refuser("'groupes'" + lieu, std::to_string(moteur::effectif(n)));
+        if (moteur::max_par_enseignant(n) < 0)
+            refuser("'max_par_enseignant'" + lieu, std::to_string(moteur::max_par_enseignant(n)));
+    }
+    if (moteur::nb_niveaux_max_effectif() < 0)
+        refuser("'nb_niveaux_max_global'", std::to_string(moteur::nb_niveaux_max_effectif()));
+    for (const auto& e : liste) {
+        const auto fiche = moteur::fiche_enseignant(e);
+        if (!fiche) continue;
+        if (fiche->horaire.first < 0)
+            refuser("'hp' de l'enseignant '" + e + "'", nombres::decimal(fiche->horaire.first));
+        if (fiche->horaire.second < 0)
+            refuser("'hsa' de l'enseignant '" + e + "'", nombres::decimal(fiche->horaire.second));
     }
 }
 
@@ -193,6 +220,7 @@ std::set<moteur::CleSolution> rechercher_solutions(
     const std::vector<std::string> liste =
         enseignants_liste ? *enseignants_liste : etat().enseignants;
     const auto& niveaux = etat().niveaux;
+    refuser_negatifs(liste);
     std::set<moteur::CleSolution> solutions_set;
     std::map<std::string, std::vector<std::int64_t>> nb_groupes_par_enseignant;
     for (const auto& e : liste) nb_groupes_par_enseignant[e] = get_nb_groupes_possibles(e);

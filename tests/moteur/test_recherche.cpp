@@ -44,8 +44,9 @@ class Recherche : public MoteurPropre {
         }
     }
 
-    ListeSolutions chercher(std::optional<std::vector<std::string>> liste = std::nullopt) const {
-        return moteur::rechercher_solutions(contraintes, souhaits, limites, liste);
+    ListeSolutions chercher(std::optional<std::vector<std::string>> liste = std::nullopt,
+                            const moteur::LimitesRecherche& travail = {}) const {
+        return moteur::rechercher_solutions(contraintes, souhaits, limites, liste, travail);
     }
 
     // The solutions as "A 6e/5e, B 6e/5e" texts, in list order.
@@ -434,6 +435,12 @@ TEST_F(Recherche, ToutesLesFaconsDeCompter) {
 // turn the hour bound off) and a huge per-teacher maximum. With a modest maximum, the same
 // documents are searched as usual.
 TEST_F(Recherche, DocumentsPathologiquesBornes) {
+    // Limits far below the defaults, so that each refusal comes at once; the documents that
+    // are searched stay far within them.
+    moteur::LimitesRecherche petites;
+    petites.generation.etapes_totaux = 20'000;
+    petites.generation.etapes = 100'000;
+    const std::string negatif = "'heures' du niveau 'x' ne peut pas être négatif : -1.5";
     struct Cas {
         const char* quoi;
         const char* heures_x;
@@ -444,9 +451,9 @@ TEST_F(Recherche, DocumentsPathologiquesBornes) {
          "Trop de combinaisons de groupes à examiner pour un enseignant : le niveau 'x' (0.0 h "
          "par groupe) admet jusqu'à 1000000000000 groupes par enseignant. Corrigez les heures ou "
          "le maximum par enseignant des niveaux."},
-        {"heures négatives, maximum énorme", "-1.5", "1000000000", "le niveau 'x' (-1.5 h"},
+        {"heures négatives, maximum énorme", "-1.5", "1000000000", negatif},
         {"0 h, maximum modeste", "0.0", "50", ""},
-        {"heures négatives, maximum modeste", "-1.5", "50", ""},
+        {"heures négatives, maximum modeste", "-1.5", "50", negatif},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -456,16 +463,77 @@ TEST_F(Recherche, DocumentsPathologiquesBornes) {
             {"nom": "y", "heures": 4.5, "groupes": 4, "max_par_enseignant": 10}],
             "enseignants_liste": ["A"], "enseignants": {"A": {"hp": 15, "hsa": 3}}})");
         preparer(etat().enseignants);
-        const std::string message = erreur_de([&] { chercher(); });
+        const std::string message = erreur_de([&] { chercher(std::nullopt, petites); });
         if (std::string(c.erreur).empty()) {
             EXPECT_EQ(message, "");
             EXPECT_EQ(erreur_de([&] { moteur::get_nb_groupes_possibles("A"); }), "");
-            // A takes every group: 4 of y (18 h) and 2 of x (0 h, or -3 h).
-            EXPECT_EQ(chercher().size(), 1u);
+            // A takes every group: 4 of y (18 h) and 2 of x (0 h).
+            EXPECT_EQ(chercher(std::nullopt, petites).size(), 1u);
         } else {
-            EXPECT_NE(message.find(c.erreur), std::string::npos) << message;
+            EXPECT_EQ(message, c.erreur);
         }
     }
+}
+
+// Negative values cannot be searched: the first one is named, levels first, then the global
+// limit, then the teachers in list order.
+TEST_F(Recherche, ValeursNegativesRefusees) {
+    struct Cas {
+        const char* niveau;   // the level record's values
+        const char* globale;  // nb_niveaux_max_global
+        const char* entree;   // A's hours
+        const char* erreur;
+    } cas[] = {
+        {R"("heures": -4.5, "groupes": 4, "max_par_enseignant": 3)", "3", R"("hp": 18)",
+         "'heures' du niveau '6e' ne peut pas être négatif : -4.5"},
+        {R"("heures": 4.5, "groupes": -4, "max_par_enseignant": 3)", "3", R"("hp": 18)",
+         "'groupes' du niveau '6e' ne peut pas être négatif : -4"},
+        {R"("heures": 4.5, "groupes": 4, "max_par_enseignant": -1)", "3", R"("hp": 18)",
+         "'max_par_enseignant' du niveau '6e' ne peut pas être négatif : -1"},
+        {R"("heures": 4.5, "groupes": 4, "max_par_enseignant": 3)", "-2", R"("hp": 18)",
+         "'nb_niveaux_max_global' ne peut pas être négatif : -2"},
+        {R"("heures": 4.5, "groupes": 4, "max_par_enseignant": 3)", "3", R"("hp": -100)",
+         "'hp' de l'enseignant 'A' ne peut pas être négatif : -100.0"},
+        {R"("heures": 4.5, "groupes": 4, "max_par_enseignant": 3)", "3",
+         R"("hp": "18", "hsa": "-0,5")",
+         "'hsa' de l'enseignant 'A' ne peut pas être négatif : -0.5"},
+        {R"("heures": -1, "groupes": -4, "max_par_enseignant": 3)", "-2", R"("hp": -100)",
+         "'heures' du niveau '6e' ne peut pas être négatif : -1.0"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.erreur);
+        charger(std::string(R"({"niveaux": [
+            {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
+            {"nom": "6e", )") +
+                c.niveau + R"(}], "nb_niveaux_max_global": )" + c.globale +
+                R"(, "enseignants_liste": ["B", "A"],
+            "enseignants": {"B": {"hp": 18}, "A": {)" +
+                c.entree + "}}}");
+        preparer(etat().enseignants);
+        EXPECT_EQ(erreur_de([&] { chercher(); }), c.erreur);
+        EXPECT_EQ(erreur_de([&] { simple::rechercher_solutions(contraintes, souhaits, limites); }),
+                  c.erreur);
+    }
+}
+
+// The generation of the teachers' assignments is bounded: its steps per teacher and the
+// memory of the assignments the search keeps. Shown with tiny limits on the three-solution
+// department.
+TEST_F(Recherche, LimitesDeLaGeneration) {
+    EXPECT_EQ(chercher().size(), 3u);
+    moteur::LimitesRecherche etapes;
+    etapes.generation.etapes = 2;
+    EXPECT_EQ(erreur_de([&] { chercher(std::nullopt, etapes); }),
+              "Trop de répartitions à examiner pour un enseignant : corrigez les heures ou le "
+              "maximum par enseignant des niveaux, ou ajoutez des contraintes.");
+    moteur::LimitesRecherche memoire;
+    memoire.generation.octets = 300;  // a few assignments of two levels
+    EXPECT_EQ(erreur_de([&] { chercher(std::nullopt, memoire); }),
+              "Trop de répartitions possibles à garder en mémoire pour les enseignants (plus de "
+              "1 Mo) : corrigez les heures ou le maximum par enseignant des niveaux, ou ajoutez "
+              "des contraintes.");
+    memoire.generation.octets = 10'000;
+    EXPECT_EQ(chercher(std::nullopt, memoire).size(), 3u);
 }
 
 // The count's work is bounded too: beyond its limits (steps through the tables, memory of the
