@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cinttypes>
@@ -55,20 +56,28 @@ moteur::ListeSolutions rechercher(const cli::RechercheDocument& r) {
 std::string mesurer_moteur(const std::filesystem::path& fichier) {
     const auto recherche = cli::preparer_recherche(fichier);
     double comptage = 1e9, liste_premieres = 1e9;
-    moteur::Nombre solutions = 0;
+    std::string solutions;
     std::size_t temoin = 0;
     for (int essai = 0; essai < ESSAIS; ++essai) {
         const auto t0 = Horloge::now();
         const auto liste = rechercher(recherche);
+        // Beyond the exact count, the first answer is the search's start and the estimate.
+        const std::optional<double> estimation = liste.estimation();
         const auto t1 = Horloge::now();
-        for (std::uint64_t i = 0; i < PREMIERES && i < liste.size(); ++i) temoin += liste[i].size();
+        for (std::uint64_t i = 0; i < PREMIERES && liste.existe(i); ++i) temoin += liste[i].size();
         const auto t2 = Horloge::now();
         comptage = std::min(comptage, secondes(t1 - t0));
         liste_premieres = std::min(liste_premieres, secondes(t2 - t1));
-        solutions = liste.size();
+        if (liste.exacte()) {
+            solutions = nombres::entier(liste.size());
+        } else {
+            // One word for the line read back: its spaces become underscores.
+            solutions = "hors de portée, " + nombres::environ(estimation.value_or(0));
+            std::replace(solutions.begin(), solutions.end(), ' ', '_');
+        }
     }
     std::ostringstream ligne;
-    ligne << nombres::entier(solutions) << ' ' << comptage << ' ' << liste_premieres << ' '
+    ligne << solutions << ' ' << comptage << ' ' << liste_premieres << ' '
           << recherche.enseignants.size() << ' ' << moteur::etat().niveaux.size() << ' ' << temoin;
     return ligne.str();
 }
@@ -140,6 +149,7 @@ int main(int argc, char** argv) {
         double comptage = 0, liste = 0;
         std::size_t enseignants = 0, niveaux = 0;
         mesure >> solutions >> comptage >> liste >> enseignants >> niveaux;
+        std::replace(solutions.begin(), solutions.end(), '_', ' ');
         std::cout << enseignants << " | " << niveaux << " | " << solutions << " | "
                   << millisecondes(comptage) << " | " << millisecondes(liste) << " | "
                   << (moteur.memoire_ko + 512) / 1024 << " Mo";
