@@ -58,8 +58,11 @@ std::string groupes(std::int64_t n) { return nombres::entier(n) + " groupe(s)"; 
 class Explicateur {
   public:
     Explicateur(const ContraintesUtilisateur& contraintes, const NiveauxSouhaites& souhaits,
-                const NbNiveauxMax& limites, const std::vector<std::string>& liste)
-        : niveaux_(lire_niveaux()), limite_globale_(nb_niveaux_max_effectif()) {
+                const NbNiveauxMax& limites, const std::vector<std::string>& liste,
+                LimitesComptage travail)
+        : niveaux_(lire_niveaux()),
+          limite_globale_(nb_niveaux_max_effectif()),
+          travail_(std::move(travail)) {
         for (const auto& nom : liste) {
             ParametresEnseignant p;
             p.nom = nom;
@@ -119,6 +122,7 @@ class Explicateur {
     // Per teacher, the lists already counted and their counts: two changes with the same effect
     // are counted once.
     std::vector<std::vector<std::pair<Affectations, Compte>>> essais_;
+    LimitesComptage travail_;  // of each count
 };
 
 void Explicateur::preparer_bornes() {
@@ -265,7 +269,7 @@ Compte Explicateur::compter(std::size_t i, const Affectations& nouveaux) {
         donnees.enseignants.push_back(parametres_[j].nom);
         donnees.affectations.push_back(j == i ? nouveaux : candidats_[j]);
     }
-    const Compte nombre = construire_liste_solutions(std::move(donnees)).size();
+    const Compte nombre = construire_liste_solutions(std::move(donnees), travail_).size();
     essais_[i].emplace_back(nouveaux, nombre);
     return nombre;
 }
@@ -446,10 +450,12 @@ const char* nom_type(TypeAssouplissement type) {
 Explication expliquer_absence_de_solution(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
-    const std::optional<std::vector<std::string>>& enseignants_liste) {
+    const std::optional<std::vector<std::string>>& enseignants_liste,
+    const LimitesComptage& limites) {
     const std::vector<std::string> liste =
         enseignants_liste ? *enseignants_liste : etat().enseignants;
-    Explicateur explicateur(contraintes_utilisateur, niveaux_souhaites, nb_niveaux_max, liste);
+    Explicateur explicateur(contraintes_utilisateur, niveaux_souhaites, nb_niveaux_max, liste,
+                            limites);
     Explication explication;
     explication.causes = explicateur.causes();
     explication.assouplissements = explicateur.assouplissements();

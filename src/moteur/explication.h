@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "moteur/liste_solutions.h"
+#include "moteur/table_solutions.h"
 #include "moteur/types.h"
 
 // Why a search finds no solution, and which single changes of the user's constraints would give
@@ -70,9 +71,11 @@ inline constexpr std::size_t NB_ASSOUPLISSEMENTS_MAX = 10;
 //
 // Needs every input entry of every listed teacher; a missing one raises Erreur as the search
 // does. Meant for inputs whose search is empty: with solutions, the causes are meaningless.
+// Each count works within `limites` (Annulation once they ask to stop).
 Explication expliquer_absence_de_solution(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
-    const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt);
+    const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt,
+    const LimitesComptage& limites = {});
 
 }  // namespace moteur

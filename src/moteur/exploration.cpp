@@ -263,8 +263,8 @@ class Completions {
   public:
     using Etat = typename Espace::Etat;
 
-    Completions(const DonneesSolutions& d, const Espace& espace)
-        : d_(d), espace_(espace), memo_(d.enseignants.size()) {}
+    Completions(const DonneesSolutions& d, const Espace& espace, std::stop_token arret)
+        : d_(d), espace_(espace), memo_(d.enseignants.size()), arret_(std::move(arret)) {}
 
     // `reste` is changed on the way and given back as it was. The count stays where it is
     // until the next call: big numbers are not copied.
@@ -283,6 +283,7 @@ class Completions {
         bool nouveau = false;
         Compte& total = memo_[j].case_de(espace_.cle(reste), nouveau);
         if (!nouveau) return total;
+        if (arret_.stop_requested()) throw Annulation();
         const std::size_t taille = d_.affectations[j].size();
         const bool dernier = j + 1 == d_.enseignants.size();
         for (std::size_t a = 0; a < taille; ++a) {
@@ -302,16 +303,18 @@ class Completions {
     const DonneesSolutions& d_;
     const Espace& espace_;
     std::vector<typename Espace::template Carte<Compte>> memo_;
+    std::stop_token arret_;
 };
 
 // For each teacher and candidate, the solutions in which the teacher takes it: the ways the
 // teachers before it leave a remainder, times the ways those after it complete it. Counted in
 // `Compte`, which holds the number of solutions, and so every such product and sum.
 template <typename Espace, typename Compte>
-std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const Espace& espace) {
+std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const Espace& espace,
+                                              const std::stop_token& arret) {
     using Etat = typename Espace::Etat;
     const std::size_t k = d.enseignants.size();
-    Completions<Espace, Compte> s(d, espace);
+    Completions<Espace, Compte> s(d, espace, arret);
     std::vector<std::vector<Compte>> comptes(k);
     using Carte = typename Espace::template Carte<std::pair<Etat, Compte>>;
     Carte avant;
@@ -347,13 +350,15 @@ std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d, const E
 }
 
 template <typename Compte>
-std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d) {
-    if (EspaceOctets::convient(d)) return par_candidat<EspaceOctets, Compte>(d, EspaceOctets(d));
+std::vector<std::vector<Nombre>> par_candidat(const DonneesSolutions& d,
+                                              const std::stop_token& arret) {
+    if (EspaceOctets::convient(d))
+        return par_candidat<EspaceOctets, Compte>(d, EspaceOctets(d), arret);
     if (const auto codage = CodageEntier::pour(d.effectifs))
         return par_candidat<EspaceVecteurs<CodageEntier>, Compte>(
-            d, EspaceVecteurs<CodageEntier>(d, *codage));
+            d, EspaceVecteurs<CodageEntier>(d, *codage), arret);
     return par_candidat<EspaceVecteurs<CodageVecteur>, Compte>(
-        d, EspaceVecteurs<CodageVecteur>(d, CodageVecteur{}));
+        d, EspaceVecteurs<CodageVecteur>(d, CodageVecteur{}), arret);
 }
 
 }  // namespace
@@ -375,14 +380,17 @@ std::shared_ptr<const DonneesSolutions> appliquer_fixations(
     return d;
 }
 
-Synthese calculer_synthese(const DonneesSolutions& brut, const Nombre& total) {
+Synthese calculer_synthese(const DonneesSolutions& brut, const Nombre& total,
+                           const LimitesComptage& limites) {
     if (total == 0) return {};
     const DonneesSolutions d = normaliser(brut);
     // Fixed-width counts when the number of solutions fits: every state the walks meet is
     // reached, so no partial count, product or sum exceeds it.
-    const auto comptes = total.fits_ulong_p() ? par_candidat<std::uint64_t>(d)
-                         : mpz_sizeinbase(total.get_mpz_t(), 2) <= 128 ? par_candidat<Entier128>(d)
-                                                                       : par_candidat<Nombre>(d);
+    const auto& arret = limites.arret;
+    const auto comptes = total.fits_ulong_p() ? par_candidat<std::uint64_t>(d, arret)
+                         : mpz_sizeinbase(total.get_mpz_t(), 2) <= 128
+                             ? par_candidat<Entier128>(d, arret)
+                             : par_candidat<Nombre>(d, arret);
     return synthese_par_affectation(d, comptes);
 }
 
@@ -446,6 +454,8 @@ struct ParcoursTrie::Etat {
     std::vector<Noeud> noeuds;
     std::vector<std::size_t> frontiere;  // a heap of node indices
     std::vector<std::size_t> trouves;    // complete nodes, in order
+    // Stops the walks of the least costs when the job that sorts is cancelled.
+    std::stop_token arret;
 
     // The least cost of the teachers from j on covering `reste` exactly; INFINI when they
     // cannot. `reste` is changed on the way and given back as it was.
@@ -477,6 +487,7 @@ struct ParcoursTrie::Etat {
         bool nouveau = false;
         std::int64_t& entree = memo_octets[j].case_de(reste, nouveau);
         if (!nouveau) return entree;
+        if (arret.stop_requested()) throw Annulation();
         std::int64_t meilleur = INFINI;
         for (const std::uint32_t a : par_cout[j]) {
             if (meilleur != INFINI && couts[j][a] + plancher[j + 1] >= meilleur) break;
@@ -491,6 +502,7 @@ struct ParcoursTrie::Etat {
     }
 
     std::int64_t calculer_minimum(std::size_t j, Reste& reste) {
+        if (arret.stop_requested()) throw Annulation();
         std::int64_t meilleur = INFINI;
         const auto& liste = d.affectations[j];
         for (const std::uint32_t a : par_cout[j]) {
@@ -618,9 +630,11 @@ struct ParcoursTrie::Etat {
 };
 
 ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
-                           std::shared_ptr<const SourceExplorable> source)
+                           std::shared_ptr<const SourceExplorable> source,
+                           const LimitesComptage& limites)
     : etat_(std::make_unique<Etat>()) {
     Etat& e = *etat_;
+    e.arret = limites.arret;
     const bool par_tables = source && source->explorable();
     e.d = par_tables ? source->donnees_comptees() : normaliser(donnees);
     const std::size_t k = e.d.enseignants.size();
@@ -650,7 +664,7 @@ ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
         const std::int64_t moins_cher = ordre.empty() ? 0 : e.couts[j][ordre.front()];
         e.plancher[j] = e.plancher[j + 1] + moins_cher;
     }
-    if (par_tables) e.tables = source->couts_minimaux(e.couts);
+    if (par_tables) e.tables = source->couts_minimaux(e.couts, limites);
     Reste effectifs = e.d.effectifs;
     const std::int64_t m = e.minimum(0, effectifs);
     if (m == INFINI) return;

@@ -26,8 +26,9 @@ Synthese synthese_par_affectation(const DonneesSolutions& normalisees,
 
 // Per teacher and level, the number of solutions for each number of groups: the ways the
 // teachers before a teacher reach a state, times the ways those after it complete it.
-// `total`: the number of solutions of `donnees`.
-Synthese calculer_synthese(const DonneesSolutions& donnees, const Nombre& total);
+// `total`: the number of solutions of `donnees`. Stops with Annulation when `limites.arret` asks.
+Synthese calculer_synthese(const DonneesSolutions& donnees, const Nombre& total,
+                           const LimitesComptage& limites = {});
 
 // The solutions in ascending order of an additive criterion, ties in canonical order, walked
 // best first: the exact least cost of the rest of every state guides the walk, so the first
@@ -35,9 +36,11 @@ Synthese calculer_synthese(const DonneesSolutions& donnees, const Nombre& total)
 class ParcoursTrie : public std::enable_shared_from_this<ParcoursTrie> {
   public:
     // With `source`, the search of `donnees` when it can give the least costs of the rest from
-    // its own tables; otherwise they are computed here, remainder by remainder.
+    // its own tables; otherwise they are computed here, remainder by remainder. `limites` bounds
+    // the least costs' tables and can stop their computation (Annulation).
     ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
-                 std::shared_ptr<const SourceExplorable> source = nullptr);
+                 std::shared_ptr<const SourceExplorable> source = nullptr,
+                 const LimitesComptage& limites = {});
     ~ParcoursTrie();
 
     // A list of `taille` solutions (the set's count) read in this order.

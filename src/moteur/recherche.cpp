@@ -100,6 +100,16 @@ void verifier_noms_uniques(const std::vector<std::string>& liste) {
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
+    const std::optional<std::vector<std::string>>& enseignants_liste,
+    const LimitesComptage& limites) {
+    return compter_solutions(donnees_recherche(contraintes_utilisateur, niveaux_souhaites,
+                                               nb_niveaux_max, enseignants_liste),
+                             limites);
+}
+
+std::optional<DonneesSolutions> donnees_recherche(
+    const ContraintesUtilisateur& contraintes_utilisateur,
+    const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
     const std::optional<std::vector<std::string>>& enseignants_liste) {
     const std::vector<std::string> liste =
         enseignants_liste ? *enseignants_liste : etat().enseignants;
@@ -168,9 +178,9 @@ ListeSolutions rechercher_solutions(
     if (profondeur_manque) {
         if (profondeur_atteinte(enseignants, ordre, *profondeur_manque, niveaux.effectifs))
             throw Erreur(entre_guillemets(enseignants[ordre[*profondeur_manque]].nom));
-        return ListeSolutions::depuis({});
+        return std::nullopt;
     }
-    if (!tous_places) return ListeSolutions::depuis({});
+    if (!tous_places) return std::nullopt;
 
     // Counted and listed in canonical order: teachers by name.
     std::vector<std::size_t> par_nom(enseignants.size());
@@ -188,8 +198,15 @@ ListeSolutions rechercher_solutions(
         // A teacher without a record is counted with the default service.
         donnees.services.push_back(enseignants[i].service.value_or(FicheEnseignant{}.horaire));
     }
-    auto explorees = std::make_shared<const DonneesSolutions>(donnees);
-    return construire_liste_solutions(std::move(donnees)).avec_donnees(std::move(explorees));
+    return donnees;
+}
+
+ListeSolutions compter_solutions(std::optional<DonneesSolutions> donnees,
+                                 const LimitesComptage& limites) {
+    if (!donnees) return ListeSolutions::depuis({});
+    auto explorees = std::make_shared<const DonneesSolutions>(*donnees);
+    return construire_liste_solutions(std::move(*donnees), limites)
+        .avec_donnees(std::move(explorees));
 }
 
 }  // namespace moteur

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "moteur/liste_solutions.h"
+#include "moteur/table_solutions.h"
 #include "moteur/types.h"
 
 namespace moteur {
@@ -24,9 +25,28 @@ namespace moteur {
 // distribution gets that far, goes unnoticed and the result is empty); a value of the wrong
 // kind in the engine state is reported whatever the search would reach; so are a teacher
 // listed twice and a level name held twice; a number of solutions beyond 64 bits.
+//
+// The count works within `limites`: beyond them Erreur, and Annulation once it is asked to stop.
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
+    const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt,
+    const LimitesComptage& limites = {});
+
+// The search in two steps, so that the count can run away from the engine state (on another
+// thread): rechercher_solutions is compter_solutions of donnees_recherche.
+//
+// The first reads the engine state and lists each teacher's admissible assignments, raising
+// as rechercher_solutions does; nothing when the search is empty without a count. Quick next
+// to the count.
+std::optional<DonneesSolutions> donnees_recherche(
+    const ContraintesUtilisateur& contraintes_utilisateur,
+    const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
     const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt);
+
+// The second counts the solutions of that data alone (an empty list for nothing), within
+// `limites`; the list keeps the data, for pins, the synthesis and sorting.
+ListeSolutions compter_solutions(std::optional<DonneesSolutions> donnees,
+                                 const LimitesComptage& limites = {});
 
 }  // namespace moteur

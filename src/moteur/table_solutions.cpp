@@ -319,13 +319,15 @@ class SourceRecherche final : public SourceExplorable,
     bool explorable() const override { return dep_ != nullptr; }
 
     std::shared_ptr<const ListeSolutions::Source> restreindre(
-        const DonneesSolutions& restreintes) const override;
-    std::vector<std::vector<Nombre>> par_affectation() const override;
-    std::vector<std::vector<Nombre>> par_affectation_en_fenetres() const;
+        const DonneesSolutions& restreintes, const LimitesComptage& limites) const override;
+    std::vector<std::vector<Nombre>> par_affectation(const LimitesComptage& limites) const override;
+    std::vector<std::vector<Nombre>> par_affectation_en_fenetres(
+        const LimitesComptage& limites) const;
     // Gathers tables_avant_ down to depth `profondeur`; false when a count overflows.
-    bool etendre_avant(std::size_t profondeur) const;
+    bool etendre_avant(std::size_t profondeur, const LimitesComptage& limites) const;
     std::shared_ptr<const CoutsMinimaux> couts_minimaux(
-        const std::vector<std::vector<std::int64_t>>& couts) const override;
+        const std::vector<std::vector<std::int64_t>>& couts,
+        const LimitesComptage& limites) const override;
 
   private:
     std::size_t nb_enseignants() const { return d_.enseignants.size(); }
@@ -496,7 +498,7 @@ class SourceRecherche final : public SourceExplorable,
 
 template <typename Code, typename Compte>
 std::shared_ptr<const ListeSolutions::Source> SourceRecherche<Code, Compte>::restreindre(
-    const DonneesSolutions& restreintes) const {
+    const DonneesSolutions& restreintes, const LimitesComptage& limites) const {
     DonneesSolutions d = restreintes;
     normaliser(d);
     if (vide_d_emblee(d)) return std::make_shared<const SourceVide>();
@@ -522,7 +524,7 @@ std::shared_ptr<const ListeSolutions::Source> SourceRecherche<Code, Compte>::res
             fenetres::Sommes sommes;
             for (const std::uint64_t cle : tables_[dernier]->cles())
                 sommes.push_back(dep_->paquet_de_cle(cle));
-            Travail travail;
+            Travail travail(limites);
             source->travail_ = &travail;
             // Fewer assignments never make a count larger: the width holds.
             if (!source->construire_par_fenetres(dernier, std::move(sommes)))
@@ -535,22 +537,23 @@ std::shared_ptr<const ListeSolutions::Source> SourceRecherche<Code, Compte>::res
             return source;
         }
     }
-    return construire_liste_solutions(std::move(d)).source();
+    return construire_liste_solutions(std::move(d), limites).source();
 }
 
 template <typename Code, typename Compte>
-std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation() const {
+std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation(
+    const LimitesComptage& limites) const {
     if constexpr (!std::is_same_v<Code, CodeEntier>) {
         return {};
     } else {
-        if (!par_affectation_) par_affectation_ = par_affectation_en_fenetres();
+        if (!par_affectation_) par_affectation_ = par_affectation_en_fenetres(limites);
         return *par_affectation_;
     }
 }
 
 template <typename Code, typename Compte>
-std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation_en_fenetres()
-    const {
+std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation_en_fenetres(
+    const LimitesComptage& limites) const {
     if (!dep_) return {};
     const std::size_t k = nb_enseignants();
     std::vector<std::vector<Nombre>> resultat(k);
@@ -568,7 +571,7 @@ std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation_
     }
     if (seul_change) {
         const std::size_t p = *seul_change;
-        const auto& origine = origine_->par_affectation();
+        const auto& origine = origine_->par_affectation(limites);
         if (origine.empty()) {
             seul_change.reset();
         } else {
@@ -597,7 +600,7 @@ std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation_
         }
         if (representant[j] == j && seul_change != j) profondeur = j;
     }
-    if (!etendre_avant(profondeur)) return {};
+    if (!etendre_avant(profondeur, limites)) return {};
     const TablesAvant& avant = *tables_avant_;
     for (std::size_t j = 0; j < k; ++j) {
         if (seul_change == j) continue;
@@ -627,11 +630,12 @@ std::vector<std::vector<Nombre>> SourceRecherche<Code, Compte>::par_affectation_
 }
 
 template <typename Code, typename Compte>
-bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur) const {
+bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur,
+                                                  const LimitesComptage& limites) const {
     if (!tables_avant_) {
         tables_avant_ = std::make_shared<TablesAvant>();
         const std::size_t communes = std::min(premier_change_, profondeur);
-        if (origine_ && origine_->etendre_avant(communes)) {
+        if (origine_ && origine_->etendre_avant(communes, limites)) {
             for (std::size_t j = 0; j <= communes; ++j) {
                 tables_avant_->tables.push_back(origine_->tables_avant_->tables[j]);
                 tables_avant_->sommes.push_back(origine_->tables_avant_->sommes[j]);
@@ -649,7 +653,7 @@ bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur) const 
     std::reverse(inverse.enseignants.begin(), inverse.enseignants.end());
     const fenetres::Departement dep_inverse(inverse);
     const std::size_t k = nb_enseignants();
-    Travail travail;
+    Travail travail(limites);
     fenetres::Atelier<Compte> atelier(Compte(0));
     std::uint64_t octets = 0;
     for (std::size_t j = tables_avant_->tables.size(); j <= profondeur; ++j) {
@@ -671,14 +675,14 @@ bool SourceRecherche<Code, Compte>::etendre_avant(std::size_t profondeur) const 
 
 template <typename Code, typename Compte>
 std::shared_ptr<const CoutsMinimaux> SourceRecherche<Code, Compte>::couts_minimaux(
-    const std::vector<std::vector<std::int64_t>>& couts) const {
+    const std::vector<std::vector<std::int64_t>>& couts, const LimitesComptage& limites) const {
     if (!dep_) return nullptr;
     const std::size_t k = nb_enseignants();
     using Valeur = CoutEtNombre<Compte>;
     std::vector<TableTriee<Valeur>> tables(k + 1);
     tables[k].ajouter_a_la_fin(0, Valeur{0, Compte(1)});
     fenetres::Sommes sommes{0}, sommes_suivantes;
-    Travail travail;
+    Travail travail(limites);
     fenetres::Atelier<Valeur> atelier(Valeur{});
     const RegleCouts<Compte> regle{&couts};
     std::uint64_t octets = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ struct DonneesSolutions {
 struct LimitesComptage {
     std::uint64_t etapes = 2'000'000'000;
     std::uint64_t octets = std::uint64_t{1} << 30;
+    // Asked to stop (the user's "Annuler"): the work ends with Annulation at its next step.
+    std::stop_token arret{};
 };
 
 // The solutions: one assignment per teacher, every level's groups covered exactly. Listed in

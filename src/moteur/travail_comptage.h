@@ -10,12 +10,14 @@
 namespace moteur {
 
 // What the count tables have used so far, against the limits: beyond them the search is
-// refused with a clear message rather than left to run for minutes.
+// refused with a clear message rather than left to run for minutes. A stop asked for ends the
+// work at the next steps counted.
 class Travail {
   public:
     explicit Travail(LimitesComptage limites = {}) : limites_(limites) {}
 
     void etapes(std::uint64_t n) {
+        if (limites_.arret.stop_requested()) throw Annulation();
         etapes_ += n;
         if (etapes_ > limites_.etapes)
             refuser("plus de " + nombres::entier(static_cast<std::int64_t>(limites_.etapes)) +
