@@ -11,10 +11,11 @@ using textes::depuis_utf8;
 namespace explication_contraintes {
 
 std::optional<moteur::Explication> expliquer(const moteur::EntreesRecherche& entrees,
-                                             const std::vector<std::string>& enseignants) {
+                                             const std::vector<std::string>& enseignants,
+                                             const moteur::LimitesComptage& limites) {
     try {
         return moteur::expliquer_absence_de_solution(entrees.contraintes, entrees.niveaux_souhaites,
-                                                     entrees.nb_niveaux_max, enseignants);
+                                                     entrees.nb_niveaux_max, enseignants, limites);
     } catch (const moteur::Erreur&) {
         return std::nullopt;
     }

@@ -15,9 +15,11 @@ class FenetreContraintes;
 namespace explication_contraintes {
 
 // The explanation of the empty search with these inputs, or nothing when the engine cannot
-// give one (its error is then left unsaid: the plain warning is shown).
+// give one (its error is then left unsaid: the plain warning is shown). Within `limites`: a
+// stop asked for ends it with moteur::Annulation.
 std::optional<moteur::Explication> expliquer(const moteur::EntreesRecherche& entrees,
-                                             const std::vector<std::string>& enseignants);
+                                             const std::vector<std::string>& enseignants,
+                                             const moteur::LimitesComptage& limites = {});
 
 // The lines of the "Pourquoi ?" part: the causes, and each change with its number of solutions.
 Dialogues::Pourquoi pourquoi(const moteur::Explication& explication);
