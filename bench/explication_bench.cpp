@@ -11,11 +11,14 @@
 // - "maxima": a teacher's maximum on a level lowered;
 // - "fixes": a teacher's count on a level fixed (maximum and exact count) to one more or one
 //   less than in a solution.
+// Each variant also "× 2": two tightenings of different cells, each of which alone leaves no
+// solution, so that undoing one is not enough (the search for pairs).
 // The delivered document is also made infeasible as a user would: five teachers fixed at 2
-// groups of 6e (ten groups for eight).
+// groups of 6e (ten groups for eight), then six (twelve for eight: two changes needed).
 //
-// For each: the causes, the number of changes listed and the best one's number of solutions,
-// and the time of expliquer_absence_de_solution (processor time, best of 3 runs).
+// For each: the causes, the number of changes listed (single ones, or pairs) and the best one's
+// number of solutions, and the time of expliquer_absence_de_solution (processor time, best of 3
+// runs).
 #include <ctime>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,30 +54,59 @@ moteur::ListeSolutions chercher(const cli::RechercheDocument& r) {
                                         r.entrees.nb_niveaux_max, r.enseignants);
 }
 
-// Tightens the constraints one at a time, keeping each while solutions remain, until one more
-// leaves none. False when none of RESSERREMENTS_MAX tries got there.
-bool rendre_impossible(cli::RechercheDocument& r, bool fixes, std::mt19937_64& alea) {
+// One tightening drawn at random: a teacher's maximum on a level lowered, or ("fixes") a count
+// fixed to one more or one less than in a solution. The teacher and level it touches; nothing
+// when the draw does not apply.
+std::optional<std::pair<std::string, std::string>> resserrer(cli::RechercheDocument& r, bool fixes,
+                                                             std::mt19937_64& alea) {
     const auto& niveaux = moteur::etat().niveaux;
-    for (int essai = 0; essai < RESSERREMENTS_MAX; ++essai) {
+    const auto& e = r.enseignants[alea() % r.enseignants.size()];
+    const std::size_t n = alea() % niveaux.size();
+    auto& contrainte = r.entrees.contraintes[e][niveaux[n]];
+    if (fixes) {
         const auto solutions = chercher(r);
-        const auto& e = r.enseignants[alea() % r.enseignants.size()];
-        const std::size_t n = alea() % niveaux.size();
-        auto& contrainte = r.entrees.contraintes[e][niveaux[n]];
-        if (fixes) {
-            const std::uint64_t premieres =
-                solutions.size() < 1000 ? solutions.size().get_ui() : 1000;
-            const moteur::Solution une = solutions[alea() % premieres];
-            const std::int64_t pris = *une.chercher(e)->chercher(niveaux[n]);
-            const std::int64_t voulu = pris + (alea() % 2 ? 1 : -1);
-            if (voulu < 0 || contrainte.exact) continue;
-            contrainte = {voulu, voulu};
-        } else {
-            const std::int64_t plafond =
-                contrainte.max.value_or(moteur::max_par_enseignant(niveaux[n]));
-            if (plafond <= 0) continue;
-            contrainte.max = plafond - 1;
+        const std::uint64_t premieres = solutions.size() < 1000 ? solutions.size().get_ui() : 1000;
+        const moteur::Solution une = solutions[alea() % premieres];
+        const std::int64_t pris = *une.chercher(e)->chercher(niveaux[n]);
+        const std::int64_t voulu = pris + (alea() % 2 ? 1 : -1);
+        if (voulu < 0 || contrainte.exact) return std::nullopt;
+        contrainte = {voulu, voulu};
+    } else {
+        const std::int64_t plafond =
+            contrainte.max.value_or(moteur::max_par_enseignant(niveaux[n]));
+        if (plafond <= 0) return std::nullopt;
+        contrainte.max = plafond - 1;
+    }
+    return std::pair{e, niveaux[n]};
+}
+
+// Tightens the constraints one at a time, keeping each while solutions remain, until one more
+// leaves none. With `deux`, goes on from the last state with solutions until a second
+// tightening, of another teacher or level, leaves none alone too, and makes both: undoing
+// either is then not enough. False when none of RESSERREMENTS_MAX tries got there.
+bool rendre_impossible(cli::RechercheDocument& r, bool fixes, bool deux, std::mt19937_64& alea) {
+    std::optional<std::pair<std::string, std::string>> premier;
+    moteur::ContrainteNiveau premiere;
+    for (int essai = 0; essai < RESSERREMENTS_MAX; ++essai) {
+        cli::RechercheDocument resserre = r;
+        const auto touche = resserrer(resserre, fixes, alea);
+        if (!touche || touche == premier) continue;
+        if (!chercher(resserre).empty()) {
+            if (!premier) r = std::move(resserre);
+            continue;
         }
-        if (chercher(r).empty()) return true;
+        if (!deux) {
+            r = std::move(resserre);
+            return true;
+        }
+        const auto& [e, n] = *touche;
+        if (premier) {
+            r = std::move(resserre);
+            r.entrees.contraintes[premier->first][premier->second] = premiere;
+            return true;
+        }
+        premier = touche;
+        premiere = resserre.entrees.contraintes[e][n];
     }
     return false;
 }
@@ -99,9 +132,11 @@ void mesurer(const std::string& nom, const cli::RechercheDocument& r) {
         causes += (causes.empty() ? "" : ", ") + (c.enseignant ? "enseignant " + *c.enseignant
                                                   : c.niveau   ? "niveau " + *c.niveau
                                                                : std::string("combinaison"));
+    const std::string genre = std::string(explication.paires_cherchees ? "paires" : "seuls") +
+                              (explication.limite_atteinte ? " (limite)" : "");
     std::cout << "| " << nom << " | " << r.enseignants.size() << " | "
               << moteur::etat().niveaux.size() << " | " << causes << " | "
-              << explication.assouplissements.size() << " | "
+              << explication.assouplissements.size() << " " << genre << " | "
               << (explication.assouplissements.empty()
                       ? std::string("")
                       : nombres::entier(explication.assouplissements[0].nombre_solutions))
@@ -109,24 +144,28 @@ void mesurer(const std::string& nom, const cli::RechercheDocument& r) {
               << std::flush;
 }
 
-// Both variants of one document (and the user's case for the delivered one).
+// The variants of one document (and the user's cases for the delivered one).
 void mesurer_document(const std::filesystem::path& fichier, const std::string& nom) {
     if (nom == "c07_livre") {
-        auto r = cli::preparer_recherche(fichier);
-        for (const char* e : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"})
-            r.entrees.contraintes[e]["6e"] = {2, 2};
-        mesurer(nom + " (6e : 2 fixés × 5)", r);
-    }
-    for (const bool fixes : {false, true}) {
-        std::mt19937_64 alea(0x706f7572);
-        auto r = cli::preparer_recherche(fichier);
-        const std::string variante = nom + (fixes ? " (fixes)" : " (maxima)");
-        if (!rendre_impossible(r, fixes, alea)) {
-            std::cout << "| " << variante << " | pas rendu impossible |\n";
-            continue;
+        for (const bool moreau : {false, true}) {
+            auto r = cli::preparer_recherche(fichier);
+            for (const char* e : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier", "Moreau"})
+                if (moreau || std::string(e) != "Moreau") r.entrees.contraintes[e]["6e"] = {2, 2};
+            mesurer(nom + (moreau ? " (6e : 2 fixés × 6)" : " (6e : 2 fixés × 5)"), r);
         }
-        mesurer(variante, r);
     }
+    for (const bool deux : {false, true})
+        for (const bool fixes : {false, true}) {
+            std::mt19937_64 alea(0x706f7572);
+            auto r = cli::preparer_recherche(fichier);
+            const std::string variante =
+                nom + " (" + (fixes ? "fixes" : "maxima") + (deux ? " × 2)" : ")");
+            if (!rendre_impossible(r, fixes, deux, alea)) {
+                std::cout << "| " << variante << " | pas rendu impossible |\n";
+                continue;
+            }
+            mesurer(variante, r);
+        }
 }
 
 }  // namespace
@@ -137,7 +176,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::cout << "| Département rendu impossible | Ens. | Niv. | Causes | Changements | Le "
-                 "meilleur | Explication |\n|---|---:|---:|---|---:|---:|---:|\n";
+                 "meilleur | Explication |\n|---|---:|---:|---|---|---:|---:|\n";
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path fichier = argv[i];
         const std::string nom = fichier.stem().string();

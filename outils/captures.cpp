@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -71,9 +72,9 @@ class DialoguesSilencieux final : public Dialogues {
     }
     // Explained warnings are shown to `sur_pourquoi`; none of their changes is applied.
     std::function<void(QWidget*, const QString&, const QString&, const Pourquoi&)> sur_pourquoi;
-    std::optional<int> avertissement_explique(QWidget* parent, const QString& titre,
-                                              const QString& texte,
-                                              const Pourquoi& pourquoi) override {
+    std::optional<Choix> avertissement_explique(QWidget* parent, const QString& titre,
+                                                const QString& texte,
+                                                const Pourquoi& pourquoi) override {
         if (sur_pourquoi) sur_pourquoi(parent, titre, texte, pourquoi);
         return std::nullopt;
     }
@@ -224,14 +225,16 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
     resultats->close();
 }
 
-// A search without solution (ten groups of 6e fixed for eight): the warning with its
-// "Pourquoi ?" part, over the constraints window.
-void capturer_pourquoi(const std::filesystem::path& document, const QDir& sortie) {
+// A search without solution (ten groups of 6e fixed for eight: single changes; twelve with
+// Moreau: pairs): the warning with its "Pourquoi ?" part, over the constraints window.
+void capturer_pourquoi(const std::filesystem::path& document, const QDir& sortie, bool paires) {
     moteur::reinitialiser_etat();
     DialoguesSilencieux dialogues;
     FenetrePrincipale principale(dialogues, {document});
     FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
-    for (const char* enseignant : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"}) {
+    std::vector<const char*> fixes{"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"};
+    if (paires) fixes.push_back("Moreau");
+    for (const char* enseignant : fixes) {
         auto& champs = **contraintes->ligne_de(enseignant)->niveaux.chercher("6e");
         champs.max.set(QStringLiteral("2"));
         champs.fixe.set(true);
@@ -240,7 +243,7 @@ void capturer_pourquoi(const std::filesystem::path& document, const QDir& sortie
                                  const Dialogues::Pourquoi& pourquoi) {
         DialoguePourquoi dialogue(parent, titre, texte, pourquoi);
         dialogue.liste_assouplissements->setCurrentRow(0);
-        capturer(dialogue, sortie, "pourquoi");
+        capturer(dialogue, sortie, paires ? "pourquoi-paires" : "pourquoi");
     };
     contraintes->lancer_recherche();
     contraintes->tache->attendre();
@@ -349,7 +352,8 @@ int main(int argc, char* argv[]) {
     capturer_dialogues_niveaux(document, sortie);
     capturer_question_modifications(document, sortie);
     capturer_recherche(document, sortie);
-    capturer_pourquoi(document, sortie);
+    capturer_pourquoi(document, sortie, false);
+    capturer_pourquoi(document, sortie, true);
     if (argc > 3) capturer_portable(argv[3], sortie);
     return 0;
 }

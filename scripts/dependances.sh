@@ -5,10 +5,10 @@
 HORALIS_PAQUETS=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n
-  nlohmann-json3-dev libutf8proc-dev libgmp-dev
+  nlohmann-json3-dev libutf8proc-dev libgmp-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-noto-color-emoji fonts-dejavu-core
-  poppler-utils
+  poppler-utils unzip
   xvfb xauth
   desktop-file-utils
 )

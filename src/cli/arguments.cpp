@@ -1,8 +1,11 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <functional>
 
+#include "moteur/erreur.h"
 #include "moteur/nombres.h"
+#include "moteur/noms_tri.h"
 
 namespace cli {
 
@@ -15,34 +18,45 @@ struct Option {
     const char* valeur;  // name of the value in the usage text; nullptr for a flag
     const char* aide;
     std::function<void(OptionsResoudre&, const std::string&)> appliquer;
+    bool une_fois = false;  // given twice, an error
 };
 
-std::uint64_t lire_limite(const std::string& texte) {
+// A number of the command line: a whole number from 0 up; `quoi` says what for in the messages
+// ("--limite attend un nombre entier positif ou nul").
+std::int64_t lire_nombre(const std::string& texte, const std::string& attend,
+                         const std::string& trop_grand) {
     const auto nombre = nombres::lire_entier(texte);
-    if (!nombre || *nombre < 0)
-        throw ErreurUsage("--limite attend un nombre entier positif ou nul, pas \"" + texte +
-                          "\".");
-    return static_cast<std::uint64_t>(*nombre);
+    if (nombre && *nombre >= 0) return *nombre;
+    // Well-formed and positive, but beyond 64 bits.
+    const auto propre = nombres::sans_espaces(texte);
+    if (nombres::forme_entiere(texte) && propre.front() != '-')
+        throw ErreurUsage(trop_grand + " (au plus " + nombres::entier(INT64_MAX) + ").");
+    throw ErreurUsage(attend);
 }
 
-// "NOM:NIVEAU=N", cut at the last '=' and then at the last ':', so that a teacher's name may
-// hold both characters.
-moteur::Fixation lire_fixation(const std::string& texte) {
+std::uint64_t lire_limite(const std::string& texte) {
+    return static_cast<std::uint64_t>(lire_nombre(
+        texte, "--limite attend un nombre entier positif ou nul, pas \"" + texte + "\".",
+        "--limite : \"" + texte + "\" est trop grand"));
+}
+
+// "NOM:NIVEAU=N", cut at the last '='; where the ':' falls is left to the document's names.
+FixationDemandee lire_fixation(const std::string& texte) {
     const auto egal = texte.rfind('=');
-    const auto deux_points = egal == std::string::npos ? egal : texte.rfind(':', egal);
-    if (deux_points == std::string::npos || deux_points == 0 || deux_points + 1 == egal)
+    // Some ':' must leave a teacher and a level, neither empty.
+    const auto deux_points =
+        egal == std::string::npos || egal < 2 ? std::string::npos : texte.find(':', 1);
+    if (deux_points == std::string::npos || deux_points + 1 >= egal)
         throw ErreurUsage("--fixer attend NOM:NIVEAU=N, pas \"" + texte + "\".");
-    const auto groupes = nombres::lire_entier(texte.substr(egal + 1));
-    if (!groupes || *groupes < 0)
-        throw ErreurUsage("--fixer attend un nombre de groupes entier positif ou nul, pas \"" +
-                          texte + "\".");
-    return {texte.substr(0, deux_points), texte.substr(deux_points + 1, egal - deux_points - 1),
-            *groupes};
+    const std::int64_t groupes = lire_nombre(
+        texte.substr(egal + 1),
+        "--fixer attend un nombre de groupes entier positif ou nul, pas \"" + texte + "\".",
+        "--fixer : le nombre de groupes de \"" + texte + "\" est trop grand");
+    return {texte, texte.substr(0, egal), groupes};
 }
 
 moteur::Tri lire_tri(const std::string& texte) {
-    if (texte == "niveaux") return moteur::Tri::niveaux;
-    if (texte == "equilibre") return moteur::Tri::equilibre;
+    if (const auto tri = moteur::tri_nomme(texte)) return *tri;
     throw ErreurUsage("--trier attend niveaux ou equilibre, pas \"" + texte + "\".");
 }
 
@@ -62,14 +76,23 @@ const std::vector<Option>& options_resoudre() {
         {"--pdf", "FICHIER.pdf",
          "écrit aussi les premières solutions dans FICHIER.pdf, une par page",
          [](OptionsResoudre& o, const std::string& v) { o.pdf = v; }},
+        {"--xlsx", "FICHIER.xlsx",
+         "écrit aussi le classeur de la vue dans FICHIER.xlsx : la première\n"
+         "                        solution, les répartitions retenues du document et la synthèse",
+         [](OptionsResoudre& o, const std::string& v) { o.xlsx = v; }},
         {"--expliquer", nullptr,
-         "sans solution, dit pourquoi et quels changements isolés en donneraient",
+         "sans solution, dit pourquoi et quels changements en donneraient,\n"
+         "                        un seul, sinon deux à la fois (objet \"explication\" en\n"
+         "                        JSON). Le retrait d'un nombre fixé n'est pas listé quand\n"
+         "                        il donne autant de solutions que « Fixe » décoché",
          [](OptionsResoudre& o, const std::string&) { o.expliquer = true; }},
         {"--fixer", "NOM:NIVEAU=N",
          "ne garde que les solutions où l'enseignant NOM a N groupes\n"
-         "                        du niveau NIVEAU ; répétable. La valeur est coupée au dernier\n"
-         "                        « = » puis au dernier « : » : un nom d'enseignant peut\n"
-         "                        contenir « : » et « = », un niveau « = » seulement",
+         "                        du niveau NIVEAU ; répétable, chaque fixation compte (deux\n"
+         "                        nombres pour le même enseignant et niveau : aucune\n"
+         "                        solution). La valeur est coupée au dernier « = », puis au\n"
+         "                        « : » qui laisse un enseignant et un niveau du document\n"
+         "                        (refusée quand deux coupes le font)",
          [](OptionsResoudre& o, const std::string& v) { o.fixations.push_back(lire_fixation(v)); }},
         {"--synthese", nullptr,
          "écrit aussi, par enseignant et niveau, le nombre de solutions\n"
@@ -82,7 +105,7 @@ const std::vector<Option>& options_resoudre() {
          "                        equilibre : heures supplémentaires les mieux réparties ;\n"
          "                        à égalité, dans l'ordre de recherche. En JSON, \"criteres\"\n"
          "                        donne la valeur de chaque solution écrite",
-         [](OptionsResoudre& o, const std::string& v) { o.tri = lire_tri(v); }},
+         [](OptionsResoudre& o, const std::string& v) { o.tri = lire_tri(v); }, true},
     };
     return options;
 }
@@ -92,6 +115,7 @@ const std::vector<Option>& options_resoudre() {
 OptionsResoudre lire_options_resoudre(const std::vector<std::string>& arguments) {
     OptionsResoudre options;
     bool fichier_donne = false;
+    std::vector<const Option*> donnees;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
@@ -108,6 +132,9 @@ OptionsResoudre lire_options_resoudre(const std::vector<std::string>& arguments)
         for (const auto& o : options_resoudre())
             if (nom == o.nom) option = &o;
         if (!option) throw ErreurUsage("option inconnue : \"" + nom + "\".");
+        if (option->une_fois && std::find(donnees.begin(), donnees.end(), option) != donnees.end())
+            throw ErreurUsage(nom + " ne peut être donnée qu'une fois.");
+        donnees.push_back(option);
         std::string valeur;
         if (option->valeur) {
             if (egal != std::string::npos) {
@@ -124,6 +151,45 @@ OptionsResoudre lire_options_resoudre(const std::vector<std::string>& arguments)
     }
     if (!fichier_donne) throw ErreurUsage("le fichier de préférences manque.");
     return options;
+}
+
+std::vector<moteur::Fixation> lire_fixations(const std::vector<FixationDemandee>& demandees,
+                                             const std::vector<std::string>& enseignants,
+                                             const std::vector<std::string>& niveaux) {
+    const auto connu = [](const std::vector<std::string>& noms, const std::string& nom) {
+        return std::find(noms.begin(), noms.end(), nom) != noms.end();
+    };
+    std::vector<moteur::Fixation> fixations;
+    for (const auto& d : demandees) {
+        const std::string& tete = d.enseignant_niveau;
+        std::vector<moteur::Fixation> lectures;
+        for (auto p = tete.find(':', 1); p != std::string::npos && p + 1 < tete.size();
+             p = tete.find(':', p + 1))
+            if (connu(enseignants, tete.substr(0, p)) && connu(niveaux, tete.substr(p + 1)))
+                lectures.push_back({tete.substr(0, p), tete.substr(p + 1), d.groupes});
+        if (lectures.size() > 1) {
+            std::string texte;
+            for (const auto& l : lectures)
+                texte += std::string(texte.empty() ? "" : " ou ") + "enseignant " +
+                         moteur::entre_guillemets(l.enseignant) + " et niveau " +
+                         moteur::entre_guillemets(l.niveau);
+            throw ErreurUsage("--fixer : \"" + d.texte + "\" se lit de deux façons : " + texte +
+                              ".");
+        }
+        if (lectures.empty()) {
+            // Read at the last ':', the reading a level without ':' gives.
+            const auto p = tete.rfind(':');
+            const std::string enseignant = tete.substr(0, p), niveau = tete.substr(p + 1);
+            if (!connu(enseignants, enseignant))
+                throw ErreurUsage(
+                    "--fixer : enseignant inconnu : " + moteur::entre_guillemets(enseignant) + ".");
+            throw ErreurUsage("--fixer : niveau inconnu : " + moteur::entre_guillemets(niveau) +
+                              ".");
+        }
+        if (std::find(fixations.begin(), fixations.end(), lectures[0]) == fixations.end())
+            fixations.push_back(lectures[0]);
+    }
+    return fixations;
 }
 
 std::string texte_usage() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/json.h"
 #include "export/colonnes.h"
 #include "export/mention_vue.h"
 #include "moteur/erreur.h"
@@ -11,39 +12,19 @@
 
 namespace cli {
 
-namespace {
-
-std::string texte_json(const std::string& texte) {
-    return moteur::Valeur(texte).dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
-}
-
-bool contient(const std::vector<std::string>& noms, const std::string& nom) {
-    return std::find(noms.begin(), noms.end(), nom) != noms.end();
-}
-
-}  // namespace
-
-void verifier_fixations(const std::vector<moteur::Fixation>& fixations,
-                        const std::vector<std::string>& enseignants,
-                        const std::vector<std::string>& niveaux) {
-    for (const auto& fixation : fixations) {
-        if (!contient(enseignants, fixation.enseignant))
-            throw ErreurUsage("--fixer : enseignant inconnu : " +
-                              moteur::entre_guillemets(fixation.enseignant) + ".");
-        if (!contient(niveaux, fixation.niveau))
-            throw ErreurUsage(
-                "--fixer : niveau inconnu : " + moteur::entre_guillemets(fixation.niveau) + ".");
-    }
-}
-
 moteur::VueSolutions vue_demandee(const moteur::ListeSolutions& solutions,
-                                  const OptionsResoudre& options) {
-    moteur::VueSolutions vue(solutions);
+                                  const std::vector<moteur::Fixation>& fixations, moteur::Tri tri) {
     // A search that found nothing keeps no data to pin: its set stays empty either way.
-    if (solutions.donnees()) {
-        for (const auto& fixation : options.fixations) vue.fixer(fixation);
-        vue.trier(options.tri);
-    }
+    if (!solutions.donnees()) return moteur::VueSolutions(solutions);
+    // A view holds one pin per teacher and level: two different ones leave nothing.
+    for (std::size_t i = 0; i < fixations.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (fixations[i].enseignant == fixations[j].enseignant &&
+                fixations[i].niveau == fixations[j].niveau)
+                return moteur::VueSolutions(moteur::ListeSolutions::depuis({}));
+    moteur::VueSolutions vue(solutions);
+    for (const auto& fixation : fixations) vue.fixer(fixation);
+    vue.trier(tri);
     return vue;
 }
 

@@ -9,16 +9,10 @@
 
 namespace cli {
 
-// Raises ErreurUsage for a pin naming a teacher that is not in `enseignants` or a level that
-// is not in `niveaux`; checked before the search, which may be long.
-void verifier_fixations(const std::vector<moteur::Fixation>& fixations,
-                        const std::vector<std::string>& enseignants,
-                        const std::vector<std::string>& niveaux);
-
-// The view that the options ask for: the search's solutions with the pins of --fixer (checked)
-// and the order of --trier.
+// The view that the options ask for: the search's solutions with the pins (every one holds:
+// two numbers for the same teacher and level leave no solution) and the order of --trier.
 moteur::VueSolutions vue_demandee(const moteur::ListeSolutions& solutions,
-                                  const OptionsResoudre& options);
+                                  const std::vector<moteur::Fixation>& fixations, moteur::Tri tri);
 
 // The members that follow "solutions" in the JSON object, each with its leading comma:
 // "criteres" (the criterion of each solution written) when sorted, "synthese" when asked for.

@@ -11,7 +11,8 @@
 
 namespace cli {
 
-RechercheDocument preparer_recherche(const std::filesystem::path& fichier) {
+RechercheDocument preparer_recherche(const std::filesystem::path& fichier,
+                                     const VerificationNoms& apres_chargement) {
     // Opening: the document is read and loaded, and the rows are filled, as the window does
     // when it opens a document; a failure of any of these is a failed load.
     moteur::Valeur document;
@@ -27,6 +28,7 @@ RechercheDocument preparer_recherche(const std::filesystem::path& fichier) {
     }
     // The window's working copies are the engine's tables right after the load.
     const auto& etat = moteur::etat();
+    if (apres_chargement) apres_chargement(etat.enseignants, etat.niveaux);
     const std::vector<moteur::FicheNiveau> niveaux_data = etat.niveaux_data;
     const std::vector<std::string> niveaux = etat.niveaux;
 
@@ -47,6 +49,7 @@ RechercheDocument preparer_recherche(const std::filesystem::path& fichier) {
     } catch (const moteur::ErreurAdoption& e) {
         throw moteur::Erreur(std::string("Erreur lors de la recherche : ") + e.what());
     }
+    recherche.document = std::move(document);
     return recherche;
 }
 

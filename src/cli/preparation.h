@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct RechercheDocument {
     std::vector<std::string> enseignants;  // the teacher list of the search
     std::string etablissement;             // the document's, for the reports
     std::string matiere;
+    moteur::Valeur document;  // as read, for the keys the search does not use
 };
 
 // Opens the document as the program does (read, then loaded into the engine), fills the rows
@@ -22,6 +24,13 @@ struct RechercheDocument {
 // search inputs, the engine's adoption of the tables. Raises moteur::Erreur with the text to
 // show the user, prefixed by its stage ("Erreur lors du chargement : ", "Erreur lors de la
 // recherche : ") except for the messages the window shows as they stand.
-RechercheDocument preparer_recherche(const std::filesystem::path& fichier);
+//
+// `apres_chargement`, when given, runs once the document is loaded, with its teachers and
+// levels, before the document's own refusals (hours rule, unreadable entries): the command line
+// checks its pins there, so that a usage error is reported first.
+using VerificationNoms = std::function<void(const std::vector<std::string>& enseignants,
+                                            const std::vector<std::string>& niveaux)>;
+RechercheDocument preparer_recherche(const std::filesystem::path& fichier,
+                                     const VerificationNoms& apres_chargement = {});
 
 }  // namespace cli

@@ -1,11 +1,14 @@
 #include "cli/resoudre.h"
 
+#include "cli/arguments.h"
 #include "cli/commandes.h"
 #include "cli/explication.h"
 #include "cli/exploration.h"
 #include "cli/pdf.h"
 #include "cli/preparation.h"
+#include "cli/retenues.h"
 #include "cli/sortie.h"
+#include "export/classeur.h"
 #include "export/mention_vue.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
@@ -24,32 +27,50 @@ constexpr std::uint64_t LIMITE_PDF = 1;
 
 int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream& erreurs) {
     RechercheDocument recherche;
+    std::vector<moteur::Fixation> fixations;
     try {
-        recherche = preparer_recherche(options.fichier);
+        // The pins are read against the loaded document's names: a usage error comes before
+        // the document's own refusals.
+        recherche =
+            preparer_recherche(options.fichier, [&](const auto& enseignants, const auto& niveaux) {
+                fixations = lire_fixations(options.fixations, enseignants, niveaux);
+            });
     } catch (const moteur::Erreur& e) {
         erreurs << e.what() << "\n";
         return ECHEC;
     }
+    std::vector<document::RepartitionRetenue> retenues_lues;
+    try {
+        retenues_lues = document::lire_retenues(recherche.document);
+    } catch (const moteur::Erreur& e) {
+        erreurs << "Erreur lors du chargement : " << e.what() << "\n";
+        return ECHEC;
+    }
     const auto& niveaux = moteur::etat().niveaux;
-    verifier_fixations(options.fixations, recherche.enseignants, niveaux);
     moteur::VueSolutions vue;
+    std::vector<document::RetenueVerifiee> retenues;
     try {
         const auto& entrees = recherche.entrees;
         vue = vue_demandee(
             moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
                                          entrees.nb_niveaux_max, recherche.enseignants),
-            options);
+            fixations, options.tri);
+        // Ranked among all the solutions, whatever the pins.
+        retenues = document::verifier_retenues(retenues_lues, vue.toutes(), entrees.contraintes,
+                                               entrees.niveaux_souhaites, entrees.nb_niveaux_max,
+                                               recherche.enseignants);
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
         return ECHEC;
     }
-    // Why the search itself finds nothing; pins that leave nothing are the user's own choice.
+    // Why nothing is left, the pins included: removing one of them is a change too.
     std::optional<moteur::Explication> explication;
-    if (options.expliquer && vue.toutes().empty()) {
+    if (options.expliquer && vue.size() == 0) {
         try {
             const auto& e = recherche.entrees;
-            explication = moteur::expliquer_absence_de_solution(
-                e.contraintes, e.niveaux_souhaites, e.nb_niveaux_max, recherche.enseignants);
+            explication = moteur::expliquer_absence_de_solution(e.contraintes, e.niveaux_souhaites,
+                                                                e.nb_niveaux_max,
+                                                                recherche.enseignants, fixations);
         } catch (const moteur::Erreur& e) {
             erreurs << "Erreur lors de la recherche : " << e.what() << "\n";
             return ECHEC;
@@ -68,6 +89,10 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
             ecrire_pdf(*options.pdf, vue.liste(), options.limite.value_or(LIMITE_PDF),
                        recherche.etablissement, recherche.matiere,
                        rapports::mention_en_une_ligne(vue));
+        if (options.xlsx)
+            rapports::ecrire_classeur(
+                *options.xlsx, rapports::contenu_classeur(vue, 0, retenues, recherche.etablissement,
+                                                          recherche.matiere));
     } catch (const moteur::Erreur& e) {
         erreurs << "Erreur lors de l'export : " << e.what() << "\n";
         return ECHEC;
@@ -80,6 +105,7 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
                                       : liste.size().fits_ulong_p() ? liste.size().get_ui()
                                                                     : 0;
         std::string membres = membres_json(vue, options, ecrites, recherche.enseignants, niveaux);
+        membres += retenues_json(retenues);
         if (explication) membres += ", \"explication\": " + explication_json(*explication);
         ecrire_json(sortie, liste, options.limite, membres);
     } else {
@@ -88,6 +114,7 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
                      [&vue](std::uint64_t i) { return vue.critere(i); });
         if (options.synthese)
             ecrire_synthese_texte(sortie, vue.synthese(), recherche.enseignants, niveaux);
+        ecrire_retenues_texte(sortie, retenues, vue.toutes().size());
         if (explication) ecrire_explication(sortie, *explication);
     }
     sortie.flush();

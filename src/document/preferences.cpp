@@ -60,7 +60,7 @@ Valeur analyser(std::string_view texte) {
     }
 }
 
-Valeur lire_fichier(const std::filesystem::path& chemin) {
+std::string lire_texte(const std::filesystem::path& chemin) {
     std::error_code code;
     if (std::filesystem::is_directory(chemin, code))
         throw moteur::Erreur(chemin.string() + " est un dossier, pas un fichier");
@@ -73,8 +73,10 @@ Valeur lire_fichier(const std::filesystem::path& chemin) {
     std::ostringstream contenu;
     contenu << flux.rdbuf();
     if (flux.bad()) throw moteur::Erreur("Impossible de lire le fichier " + chemin.string());
-    return analyser(contenu.str());
+    return std::move(contenu).str();
 }
+
+Valeur lire_fichier(const std::filesystem::path& chemin) { return analyser(lire_texte(chemin)); }
 
 std::string texte_document(const Valeur& document) {
     try {

@@ -24,6 +24,10 @@ inline constexpr int PROFONDEUR_MAX = 64;
 // PROFONDEUR_MAX.
 Valeur analyser(std::string_view texte);
 
+// Reads a document file's text as it is. Raises moteur::Erreur when it cannot be read or is
+// larger than TAILLE_MAX.
+std::string lire_texte(const std::filesystem::path& chemin);
+
 // Reads and parses a file. Raises moteur::Erreur when it cannot be read or parsed, or is larger
 // than TAILLE_MAX.
 Valeur lire_fichier(const std::filesystem::path& chemin);

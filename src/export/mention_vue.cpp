@@ -1,6 +1,7 @@
 #include "export/mention_vue.h"
 
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace rapports {
 
@@ -26,17 +27,31 @@ std::string texte_plage(const moteur::CaseSynthese& cellule) {
     return nombres::entier(cellule.min) + "–" + nombres::entier(cellule.max);
 }
 
+std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur::Nombre& total) {
+    if (etat.rang)
+        return "solution n° " + nombres::compte_groupe(*etat.rang) + " sur " +
+               nombres::compte_groupe(total);
+    return "ne respecte plus les contraintes : " + etat.raison;
+}
+
 Mentions mentions_vue(const moteur::VueSolutions& vue) {
-    std::vector<std::pair<std::string, std::string>> mentions;
-    if (vue.tri() != moteur::Tri::canonique) mentions.emplace_back("Tri", libelle_tri(vue.tri()));
-    for (const auto& fixation : vue.fixations())
-        mentions.emplace_back("Fixé", texte_fixation(fixation));
+    return mentions_vue(vue.tri(), vue.fixations());
+}
+
+Mentions mentions_vue(moteur::Tri tri, const std::vector<moteur::Fixation>& fixations) {
+    Mentions mentions;
+    if (tri != moteur::Tri::canonique) mentions.emplace_back("Tri", libelle_tri(tri));
+    for (const auto& fixation : fixations) mentions.emplace_back("Fixé", texte_fixation(fixation));
     return mentions;
 }
 
 std::string mention_en_une_ligne(const moteur::VueSolutions& vue) {
+    return mention_en_une_ligne(mentions_vue(vue));
+}
+
+std::string mention_en_une_ligne(const Mentions& mentions) {
     std::string ligne;
-    for (const auto& [titre, texte] : mentions_vue(vue)) {
+    for (const auto& [titre, texte] : mentions) {
         if (!ligne.empty()) ligne += " ; ";
         ligne += titre + " : " + texte;
     }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "moteur/verification_repartition.h"
 #include "moteur/vue_solutions.h"
 
 namespace rapports {
@@ -17,13 +18,20 @@ std::string texte_fixation(const moteur::Fixation& fixation);
 // The range of groups of a synthesis cell: "2" when forced, "0–3" otherwise.
 std::string texte_plage(const moteur::CaseSynthese& cellule);
 
+// Where a kept distribution stands: "solution n° 12 345 sur 26 772" (`total`: the number of
+// all the search's solutions), or "ne respecte plus les contraintes : " and the reason.
+std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur::Nombre& total);
+
 // What a report says in its heading about the view it lists: ("Tri", name of the order) when
 // sorted, then ("Fixé", pin) for each pin in the order they were set. Empty without pins and
 // sort, so that such a report is the plain report of the search.
 using Mentions = std::vector<std::pair<std::string, std::string>>;
 Mentions mentions_vue(const moteur::VueSolutions& vue);
+// The same for an order and pins held apart from a view (a kept distribution's).
+Mentions mentions_vue(moteur::Tri tri, const std::vector<moteur::Fixation>& fixations);
 
 // The same on one line, for a printed page: "Tri : … ; Fixé : …". Empty without pins and sort.
 std::string mention_en_une_ligne(const moteur::VueSolutions& vue);
+std::string mention_en_une_ligne(const Mentions& mentions);
 
 }  // namespace rapports

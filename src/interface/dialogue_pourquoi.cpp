@@ -40,13 +40,8 @@ DialoguePourquoi::DialoguePourquoi(QWidget* parent, const QString& titre, const 
     label_causes->setWordWrap(true);
     contenu->addWidget(label_causes);
 
-    if (pourquoi.assouplissements.isEmpty()) {
-        contenu->addWidget(
-            new QLabel(depuis_utf8("Aucun changement isolé de ces contraintes ne donne de "
-                                   "solution.")));
-    } else {
-        contenu->addWidget(
-            new QLabel(depuis_utf8("Pour obtenir des solutions, il suffirait de :")));
+    contenu->addWidget(new QLabel(pourquoi.introduction));
+    if (!pourquoi.assouplissements.isEmpty()) {
         liste_assouplissements = new QListWidget;
         liste_assouplissements->addItems(pourquoi.assouplissements);
         liste_assouplissements->setMinimumWidth(liste_assouplissements->sizeHintForColumn(0) +
@@ -58,11 +53,21 @@ DialoguePourquoi::DialoguePourquoi(QWidget* parent, const QString& titre, const 
                 static_cast<int>(std::min<qsizetype>(pourquoi.assouplissements.size(), 10)) +
             2 * liste_assouplissements->frameWidth() + 4);
         contenu->addWidget(liste_assouplissements);
-        auto* aide = new QLabel(
-            depuis_utf8("Le changement choisi est reporté dans la grille ; relancez ensuite la "
-                        "recherche."));
+        auto* aide =
+            // No break inside the buttons' names.
+            new QLabel(depuis_utf8(
+                "«\u00a0Appliquer\u00a0» reporte le changement choisi dans la "
+                "grille ; «\u00a0Appliquer\u00a0et\u00a0relancer\u00a0» relance aussi la "
+                "recherche."));
+        aide->setWordWrap(true);
         style::couleur_texte(aide, QStringLiteral("gray"));
         contenu->addWidget(aide);
+    }
+    if (!pourquoi.note.isEmpty()) {
+        label_note = new QLabel(pourquoi.note);
+        label_note->setWordWrap(true);
+        style::couleur_texte(label_note, QStringLiteral("gray"));
+        contenu->addWidget(label_note);
     }
     colonne->addWidget(cadre);
 
@@ -70,13 +75,17 @@ DialoguePourquoi::DialoguePourquoi(QWidget* parent, const QString& titre, const 
     boutons->addStretch(1);
     if (liste_assouplissements) {
         bouton_appliquer = new QPushButton(QStringLiteral("Appliquer"));
-        bouton_appliquer->setEnabled(false);
-        boutons->addWidget(bouton_appliquer);
-        connect(liste_assouplissements, &QListWidget::currentRowChanged, bouton_appliquer,
-                [this](int rang) { bouton_appliquer->setEnabled(rang >= 0); });
-        connect(bouton_appliquer, &QPushButton::clicked, this, &DialoguePourquoi::appliquer);
+        bouton_relancer = new QPushButton(QStringLiteral("Appliquer et relancer"));
+        for (QPushButton* bouton : {bouton_appliquer, bouton_relancer}) {
+            bouton->setEnabled(false);
+            boutons->addWidget(bouton);
+            connect(liste_assouplissements, &QListWidget::currentRowChanged, bouton,
+                    [bouton](int rang) { bouton->setEnabled(rang >= 0); });
+        }
+        connect(bouton_appliquer, &QPushButton::clicked, this, [this] { appliquer(false); });
+        connect(bouton_relancer, &QPushButton::clicked, this, [this] { appliquer(true); });
         connect(liste_assouplissements, &QListWidget::itemDoubleClicked, this,
-                &DialoguePourquoi::appliquer);
+                [this] { appliquer(false); });
     }
     bouton_ok = new QPushButton(QStringLiteral("OK"));
     bouton_ok->setDefault(true);
@@ -85,9 +94,9 @@ DialoguePourquoi::DialoguePourquoi(QWidget* parent, const QString& titre, const 
     colonne->addLayout(boutons);
 }
 
-void DialoguePourquoi::appliquer() {
+void DialoguePourquoi::appliquer(bool relancer) {
     const int rang = liste_assouplissements->currentRow();
     if (rang < 0) return;
-    choix_ = rang;
+    choix_ = Dialogues::Choix{rang, relancer};
     accept();
 }

@@ -11,8 +11,9 @@ class QListWidget;
 class QPushButton;
 
 // The warning of a search without solution, with its "Pourquoi ?" part: the causes, then the
-// single changes that would give solutions, each with its number of solutions. The user may
-// pick one and apply it ("Appliquer", or a double click); the dialog then closes and says which.
+// changes that would give solutions (single ones, or pairs), each with its number of solutions.
+// The user may pick one and apply it ("Appliquer", or a double click), or apply it and search
+// again ("Appliquer et relancer"); the dialog then closes and says which.
 class DialoguePourquoi : public QDialog {
     Q_OBJECT
 
@@ -20,17 +21,19 @@ class DialoguePourquoi : public QDialog {
     DialoguePourquoi(QWidget* parent, const QString& titre, const QString& texte,
                      const Dialogues::Pourquoi& pourquoi);
 
-    // The index of the change to apply, once the dialog was closed by applying one.
-    std::optional<int> choix() const { return choix_; }
+    // The change to apply, once the dialog was closed by applying one.
+    std::optional<Dialogues::Choix> choix() const { return choix_; }
 
     QLabel* label_texte = nullptr;
     QLabel* label_causes = nullptr;
+    QLabel* label_note = nullptr;                   // nullptr without a note
     QListWidget* liste_assouplissements = nullptr;  // nullptr when no change helps
     QPushButton* bouton_appliquer = nullptr;        // nullptr when no change helps
+    QPushButton* bouton_relancer = nullptr;         // nullptr when no change helps
     QPushButton* bouton_ok = nullptr;
 
   private:
-    void appliquer();
+    void appliquer(bool relancer);
 
-    std::optional<int> choix_;
+    std::optional<Dialogues::Choix> choix_;
 };

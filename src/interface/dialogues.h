@@ -27,17 +27,25 @@ class Dialogues {
     virtual void information(QWidget* parent, const QString& titre, const QString& texte) = 0;
     virtual void avertissement(QWidget* parent, const QString& titre, const QString& texte) = 0;
 
-    // What an explained warning adds under "Pourquoi ?": the causes, then the changes that
-    // would help, each a line of text.
+    // What an explained warning adds under "Pourquoi ?": the causes, the sentence that
+    // introduces the changes (or says there is none), the changes that would help, each a line
+    // of text, and a note (empty for none).
     struct Pourquoi {
         QStringList causes;
         QStringList assouplissements;
+        QString introduction;
+        QString note;
+    };
+    // The change picked: its index, and whether the search runs again once it is applied.
+    struct Choix {
+        int rang = 0;
+        bool relancer = false;
     };
     // A warning with its "Pourquoi ?" part; the user may pick one of the changes to apply.
-    // The index of the chosen change, or nothing. By default, the plain warning.
-    virtual std::optional<int> avertissement_explique(QWidget* parent, const QString& titre,
-                                                      const QString& texte,
-                                                      const Pourquoi& pourquoi) {
+    // The chosen change, or nothing. By default, the plain warning.
+    virtual std::optional<Choix> avertissement_explique(QWidget* parent, const QString& titre,
+                                                        const QString& texte,
+                                                        const Pourquoi& pourquoi) {
         (void)pourquoi;
         avertissement(parent, titre, texte);
         return std::nullopt;

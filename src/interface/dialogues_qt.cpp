@@ -45,9 +45,10 @@ void DialoguesQt::avertissement(QWidget* parent, const QString& titre, const QSt
     QMessageBox::warning(parent, titre, texte);
 }
 
-std::optional<int> DialoguesQt::avertissement_explique(QWidget* parent, const QString& titre,
-                                                       const QString& texte,
-                                                       const Pourquoi& pourquoi) {
+std::optional<Dialogues::Choix> DialoguesQt::avertissement_explique(QWidget* parent,
+                                                                    const QString& titre,
+                                                                    const QString& texte,
+                                                                    const Pourquoi& pourquoi) {
     DialoguePourquoi dialogue(parent, titre, texte, pourquoi);
     dialogue.exec();
     return dialogue.choix();

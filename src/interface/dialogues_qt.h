@@ -17,9 +17,9 @@ class DialoguesQt final : public Dialogues {
 
     void information(QWidget* parent, const QString& titre, const QString& texte) override;
     void avertissement(QWidget* parent, const QString& titre, const QString& texte) override;
-    std::optional<int> avertissement_explique(QWidget* parent, const QString& titre,
-                                              const QString& texte,
-                                              const Pourquoi& pourquoi) override;
+    std::optional<Choix> avertissement_explique(QWidget* parent, const QString& titre,
+                                                const QString& texte,
+                                                const Pourquoi& pourquoi) override;
     void erreur(QWidget* parent, const QString& titre, const QString& texte) override;
     bool question(QWidget* parent, const QString& titre, const QString& texte) override;
     Reponse question_annulable(QWidget* parent, const QString& titre,

@@ -7,6 +7,7 @@
 
 #include "document/construction.h"
 #include "document/preferences.h"
+#include "document/retenues.h"
 #include "interface/dialogues.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
@@ -128,7 +129,10 @@ bool FenetreContraintes::ecrire_document(const std::filesystem::path& chemin) {
         contenu.lignes = lignes_saisie();
         contenu.etablissement = vers_utf8(var_etablissement.texte());
         contenu.matiere = vers_utf8(var_matiere.texte());
-        document::ecrire_fichier(chemin, document::construire_document(contenu));
+        // The kept distributions of the current file go along with the rest.
+        document::ecrire_fichier(
+            chemin, document::avec_retenues_du_fichier(document::construire_document(contenu),
+                                                       fichier_preferences));
 
         // As a load of the saved document would set it: the default of the rows built next.
         nb_niveaux_max_effectif = *nb_max;

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 
 #include "interface/dialogues.h"
 #include "interface/explication_contraintes.h"
@@ -92,19 +93,17 @@ void FenetreContraintes::lancer_recherche() {
         return;
     }
 
-    // The explanation, when nothing is found, reads its own copy of the state the search saw.
-    auto etat_recherche =
-        std::make_shared<moteur::EtatMoteur>(moteur::copie_independante(moteur::etat()));
-    auto travail = [this, donnees = std::move(donnees), entrees, liste = enseignants_liste,
-                    etat_recherche, etablissement_saisi,
+    // What the explanation reads when nothing is found, copied from the state the search saw.
+    auto entree_explication = explication_contraintes::entree(entrees, enseignants_liste);
+    auto travail = [this, donnees = std::move(donnees), entrees,
+                    entree_explication = std::move(entree_explication), etablissement_saisi,
                     matiere_saisie](const Avancement& avancement) -> TacheMoteur::Suite {
         const moteur::LimitesComptage limites{.arret = avancement.arret()};
         moteur::ListeSolutions solutions = moteur::compter_solutions(donnees, limites);
         std::optional<moteur::Explication> explication;
-        if (solutions.empty()) {
+        if (solutions.empty() && entree_explication) {
             avancement.etape(depuis_utf8("Recherche des causes…"));
-            const moteur::EtatLocal local(*etat_recherche);
-            explication = explication_contraintes::expliquer(entrees, liste, limites);
+            explication = explication_contraintes::expliquer(*entree_explication, limites);
         }
         return [this, solutions, explication, entrees, etablissement_saisi, matiere_saisie] {
             montrer_resultat_recherche(solutions, explication, entrees, etablissement_saisi,
@@ -139,12 +138,15 @@ void FenetreContraintes::montrer_resultat_recherche(
             dialogues().avertissement(parent, RECHERCHE_TERMINEE, texte);
             return;
         }
-        // The change the user picks goes into the grid; the search is left to the user.
+        // The change the user picks goes into the grid; "Appliquer et relancer" searches again
+        // once this search has returned.
         const auto choix = dialogues().avertissement_explique(
             parent, RECHERCHE_TERMINEE, texte, explication_contraintes::pourquoi(*explication));
-        if (choix && *choix >= 0 &&
-            static_cast<std::size_t>(*choix) < explication->assouplissements.size())
-            explication_contraintes::appliquer(*this, explication->assouplissements[*choix]);
+        if (choix && choix->rang >= 0 &&
+            static_cast<std::size_t>(choix->rang) < explication->assouplissements.size()) {
+            explication_contraintes::appliquer(*this, explication->assouplissements[choix->rang]);
+            if (choix->relancer) QTimer::singleShot(0, this, &FenetreContraintes::lancer_recherche);
+        }
         return;
     }
     statusbar->setText(depuis_utf8("✅ ") + nombre + depuis_utf8(" solution(s) trouvée(s)"));

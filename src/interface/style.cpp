@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
@@ -34,7 +36,8 @@ void configurer_styles() {
     qApp->setStyleSheet(
         QStringLiteral("QHeaderView::section { font: bold 10pt \"Arial\"; }"
                        "QGroupBox { font: bold 10pt \"Arial\"; }"
-                       "QPushButton[primaire=\"true\"] { font: bold 10pt \"Arial\"; }"));
+                       "QPushButton[primaire=\"true\"] { font: bold 10pt \"Arial\"; }"
+                       "*[surligne=\"true\"] { background-color: #ffe58a; }"));
 }
 
 void style_primaire(QWidget* bouton) { bouton->setProperty("primaire", true); }
@@ -44,6 +47,32 @@ void couleur_texte(QWidget* widget, const QString& couleur) {
     palette.setColor(QPalette::WindowText, QColor(couleur));
     palette.setColor(QPalette::Text, QColor(couleur));
     widget->setPalette(palette);
+}
+
+namespace {
+
+void marquer(QWidget* widget, bool surligne) {
+    widget->setProperty("surligne", surligne);
+    // A dynamic property reaches the style sheet once the widget is polished again.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+}  // namespace
+
+void surligner(QWidget* widget, int millisecondes) {
+    if (!widget) return;
+    marquer(widget, true);
+    auto* minuterie =
+        widget->findChild<QTimer*>(QStringLiteral("surbrillance"), Qt::FindDirectChildrenOnly);
+    if (!minuterie) {
+        minuterie = new QTimer(widget);
+        minuterie->setObjectName(QStringLiteral("surbrillance"));
+        minuterie->setSingleShot(true);
+        QObject::connect(minuterie, &QTimer::timeout, widget, [widget] { marquer(widget, false); });
+    }
+    minuterie->start(millisecondes);
 }
 
 void partager_colonnes(QTreeView* table) {

@@ -28,6 +28,11 @@ void style_primaire(QWidget* bouton);
 // A label's text colour ("gray", "red", "orange", "green").
 void couleur_texte(QWidget* widget, const QString& couleur);
 
+// Marks a field that the program has just written (a light yellow background) for
+// `millisecondes`, so that the user sees what changed. The mark is the widget's "surligne"
+// property; a child timer named "surbrillance" takes it off, restarted by a new mark.
+void surligner(QWidget* widget, int millisecondes);
+
 // Shares a table's width among its columns: the first (the names) as wide as its contents,
 // the others in equal parts of the rest, so that no name is cut while there is room.
 void partager_colonnes(QTreeView* table);

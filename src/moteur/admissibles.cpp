@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "moteur/erreur.h"
+#include "moteur/etat.h"
+
 namespace moteur {
 
 Affectations affectations_admissibles(GenerateurAffectations& generateur,
@@ -31,6 +34,26 @@ Affectations affectations_admissibles(GenerateurAffectations& generateur,
         });
     }
     return resultat;
+}
+
+ParametresEnseignant parametres_enseignant(const std::string& nom,
+                                           const ContraintesUtilisateur& contraintes,
+                                           const NiveauxSouhaites& souhaits,
+                                           const NbNiveauxMax& limites,
+                                           const std::vector<std::string>& niveaux) {
+    ParametresEnseignant p;
+    p.nom = nom;
+    if (const auto fiche = fiche_enseignant(nom)) {
+        p.service = fiche->horaire;
+        p.blocs = blocs(*fiche);
+    }
+    p.contraintes = contraintes_par_niveau(nom, contraintes, niveaux);
+    const auto* limite = limites.chercher(nom);
+    const auto* souhait = souhaits.chercher(nom);
+    if (!limite || !souhait) throw Erreur(entre_guillemets(nom));
+    p.nb_niveaux_max = *limite;
+    p.souhait = *souhait;
+    return p;
 }
 
 std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service) {

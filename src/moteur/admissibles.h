@@ -35,6 +35,15 @@ struct ParametresEnseignant {
     std::optional<std::string> souhait;
 };
 
+// A teacher's parameters as the search reads them: the engine's record (service, blocks) and
+// the inputs' entries. A missing entry raises Erreur with the missing name between single
+// quotes, the teacher's constraints first.
+ParametresEnseignant parametres_enseignant(const std::string& nom,
+                                           const ContraintesUtilisateur& contraintes,
+                                           const NiveauxSouhaites& souhaits,
+                                           const NbNiveauxMax& limites,
+                                           const std::vector<std::string>& niveaux);
+
 // The possible totals of groups: those of the service, or 4 and 5 without a record.
 std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service);
 

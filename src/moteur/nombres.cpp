@@ -47,6 +47,12 @@ std::string entier(std::int64_t valeur) { return std::to_string(valeur); }
 
 std::string entier(const moteur::Nombre& valeur) { return valeur.get_str(10); }
 
+std::string heures_courtes(double valeur) {
+    std::string texte = decimal(valeur);
+    if (texte.ends_with(".0")) texte.resize(texte.size() - 2);
+    return texte;
+}
+
 std::string une_decimale(double valeur) {
     char tampon[400];
     std::snprintf(tampon, sizeof tampon, "%.1f", valeur);

@@ -21,6 +21,9 @@ std::string entier(std::int64_t valeur);
 // A whole number of any size, plain, with all its digits: 20000000000000000000000.
 std::string entier(const moteur::Nombre& valeur);
 
+// Hours in a sentence: a whole number without its point ("3 h"), any other as `decimal` (17.5).
+std::string heures_courtes(double valeur);
+
 // One decimal, correctly rounded ("{x:.1f}"): 19.0, 7.7.
 std::string une_decimale(double valeur);
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "moteur/admissibles.h"
+#include "moteur/donnees_comptage.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/generateur_affectations.h"
@@ -182,23 +183,15 @@ std::optional<DonneesSolutions> donnees_recherche(
     }
     if (!tous_places) return std::nullopt;
 
-    // Counted and listed in canonical order: teachers by name.
-    std::vector<std::size_t> par_nom(enseignants.size());
-    std::iota(par_nom.begin(), par_nom.end(), std::size_t{0});
-    std::sort(par_nom.begin(), par_nom.end(), [&](std::size_t a, std::size_t b) {
-        return enseignants[a].nom < enseignants[b].nom;
-    });
-    DonneesSolutions donnees;
-    donnees.niveaux = niveaux.noms;
-    donnees.effectifs = niveaux.effectifs;
-    donnees.heures = niveaux.heures;
-    for (std::size_t i : par_nom) {
-        donnees.enseignants.push_back(enseignants[i].nom);
-        donnees.affectations.push_back(std::move(enseignants[i].admissibles));
-        // A teacher without a record is counted with the default service.
-        donnees.services.push_back(enseignants[i].service.value_or(FicheEnseignant{}.horaire));
+    std::vector<std::string> noms;
+    std::vector<Affectations> affectations;
+    std::vector<Service> services;
+    for (auto& e : enseignants) {
+        noms.push_back(e.nom);
+        affectations.push_back(std::move(e.admissibles));
+        services.push_back(e.service);
     }
-    return donnees;
+    return donnees_comptage(niveaux, noms, std::move(affectations), services);
 }
 
 ListeSolutions compter_solutions(std::optional<DonneesSolutions> donnees,

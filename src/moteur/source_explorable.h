@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "moteur/liste_solutions.h"
@@ -50,6 +51,13 @@ class SourceExplorable : public ListeSolutions::Source {
     virtual std::shared_ptr<const CoutsMinimaux> couts_minimaux(
         const std::vector<std::vector<std::int64_t>>& couts,
         const LimitesComptage& limites = {}) const = 0;
+
+    // The rank of a distribution in canonical order: the inverse of solution(i), read from the
+    // count tables without listing anything. `choix[j]` is the index of teacher j's assignment
+    // in donnees_comptees().affectations[j]. Returns i such that solution(i) gives those
+    // assignments, or none when they do not cover every level's groups exactly (too few
+    // indices, or one out of range, gives none too). Answers whether or not explorable().
+    virtual std::optional<Nombre> rang(const std::vector<std::size_t>& choix) const = 0;
 };
 
 }  // namespace moteur

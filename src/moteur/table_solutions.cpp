@@ -315,6 +315,28 @@ class SourceRecherche final : public SourceExplorable,
         return sol;
     }
 
+    // Counts, teacher by teacher, the solutions whose teacher takes an earlier assignment than
+    // `choix` with the same assignments before it: solution(i) walked backwards.
+    std::optional<Nombre> rang(const std::vector<std::size_t>& choix) const override {
+        const std::size_t k = nb_enseignants();
+        if (choix.size() != k) return std::nullopt;
+        Chemin c;
+        c.choix.assign(k, 0);
+        c.donnes.assign(k + 1, std::vector<std::int64_t>(d_.niveaux.size(), 0));
+        c.cles.assign(k + 1, code_.zero());
+        Compte rang(0);
+        for (std::size_t j = 0; j < k; ++j) {
+            if (choix[j] >= d_.affectations[j].size()) return std::nullopt;
+            for (std::size_t a = 0; a < choix[j]; ++a)
+                if (prendre(c, j, a))
+                    ajouter(rang, completions(j + 1, c.cles[j + 1], c.donnes[j + 1]));
+            if (!prendre(c, j, choix[j])) return std::nullopt;
+        }
+        // Below the total, so within the width; the last table holds only the empty remainder.
+        if (completions(k, c.cles[k], c.donnes[k]) == 0) return std::nullopt;
+        return en_nombre(rang);
+    }
+
     const DonneesSolutions& donnees_comptees() const override { return d_; }
     bool explorable() const override { return dep_ != nullptr; }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/classeur.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -224,23 +225,23 @@ TEST_F(Cli, Expliquer) {
     r = executer({"resoudre", document("deux.json", deux_maxima), "--json", "--expliquer"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     // After the solutions, in the same object.
-    EXPECT_NE(r.sortie.find("\"solutions\": [], \"explication\": {\"causes\": [{\"message\": "),
+    EXPECT_NE(r.sortie.find("\"solutions\": [], \"explication\": {\"causes\":[{\"message\":"),
               std::string::npos)
         << r.sortie;
     EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"json({"nombre_solutions": 0, "solutions": [],
       "explication": {
         "causes": [
-          {"message": "Le niveau 6e a 4 groupe(s), mais les enseignants ne peuvent en prendre que 2 au plus ensemble.",
+          {"message": "Le niveau 6e a 4 groupes, mais les enseignants ne peuvent en prendre que 2 au plus ensemble.",
            "niveau": "6e"},
-          {"message": "Le niveau 5e n'a que 4 groupe(s), mais les nombres fixés et les minimums des enseignants en demandent au moins 6.",
+          {"message": "Le niveau 5e n'a que 4 groupes, mais les minimums (A au moins 3 avec ses autres contraintes et B au moins 3 avec ses autres contraintes) en demandent au moins 6.",
            "niveau": "5e"}],
         "assouplissements": [
           {"type": "max", "enseignant": "A", "niveau": "6e", "valeur": null,
-           "message": "retirer le maximum de A en 6e (1)", "nombre_solutions": 1},
+           "message": "lever la limite de 1 groupe de 6e pour A", "nombre_solutions": 1},
           {"type": "max", "enseignant": "B", "niveau": "6e", "valeur": null,
-           "message": "retirer le nombre fixe de groupes de B en 6e (1)", "nombre_solutions": 1}]}})json"));
+           "message": "laisser libre le nombre de groupes de 6e de B (fixé à 1)", "nombre_solutions": 1}]}})json"));
 
-    // A at 17 h: one hour of HSA more, and A takes 18 h.
+    // A at 17 h: one hour of HSA, or a service of 18 h, and A takes 18 h.
     const std::string heures = R"({"niveaux": [
         {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
         {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
@@ -257,13 +258,16 @@ TEST_F(Cli, Expliquer) {
               "(HP 17.0, HSA 0.0).\n"
               "\n"
               "Pour obtenir des solutions, il suffirait de :\n"
-              "  - donner 1.0 h de HSA à A au lieu de 0.0 h : 3 solution(s)\n");
+              "  - porter les HSA de A à 1 h : 3 solution(s)\n"
+              "  - passer le service de A à 18 h : 3 solution(s)\n");
     r = executer({"resoudre", doc, "--expliquer", "--json"});
     const Json explication = Json::parse(r.sortie)["explication"];
     EXPECT_EQ(explication["causes"][0]["enseignant"], "A");
-    EXPECT_EQ(explication["assouplissements"], Json::parse(R"([{"type": "hsa",
-        "enseignant": "A", "valeur": 1.0, "message": "donner 1.0 h de HSA à A au lieu de 0.0 h",
-        "nombre_solutions": 3}])"));
+    EXPECT_EQ(explication["assouplissements"], Json::parse(R"([
+        {"type": "hsa", "enseignant": "A", "valeur": 1.0,
+         "message": "porter les HSA de A à 1 h", "nombre_solutions": 3},
+        {"type": "hp", "enseignant": "A", "valeur": 18.0,
+         "message": "passer le service de A à 18 h", "nombre_solutions": 3}])"));
     EXPECT_EQ(executer({"resoudre", doc}).sortie, "0 solution(s) trouvée(s)\n");
 
     // A wished level that no level bears: dropping it is the change.
@@ -277,7 +281,7 @@ TEST_F(Cli, Expliquer) {
               "Pour obtenir des solutions, il suffirait de :\n"
               "  - retirer le niveau souhaité de A (2nde) : 3 solution(s)\n");
 
-    // Neither teacher can take the level it wishes: no single change is enough.
+    // Neither teacher can take the level it wishes: no single change is enough, two are.
     const std::string deux_souhaits = R"({"niveaux": [
         {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
         {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
@@ -290,7 +294,18 @@ TEST_F(Cli, Expliquer) {
               "  - Le niveau souhaité de A (2nde) n'est pas un niveau du département.\n"
               "  - Le niveau souhaité de B (1re) n'est pas un niveau du département.\n"
               "\n"
-              "Aucun changement isolé de ces contraintes ne donne de solution.\n");
+              "Aucun changement isolé ne suffit ; il suffirait de deux changements à la fois :\n"
+              "  - retirer le niveau souhaité de A (2nde) et retirer le niveau souhaité de B "
+              "(1re) : 3 solution(s)\n");
+    r = executer({"resoudre", document("souhaits.json", deux_souhaits), "--expliquer", "--json"});
+    EXPECT_EQ(Json::parse(r.sortie)["explication"]["assouplissements"], Json::parse(R"json([
+        {"type": "paire", "changements": [
+           {"type": "niveau_souhait", "enseignant": "A",
+            "message": "retirer le niveau souhaité de A (2nde)", "nombre_solutions": 0},
+           {"type": "niveau_souhait", "enseignant": "B",
+            "message": "retirer le niveau souhaité de B (1re)", "nombre_solutions": 0}],
+         "message": "retirer le niveau souhaité de A (2nde) et retirer le niveau souhaité de B (1re)",
+         "nombre_solutions": 3}])json"));
 
     // The hours rule refuses as before.
     const std::string refus = R"({"niveaux": [
@@ -629,10 +644,10 @@ TEST_F(Cli, FixerTrierSynthetiserEnJson) {
         std::stable_sort(attendues.begin(), attendues.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         const auto triee = executer({"resoudre", doc, "--json", "--trier", tri, "--limite", "3",
-                                     "--fixer=A:5e=3", "--fixer", "A:5e=2"});
+                                     "--fixer=A:5e=2", "--fixer", "A:5e=2"});
         ASSERT_EQ(triee.code, 0) << triee.erreurs;
         const Json resultat = Json::parse(triee.sortie);
-        // The second pin on the same teacher and level replaces the first.
+        // The same pin twice counts once.
         std::size_t avec_deux = 0;
         for (const auto& s : toutes) avec_deux += s["A"]["5e"] == 2;
         EXPECT_EQ(resultat["nombre_solutions"], avec_deux);
@@ -687,6 +702,89 @@ TEST_F(Cli, FixerUnNomAvecDeuxPointsEtEgal) {
     for (const auto& s : resultat["solutions"]) EXPECT_EQ(s["C:x=y"]["4e"], 2);
 }
 
+// A level's name may hold ':' too: the cut is the one that leaves a known teacher and a known
+// level; a value that two cuts read so is refused, naming both readings.
+TEST_F(Cli, FixerUnNiveauAvecDeuxPoints) {
+    const auto departement = [&](const std::string& autre) {
+        return document("niveaux.json", R"({"niveaux": [
+            {"nom": "6e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 2},
+            {"nom": "x:6e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 2}],
+          "enseignants_liste": ["A", ")" + autre +
+                                            R"("],
+          "enseignants": {"A": {"hp": "9"}, ")" +
+                                            autre + R"(": {"hp": "9"}}})");
+    };
+    auto r = executer({"resoudre", departement("B"), "--json", "--fixer", "A:x:6e=2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"({"nombre_solutions": 1, "solutions": [
+        {"A": {"6e": 0, "x:6e": 2}, "B": {"6e": 2, "x:6e": 0}}]})"));
+
+    r = executer({"resoudre", departement("A:x"), "--json", "--fixer", "A:x:6e=2"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.erreurs.rfind("Erreur : --fixer : \"A:x:6e=2\" se lit de deux façons : "
+                              "enseignant 'A' et niveau 'x:6e' ou enseignant 'A:x' et niveau "
+                              "'6e'.\n",
+                              0),
+              0u)
+        << r.erreurs;
+    EXPECT_TRUE(r.sortie.empty());
+}
+
+// Every pin holds: two numbers for the same teacher and level leave no solution, and the
+// explanation then offers to remove either. Pins that leave nothing of a department with
+// solutions are explained too.
+TEST_F(Cli, FixationsContradictoiresExpliquees) {
+    const auto doc = document("ab.json", exemple_a_b());
+    auto r = executer({"resoudre", doc, "--json", "--fixer", "A:6e=1", "--fixer", "A:6e=2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"({"nombre_solutions": 0, "solutions": []})"));
+    EXPECT_EQ(executer({"resoudre", doc, "--fixer", "A:6e=1", "--fixer", "A:6e=2"}).sortie,
+              "0 solution(s) trouvée(s)\n");
+
+    r = executer(
+        {"resoudre", doc, "--json", "--expliquer", "--fixer", "A:6e=1", "--fixer", "A:6e=2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    Json explication = Json::parse(r.sortie)["explication"];
+    EXPECT_EQ(explication["causes"][0]["enseignant"], "A");
+    EXPECT_EQ(explication["assouplissements"], Json::parse(R"([
+        {"type": "fixation", "enseignant": "A", "niveau": "6e", "valeur": 1,
+         "message": "ne plus fixer 1 groupe de 6e pour A", "nombre_solutions": 1},
+        {"type": "fixation", "enseignant": "A", "niveau": "6e", "valeur": 2,
+         "message": "ne plus fixer 2 groupes de 6e pour A", "nombre_solutions": 1}])"));
+
+    // The department has three solutions; three groups of 6e each leave none.
+    r = executer(
+        {"resoudre", doc, "--json", "--expliquer", "--fixer", "A:6e=3", "--fixer", "B:6e=3"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const Json resultat = Json::parse(r.sortie);
+    EXPECT_EQ(resultat["nombre_solutions"], 0);
+    explication = resultat["explication"];
+    EXPECT_EQ(explication["causes"][0]["message"],
+              "Le niveau 6e n'a que 4 groupes, mais les nombres fixés (A 3 et B 3) en demandent "
+              "au moins 6.");
+    std::vector<std::string> types;
+    for (const auto& a : explication["assouplissements"]) types.push_back(a["type"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"fixation", "fixation"}));
+    // With solutions, no explanation.
+    r = executer({"resoudre", doc, "--json", "--expliquer", "--fixer", "A:6e=3"});
+    EXPECT_FALSE(Json::parse(r.sortie).contains("explication"));
+}
+
+// A usage error is reported before the document's own refusals: the pins are read once the
+// document is loaded, before the hours rule.
+TEST_F(Cli, UsageAvantLesRefusDuDocument) {
+    const auto refuse = document("refus.json", R"({"niveaux": [
+        {"nom": "6e", "heures": 4.5, "groupes": 5, "max_par_enseignant": 3}],
+      "enseignants_liste": ["A"], "enseignants": {"A": {"hp": "18", "hsa": "0"}}})");
+    auto r = executer({"resoudre", refuse, "--fixer", "Z:6e=1"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.erreurs.rfind("Erreur : --fixer : enseignant inconnu : 'Z'.\n", 0), 0u)
+        << r.erreurs;
+    r = executer({"resoudre", refuse, "--fixer", "A:6e=1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs.rfind("Impossible de lancer la recherche : ", 0), 0u) << r.erreurs;
+}
+
 TEST_F(Cli, FixerEtTrierErreursDUsage) {
     const auto doc = document("abc.json", exemple_abc());
     const struct {
@@ -704,6 +802,16 @@ TEST_F(Cli, FixerEtTrierErreursDUsage) {
         {{"--fixer"}, "Erreur : --fixer attend une valeur"},
         {{"--trier", "prix"}, "Erreur : --trier attend niveaux ou equilibre, pas \"prix\".\n"},
         {{"--trier"}, "Erreur : --trier attend une valeur"},
+        {{"--trier", "niveaux", "--trier=equilibre"},
+         "Erreur : --trier ne peut être donnée qu'une fois.\n"},
+        {{"--limite", "99999999999999999999"},
+         "Erreur : --limite : \"99999999999999999999\" est trop grand (au plus "
+         "9223372036854775807).\n"},
+        {{"--limite", "-99999999999999999999"},
+         "Erreur : --limite attend un nombre entier positif ou nul"},
+        {{"--fixer", "A:6e=99999999999999999999"},
+         "Erreur : --fixer : le nombre de groupes de \"A:6e=99999999999999999999\" est trop "
+         "grand (au plus 9223372036854775807).\n"},
         {{"--synthese=oui"}, "Erreur : --synthese ne prend pas de valeur.\n"},
     };
     for (const auto& c : cas) {
@@ -716,8 +824,9 @@ TEST_F(Cli, FixerEtTrierErreursDUsage) {
         EXPECT_TRUE(r.sortie.empty()) << c.message;
     }
     const auto aide = executer({"--help"}).sortie;
-    for (const char* option : {"--fixer NOM:NIVEAU=N", "--synthese", "--trier niveaux|equilibre",
-                               "puis au dernier « : »"})
+    for (const char* option :
+         {"--fixer NOM:NIVEAU=N", "--synthese", "--trier niveaux|equilibre",
+          "(refusée quand deux coupes le font)", "autant de solutions que « Fixe » décoché"})
         EXPECT_NE(aide.find(option), std::string::npos) << option;
 }
 
@@ -774,4 +883,85 @@ TEST_F(Cli, RapportsDeLaVue) {
               std::string::npos)
         << tableur.substr(0, 400);
     EXPECT_NE(tableur.find("Nombre total de solutions," + nombre + "\r\n"), std::string::npos);
+}
+
+namespace {
+
+// The A-and-B example with two kept distributions: the second of the three solutions, and one
+// that gives A 27 hours.
+std::string exemple_a_b_retenues() {
+    Json document = Json::parse(exemple_a_b());
+    document["repartitions_retenues"] = Json::parse(R"([
+        {"nom": "Proposition A", "repartition": {"A": {"6e": 2, "5e": 2}, "B": {"6e": 2, "5e": 2}}},
+        {"nom": "Proposition B", "repartition": {"A": {"6e": 3, "5e": 3}, "B": {"6e": 1, "5e": 1}},
+         "fixations": [["A", "6e", 3]], "tri": "niveaux"}])");
+    return document.dump(4);
+}
+
+const char* const RAISON_B = "A a 27.0 h, son service est de 18.0 h exactement.";
+
+}  // namespace
+
+// Kept distributions are ranked among all the solutions in canonical order, whatever the pins
+// and the order asked for; the others say which constraint they break. A document without them
+// gives the JSON object as before.
+TEST_F(Cli, RetenuesEnJson) {
+    const auto doc = document("ab.json", exemple_a_b_retenues());
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--fixer", "A:6e=3", "--trier", "equilibre"}}) {
+        std::vector<std::string> arguments{"resoudre", doc, "--json"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const auto r = executer(arguments);
+        ASSERT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_EQ(Json::parse(r.sortie)["retenues"], Json::parse(R"([
+            {"nom": "Proposition A", "valide": true, "rang": 2},
+            {"nom": "Proposition B", "valide": false, "rang": null, "raison": ")" +
+                                                                 std::string(RAISON_B) + R"("}])"));
+        EXPECT_NE(r.sortie.find("\"rang\": 2}"), std::string::npos);  // an integer token
+    }
+    const auto sans = executer({"resoudre", document("sans.json", exemple_a_b()), "--json"});
+    EXPECT_EQ(sans.sortie.find("retenues"), std::string::npos);
+}
+
+TEST_F(Cli, RetenuesEnTexte) {
+    const auto r = executer({"resoudre", document("ab.json", exemple_a_b_retenues())});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_NE(r.sortie.find("\nRépartitions retenues :\n  Proposition A : solution n° 2 sur 3\n"
+                            "  Proposition B : ne respecte plus les contraintes : " +
+                            std::string(RAISON_B) + "\n"),
+              std::string::npos)
+        << r.sortie;
+    const auto sans = executer({"resoudre", document("sans.json", exemple_a_b())});
+    EXPECT_EQ(sans.sortie.find("retenues"), std::string::npos);
+}
+
+TEST_F(Cli, Classeur) {
+    const fs::path classeur = dossier_ / "reunion.xlsx";
+    const auto r = executer({"resoudre", document("ab.json", exemple_a_b_retenues()), "--xlsx",
+                             classeur.string(), "--fixer", "A:5e=1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const auto feuilles = essais_classeur::lire(classeur);
+    ASSERT_EQ(feuilles.size(), 3u);
+    // The view's first solution, its pins, the kept ones and the view's synthesis.
+    const auto& solution = feuilles[0].cellules;
+    EXPECT_EQ(solution.at("A2"), essais_classeur::t("Répartition n° 1 sur 1"));
+    EXPECT_EQ(solution.at("A3"), essais_classeur::t("Fixé : A, 1 groupe(s) de 5e"));
+    EXPECT_EQ(solution.at("C6"), essais_classeur::n("1"));
+    EXPECT_EQ(feuilles[1].cellules.at("A2"), essais_classeur::t("solution n° 2 sur 3"));
+    EXPECT_EQ(feuilles[2].cellules.at("A2"), essais_classeur::t("Synthèse de 1 solution(s)"));
+
+    const auto echec = executer({"resoudre", document("ab2.json", exemple_a_b()), "--xlsx",
+                                 (dossier_ / "ab2.json" / "x.xlsx").string()});
+    EXPECT_EQ(echec.code, 1);
+    EXPECT_EQ(echec.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << echec.erreurs;
+    EXPECT_NE(executer({"--help"}).sortie.find("--xlsx FICHIER.xlsx"), std::string::npos);
+}
+
+TEST_F(Cli, RetenuesIllisibles) {
+    Json document_casse = Json::parse(exemple_a_b());
+    document_casse["repartitions_retenues"] = Json::parse(R"([{"repartition": {}}])");
+    const auto r = executer({"resoudre", document("casse.json", document_casse.dump())});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs,
+              "Erreur lors du chargement : Répartition retenue n° 1 du document : 'nom' manque\n");
 }

@@ -13,6 +13,7 @@
 #include "moteur/chargement.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "support/departements.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -32,13 +33,7 @@ class Impression : public ::testing::Test {
     void SetUp() override {
         moteur::reinitialiser_etat();
         // Durand teaches 18 h + 2 h, Fixe exactly 18 h, SansFiche has no record.
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 5.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.0, "groupes": 6, "max_par_enseignant": 4}],
-            "enseignants_liste": ["Durand", "Fixe"],
-            "enseignants": {"Durand": {"hp": "18", "hsa": "2"}, "Fixe": {"hp": "18", "hsa": "0"}}
-        })"));
+        moteur::charger_donnees(moteur::Valeur::parse(departements::DURAND_ET_FIXE));
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dossier_ = fs::temp_directory_path() / (std::string("horalis-impression-") +
                                                 std::to_string(::getpid()) + "-" + info->name());

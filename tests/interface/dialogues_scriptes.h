@@ -34,7 +34,7 @@ class DialoguesScriptes final : public Dialogues {
     // The printer's page layout as the window set it up before the dialog.
     QPageLayout mise_en_page_imprimante;
     // The change picked in an explained warning (nothing: none picked, when none is left).
-    std::deque<std::optional<int>> assouplissements_choisis;
+    std::deque<std::optional<Choix>> assouplissements_choisis;
     QList<Appel> appels;
     // The "Pourquoi ?" part of each explained warning (recorded as an "avertissement" call).
     QList<Pourquoi> pourquois;
@@ -54,11 +54,12 @@ class DialoguesScriptes final : public Dialogues {
     void avertissement(QWidget*, const QString& titre, const QString& texte) override {
         appels.append({"avertissement", titre, texte, {}, {}, {}});
     }
-    std::optional<int> avertissement_explique(QWidget*, const QString& titre, const QString& texte,
-                                              const Pourquoi& pourquoi) override {
+    std::optional<Choix> avertissement_explique(QWidget*, const QString& titre,
+                                                const QString& texte,
+                                                const Pourquoi& pourquoi) override {
         appels.append({"avertissement", titre, texte, {}, {}, {}});
         pourquois.append(pourquoi);
-        return prendre(assouplissements_choisis, std::optional<int>());
+        return prendre(assouplissements_choisis, std::optional<Choix>());
     }
     void erreur(QWidget*, const QString& titre, const QString& texte) override {
         appels.append({"erreur", titre, texte, {}, {}, {}});

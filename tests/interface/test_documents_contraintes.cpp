@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "document/construction.h"
+#include "document/retenues.h"
 #include "outils_contraintes.h"
 
 namespace {
@@ -361,6 +362,27 @@ TEST_F(DocumentsContraintes, UnDocumentSauveSeRelitALIdentique) {
     dialogues.fichiers = {QString::fromStdString(copie.string())};
     relue->sauvegarder_sous();
     EXPECT_EQ(lire(copie), premier);
+}
+
+// The kept distributions of the current file go along with every save, as they stand on disk,
+// after the other keys; Save As carries them to the new file.
+TEST_F(DocumentsContraintes, LaSauvegardeGardeLesRepartitionsRetenues) {
+    Valeur livre = Valeur::parse(document_livre());
+    auto* fenetre = ouvrir(livre);
+    const Valeur retenues = Valeur::parse(
+        R"([{"nom": "Proposition A", "repartition": {"Martin": {"6e": 2}}, "tri": "niveaux"}])");
+    livre[document::CLE_RETENUES] = retenues;
+    ecrire("preferences.json", document::texte_document(livre));
+    taper(ligne(fenetre, "Martin").hsa.widget(), "1.5");
+    cliquer(fenetre->parent, "💾 Sauvegarder");
+    const Valeur ecrit = document::lire_fichier(chemin);
+    EXPECT_EQ(ecrit["enseignants"]["Martin"]["hsa"], "1.5");
+    EXPECT_EQ(ecrit.back(), retenues);
+    EXPECT_EQ(std::prev(ecrit.end()).key(), document::CLE_RETENUES);
+    const auto copie = dossier / "copie.json";
+    dialogues.fichiers = {QString::fromStdString(copie.string())};
+    fenetre->sauvegarder_sous();
+    EXPECT_EQ(lire(copie), lire(chemin));
 }
 
 TEST_F(DocumentsContraintes, EchecDEcritureSansDommage) {

@@ -1,10 +1,11 @@
 // A search without solution in the constraints window: the warning's "Pourquoi ?" part, and a
-// change picked there written into the grid.
+// change picked there written into the grid, marked, and searched again on demand.
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "interface/dialogue_pourquoi.h"
 #include "interface/explication_contraintes.h"
@@ -21,10 +22,12 @@ const char* const AVERTISSEMENT =
 
 class PourquoiContraintes : public TestContraintes {
   protected:
-    // The delivered department, with ten groups of 6e fixed for eight.
-    FenetreContraintes* ouvrir_sans_solution() {
+    // The delivered department, with ten groups of 6e fixed for eight (twelve with Moreau).
+    FenetreContraintes* ouvrir_sans_solution(bool moreau = false) {
         auto* fenetre = ouvrir_texte(document_livre());
-        for (const char* enseignant : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"}) {
+        std::vector<const char*> fixes{"Martin", "Dubois", "Lefèvre", "Roux", "Fournier"};
+        if (moreau) fixes.push_back("Moreau");
+        for (const char* enseignant : fixes) {
             taper(max_de(fenetre, enseignant, "6e").widget(), "2");
             QTest::mouseClick(fixe_de(fenetre, enseignant, "6e").widget(), Qt::LeftButton);
         }
@@ -60,6 +63,14 @@ class PourquoiContraintes : public TestContraintes {
             if (avant[i] != apres[i]) d << avant[i] + " -> " + apres[i];
         return d;
     }
+
+    // The widgets marked as just written.
+    static QList<QWidget*> surlignes(FenetreContraintes* fenetre) {
+        QList<QWidget*> marques;
+        for (QWidget* w : fenetre->parent->findChildren<QWidget*>())
+            if (w->property("surligne").toBool()) marques << w;
+        return marques;
+    }
 };
 
 // The number at the end of "… : 12 solution(s)".
@@ -73,15 +84,18 @@ std::uint64_t nombre_annonce(const QString& ligne) {
 TEST_F(PourquoiContraintes, PourquoiPuisChangementAppliqueEtRecherche) {
     auto* fenetre = ouvrir_sans_solution();
     const QStringList avant = champs(fenetre);
-    dialogues.assouplissements_choisis = {0};
+    dialogues.assouplissements_choisis = {Dialogues::Choix{0, false}};
     lancer(fenetre);
     // The warning keeps its two lines; its "Pourquoi ?" part says why and what would help.
     EXPECT_EQ(dialogues.resume(), QStringList{u(AVERTISSEMENT)});
     ASSERT_EQ(dialogues.pourquois.size(), 1);
     const Dialogues::Pourquoi& pourquoi = dialogues.pourquois[0];
     EXPECT_EQ(pourquoi.causes,
-              QStringList{u("Le niveau 6e n'a que 8 groupe(s), mais les nombres fixés et les "
-                            "minimums des enseignants en demandent au moins 10.")});
+              QStringList{u("Le niveau 6e n'a que 8 groupes, mais les nombres fixés (Martin 2, "
+                            "Dubois 2, Lefèvre 2, Roux 2 et Fournier 2) en demandent au moins "
+                            "10.")});
+    EXPECT_EQ(pourquoi.introduction, u("Pour obtenir des solutions, il suffirait de :"));
+    EXPECT_TRUE(pourquoi.note.isEmpty());
     ASSERT_FALSE(pourquoi.assouplissements.isEmpty());
     EXPECT_LE(pourquoi.assouplissements.size(), 10);
     for (const auto& ligne : pourquoi.assouplissements) EXPECT_GT(nombre_annonce(ligne), 0u);
@@ -95,6 +109,16 @@ TEST_F(PourquoiContraintes, PourquoiPuisChangementAppliqueEtRecherche) {
     EXPECT_TRUE(principale->solutions.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    // The field written is marked for a few seconds.
+    const QList<QWidget*> marques = surlignes(fenetre);
+    ASSERT_EQ(marques.size(), 1);
+    auto* minuterie = marques[0]->findChild<QTimer*>(QStringLiteral("surbrillance"));
+    ASSERT_NE(minuterie, nullptr);
+    EXPECT_TRUE(minuterie->isActive());
+    EXPECT_EQ(minuterie->interval(), explication_contraintes::DUREE_SURBRILLANCE_MS);
+    minuterie->start(0);
+    QTRY_VERIFY(surlignes(fenetre).isEmpty());
+
     // The next search finds the number announced; the change applied is not saved yet, so the
     // window asks about it before it closes.
     dialogues.appels.clear();
@@ -103,6 +127,36 @@ TEST_F(PourquoiContraintes, PourquoiPuisChangementAppliqueEtRecherche) {
     EXPECT_EQ(dialogues.appels[0].titre, u("Recherche terminée"));
     EXPECT_EQ(dialogues.dernier().genre, QStringLiteral("question annulable"));
     EXPECT_EQ(principale->solutions.size(), nombre_annonce(pourquoi.assouplissements[0]));
+}
+
+// Twelve groups of 6e fixed for eight: no single change is enough. "Appliquer et relancer" on a
+// pair writes both changes and searches again, which finds the number announced.
+TEST_F(PourquoiContraintes, UnePaireAppliqueeEtRelancee) {
+    auto* fenetre = ouvrir_sans_solution(true);
+    const QStringList avant = champs(fenetre);
+    dialogues.assouplissements_choisis = {Dialogues::Choix{0, true}};
+    lancer(fenetre);
+    ASSERT_EQ(dialogues.pourquois.size(), 1);
+    const Dialogues::Pourquoi& pourquoi = dialogues.pourquois[0];
+    EXPECT_EQ(pourquoi.introduction,
+              u("Aucun changement isolé ne suffit ; il suffirait de deux changements à la fois :"));
+    ASSERT_FALSE(pourquoi.assouplissements.isEmpty());
+    EXPECT_LE(pourquoi.assouplissements.size(), 5);
+    // A count left free does as well as "Fixe" unticked: only the milder change is listed.
+    EXPECT_TRUE(pourquoi.assouplissements.filter(u("laisser libre")).isEmpty())
+        << pourquoi.assouplissements.join(" ; ").toStdString();
+    // Roux, with the smallest service, left free gives the most solutions.
+    EXPECT_EQ(pourquoi.assouplissements[0],
+              u("décocher « Fixe » pour Martin en 6e et décocher « Fixe » pour Roux en 6e : 8938 "
+                "solution(s)"));
+    EXPECT_EQ(differences(avant, champs(fenetre)),
+              (QStringList{"Martin 6e 2 fixe -> Martin 6e 2", "Roux 6e 2 fixe -> Roux 6e 2"}));
+    EXPECT_EQ(surlignes(fenetre).size(), 2);
+    // The search runs again once this one has returned.
+    EXPECT_TRUE(principale->solutions.empty());
+    dialogues.appels.clear();
+    QTRY_COMPARE(principale->solutions.size(), nombre_annonce(pourquoi.assouplissements[0]));
+    EXPECT_EQ(dialogues.appels.value(0).titre, u("Recherche terminée"));
 }
 
 TEST_F(PourquoiContraintes, SansChoixRienNeChange) {
@@ -121,24 +175,28 @@ TEST_F(PourquoiContraintes, ChaqueGenreDeChangementDansLaGrille) {
         Assouplissement changement;
         QStringList attendu;
     };
-    const auto changement = [](TypeAssouplissement type, const char* e, const char* n,
-                               std::optional<std::int64_t> entier, double hsa = 0) {
-        return Assouplissement{type, e, n, entier, hsa, "", 0};
-    };
+    using T = TypeAssouplissement;
+    const Assouplissement paire{
+        .type = T::paire,
+        .changements = {{.type = T::fixe, .enseignant = "Martin", .niveau = "6e"},
+                        {.type = T::hp, .enseignant = "Roux", .heures = 16.5}}};
     const Cas cas[] = {
-        {changement(TypeAssouplissement::max, "Dubois", "5e", 3), {"Dubois 5e 2 -> Dubois 5e 3"}},
-        {changement(TypeAssouplissement::max, "Moreau", "3e", std::nullopt),
-         {"Moreau 3e 0 -> Moreau 3e "}},
-        {changement(TypeAssouplissement::fixe, "Martin", "6e", std::nullopt),
+        {{.type = T::max, .enseignant = "Dubois", .niveau = "5e", .entier = 3},
+         {"Dubois 5e 2 -> Dubois 5e 3"}},
+        {{.type = T::max, .enseignant = "Moreau", .niveau = "3e"}, {"Moreau 3e 0 -> Moreau 3e "}},
+        {{.type = T::fixe, .enseignant = "Martin", .niveau = "6e"},
          {"Martin 6e 3 fixe -> Martin 6e 3"}},
-        {changement(TypeAssouplissement::hsa, "Martin", "", std::nullopt, 3.0),
+        {{.type = T::hsa, .enseignant = "Martin", .heures = 3.0},
          {"Martin hsa 2.0 -> Martin hsa 3.0"}},
-        {changement(TypeAssouplissement::nb_niveaux_max, "Moreau", "", 3),
+        {{.type = T::hp, .enseignant = "Girard", .heures = 19.5},
+         {"Girard hp 20.0 -> Girard hp 19.5"}},
+        {{.type = T::nb_niveaux_max, .enseignant = "Moreau", .entier = 3},
          {"Moreau nb 2 -> Moreau nb 3"}},
-        {changement(TypeAssouplissement::niveau_souhait, "Fournier", "", std::nullopt),
+        {{.type = T::niveau_souhait, .enseignant = "Fournier"},
          {"Fournier souhait 6e -> Fournier souhait "}},
-        {changement(TypeAssouplissement::blocs, "Lefèvre", "", std::nullopt),
+        {{.type = T::blocs, .enseignant = "Lefèvre"},
          {u("Lefèvre blocs 9.0/9.0 -> Lefèvre blocs /")}},
+        {paire, {"Martin 6e 3 fixe -> Martin 6e 3", "Roux hp 15.0 -> Roux hp 16.5"}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.attendu.join("").toStdString());
@@ -172,9 +230,11 @@ TEST_F(PourquoiContraintes, ChaqueGenreDeChangementDansLaGrille) {
 // or a double click, and "OK" applies none.
 TEST_F(PourquoiContraintes, DialoguePourquoi) {
     const Dialogues::Pourquoi pourquoi{
-        {u("Le niveau 6e n'a que 8 groupe(s), mais …"), u("Martin n'a aucun niveau autorisé.")},
+        {u("Le niveau 6e n'a que 8 groupes, mais …"), u("Martin n'a aucun niveau autorisé.")},
         {u("décocher « Fixe » pour Martin en 6e : 12 solution(s)"),
-         u("autoriser 3 niveaux à Moreau au lieu de 2 : 4 solution(s)")}};
+         u("autoriser 3 niveaux à Moreau au lieu de 2 : 4 solution(s)")},
+        u("Pour obtenir des solutions, il suffirait de :"),
+        {}};
     const QString texte =
         u("Aucune solution trouvée.\nVérifiez vos contraintes ou "
           "assouplissez-les.");
@@ -183,18 +243,33 @@ TEST_F(PourquoiContraintes, DialoguePourquoi) {
         EXPECT_EQ(dialogue.windowTitle(), u("Recherche terminée"));
         EXPECT_EQ(dialogue.label_texte->text(), texte);
         EXPECT_EQ(dialogue.label_causes->text(),
-                  u("• Le niveau 6e n'a que 8 groupe(s), mais …\n• Martin n'a aucun niveau "
+                  u("• Le niveau 6e n'a que 8 groupes, mais …\n• Martin n'a aucun niveau "
                     "autorisé."));
+        EXPECT_EQ(dialogue.label_note, nullptr);
         const QStringList libelles = textes_labels(&dialogue);
         EXPECT_TRUE(libelles.contains(u("Pour obtenir des solutions, il suffirait de :")));
         ASSERT_EQ(dialogue.liste_assouplissements->count(), 2);
         EXPECT_EQ(dialogue.liste_assouplissements->item(1)->text(), pourquoi.assouplissements[1]);
         EXPECT_FALSE(dialogue.bouton_appliquer->isEnabled());
+        EXPECT_FALSE(dialogue.bouton_relancer->isEnabled());
+        EXPECT_EQ(dialogue.bouton_relancer->text(), u("Appliquer et relancer"));
         dialogue.liste_assouplissements->setCurrentRow(1);
         EXPECT_TRUE(dialogue.bouton_appliquer->isEnabled());
+        EXPECT_TRUE(dialogue.bouton_relancer->isEnabled());
         QTest::mouseClick(dialogue.bouton_appliquer, Qt::LeftButton);
         EXPECT_EQ(dialogue.result(), QDialog::Accepted);
-        EXPECT_EQ(dialogue.choix(), 1);
+        ASSERT_TRUE(dialogue.choix());
+        EXPECT_EQ(dialogue.choix()->rang, 1);
+        EXPECT_FALSE(dialogue.choix()->relancer);
+    }
+    {
+        DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte, pourquoi);
+        dialogue.liste_assouplissements->setCurrentRow(0);
+        QTest::mouseClick(dialogue.bouton_relancer, Qt::LeftButton);
+        EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+        ASSERT_TRUE(dialogue.choix());
+        EXPECT_EQ(dialogue.choix()->rang, 0);
+        EXPECT_TRUE(dialogue.choix()->relancer);
     }
     {
         DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte, pourquoi);
@@ -205,7 +280,9 @@ TEST_F(PourquoiContraintes, DialoguePourquoi) {
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, rang.center());
         EXPECT_EQ(liste->currentRow(), 0);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, rang.center());
-        EXPECT_EQ(dialogue.choix(), 0);
+        ASSERT_TRUE(dialogue.choix());
+        EXPECT_EQ(dialogue.choix()->rang, 0);
+        EXPECT_FALSE(dialogue.choix()->relancer);
     }
     {
         DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte, pourquoi);
@@ -214,9 +291,17 @@ TEST_F(PourquoiContraintes, DialoguePourquoi) {
         EXPECT_EQ(dialogue.choix(), std::nullopt);
     }
     {
-        DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte, {{u("Une cause.")}, {}});
+        const QString aucun =
+            u("Aucun changement de ces contraintes, seul ou avec un autre, ne donne de solution.");
+        const QString note =
+            u("Recherche arrêtée à sa limite de travail : d'autres combinaisons "
+              "n'ont pas été essayées.");
+        DialoguePourquoi dialogue(nullptr, u("Recherche terminée"), texte,
+                                  {{u("Une cause.")}, {}, aucun, note});
         EXPECT_EQ(dialogue.liste_assouplissements, nullptr);
-        EXPECT_TRUE(textes_labels(&dialogue).contains(
-            u("Aucun changement isolé de ces contraintes ne donne de solution.")));
+        EXPECT_EQ(dialogue.bouton_relancer, nullptr);
+        EXPECT_TRUE(textes_labels(&dialogue).contains(aucun));
+        ASSERT_NE(dialogue.label_note, nullptr);
+        EXPECT_EQ(dialogue.label_note->text(), note);
     }
 }

@@ -118,12 +118,9 @@ TEST_F(Annulations, ChaqueTravailDesFenetresSArrete) {
     // An empty search (9 groups of 6e at most for 10) whose explanation counts its changes.
     auto vide = contraintes;
     for (const char* e : {"T2", "T3", "T4", "T5", "T6", "T7"}) vide[e]["6e"].max = 1;
-    EXPECT_EQ(issue_de([&] {
-                  moteur::expliquer_absence_de_solution(vide, souhaits, limites, liste, arretees());
-              }),
-              "Annulation");
-    EXPECT_FALSE(moteur::expliquer_absence_de_solution(vide, souhaits, limites, liste)
-                     .assouplissements.empty());
+    const auto entree = moteur::lire_entree_explication(vide, souhaits, limites, liste);
+    EXPECT_EQ(issue_de([&] { moteur::expliquer(entree, arretees()); }), "Annulation");
+    EXPECT_FALSE(moteur::expliquer(entree).assouplissements.empty());
 
     const auto solutions = moteur::rechercher_solutions(contraintes, souhaits, limites, liste);
     ASSERT_GT(solutions.size(), 0u);

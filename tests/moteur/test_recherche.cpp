@@ -3,6 +3,7 @@
 #include "moteur/affectations.h"
 #include "moteur/calcul.h"
 #include "moteur/nombres.h"
+#include "moteur/rang_solution.h"
 #include "moteur/recherche.h"
 #include "moteur/table_solutions.h"
 #include "moteur/vue_solutions.h"
@@ -332,8 +333,11 @@ TEST_F(Recherche, GrandsNombresExacts) {
         };
         const Nombre milieu = attendu / 3;
         for (const Nombre& i : {Nombre(0), Nombre(1), milieu, Nombre(milieu + 1),
-                                Nombre(attendu - 2), Nombre(attendu - 1)})
+                                Nombre(attendu - 2), Nombre(attendu - 1)}) {
             EXPECT_EQ(obtenue(liste_solutions[i]), attendue(i)) << nombres::entier(i);
+            // And back: the rank of the solution is its index.
+            EXPECT_EQ(moteur::rang_solution(liste_solutions, liste_solutions[i]), i);
+        }
         EXPECT_THROW(liste_solutions[attendu], std::out_of_range);
 
         // The view at these widths: a teacher takes 5 in the ways the others of its level take
@@ -384,8 +388,10 @@ TEST_F(Recherche, ToutesLesFaconsDeCompter) {
         const auto liste = chercher();
         ASSERT_EQ(liste.size(), attendu);
         std::set<moteur::CleSolution> cles;
-        for (std::uint64_t i = 0; i < liste.size(); ++i)
+        for (std::uint64_t i = 0; i < liste.size(); ++i) {
             cles.insert(moteur::solution_to_tuple(liste[i]));
+            EXPECT_EQ(moteur::rang_solution(liste, liste[i]), moteur::Nombre(i));
+        }
         EXPECT_EQ(cles, simple);
     };
     // Nine levels: packed keys, hashed. Two teachers share nine single groups, four and five.
@@ -418,6 +424,7 @@ TEST_F(Recherche, ToutesLesFaconsDeCompter) {
                 n == i ? moteur::ContrainteNiveau{15, 15} : moteur::ContrainteNiveau{0, {}};
     const auto liste = chercher();
     ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(moteur::rang_solution(liste, liste[0]), moteur::Nombre(0));
     EXPECT_EQ(*liste[0].chercher("T4")->chercher("N4"), 15);
     EXPECT_EQ(*liste[0].chercher("T4")->chercher("N5"), 0);
 }
