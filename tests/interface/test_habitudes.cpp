@@ -24,6 +24,16 @@ class Habitudes : public TestContraintes {
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == fenetre; }));
     }
 
+    // The results window of a search that found one solution, its jobs done.
+    FenetreResultats* ouvrir_resultats_d_une_solution() {
+        moteur::Solution solution;
+        solution["T1"]["6e"] = 1;
+        principale->set_solutions(moteur::ListeSolutions::depuis({solution}), {}, {}, {});
+        principale->ouvrir_resultats();
+        attendre_taches();
+        return principale->findChild<FenetreResultats*>();
+    }
+
     QStringList genres() const {
         QStringList liste;
         for (const auto& appel : dialogues.appels) liste << appel.genre + ": " + appel.titre;
@@ -72,12 +82,7 @@ TEST_F(Habitudes, LesRaccourcisLancentLeursCommandes) {
     EXPECT_TRUE(fenetre->parent->isVisible());
 
     // Ctrl+P in the results window.
-    moteur::Solution solution;
-    solution["T1"]["6e"] = 1;
-    principale->set_solutions(moteur::ListeSolutions::depuis({solution}), {}, {}, {});
-    principale->ouvrir_resultats();
-    attendre_taches();
-    auto* resultats = principale->findChild<FenetreResultats*>();
+    auto* resultats = ouvrir_resultats_d_une_solution();
     ASSERT_NE(resultats, nullptr);
     activer(resultats);
     dialogues.appels.clear();
@@ -146,12 +151,7 @@ TEST_F(Habitudes, LesDialoguesDeFichiersOuvrentDansLeDossierDuDocument) {
     for (const auto& appel : dialogues.appels) EXPECT_EQ(appel.dossier, dossier_document);
     EXPECT_EQ(dialogues.appels[0].nom_propose, "preferences.json");
 
-    moteur::Solution solution;
-    solution["T1"]["6e"] = 1;
-    principale->set_solutions(moteur::ListeSolutions::depuis({solution}), {}, {}, {});
-    principale->ouvrir_resultats();
-    attendre_taches();
-    auto* resultats = principale->findChild<FenetreResultats*>();
+    auto* resultats = ouvrir_resultats_d_une_solution();
     ASSERT_NE(resultats, nullptr);
     dialogues.appels.clear();
     resultats->exporter_csv();
