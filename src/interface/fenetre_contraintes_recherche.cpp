@@ -98,12 +98,15 @@ void FenetreContraintes::lancer_recherche() {
     auto travail = [this, donnees = std::move(donnees), entrees,
                     entree_explication = std::move(entree_explication), etablissement_saisi,
                     matiere_saisie](const Avancement& avancement) -> TacheMoteur::Suite {
-        const moteur::LimitesComptage limites{.arret = avancement.arret()};
+        // Exact within about a second of count, a depth-first search beyond.
+        auto limites = moteur::LimitesComptage::avec_budget();
+        limites.arret = avancement.arret();
         moteur::ListeSolutions solutions = moteur::compter_solutions(donnees, limites);
         std::optional<moteur::Explication> explication;
         if (solutions.empty() && entree_explication) {
             avancement.etape(depuis_utf8("Recherche des causes…"));
-            explication = explication_contraintes::expliquer(*entree_explication, limites);
+            explication =
+                explication_contraintes::expliquer(*entree_explication, {.arret = limites.arret});
         }
         return [this, solutions, explication, entrees, etablissement_saisi, matiere_saisie] {
             montrer_resultat_recherche(solutions, explication, entrees, etablissement_saisi,

@@ -34,16 +34,16 @@ bool Capacite::contient(const std::vector<std::int64_t>& v,
     return min_pondere <= pondere && pondere <= max_pondere;
 }
 
-std::vector<Capacite> capacites_avant(const DonneesSolutions& d,
-                                      const std::vector<std::int64_t>& poids) {
+std::vector<Capacite> capacites_depuis(const DonneesSolutions& d,
+                                       const std::vector<std::int64_t>& poids) {
     constexpr std::int64_t PLUS = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t MOINS = std::numeric_limits<std::int64_t>::min();
     const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
-    std::vector<Capacite> avant(
+    std::vector<Capacite> depuis(
         k + 1, Capacite{std::vector<std::int64_t>(l, 0), std::vector<std::int64_t>(l, 0)});
-    for (std::size_t j = 0; j < k; ++j) {
-        Capacite& c = avant[j + 1];
-        c = avant[j];
+    for (std::size_t j = k; j-- > 0;) {
+        Capacite& c = depuis[j];
+        c = depuis[j + 1];
         for (std::size_t n = 0; n < l; ++n) {
             std::int64_t petit = PLUS, grand = 0;
             for (const auto& a : d.affectations[j]) {
@@ -69,7 +69,7 @@ std::vector<Capacite> capacites_avant(const DonneesSolutions& d,
         c.min_pondere += petit_pondere;
         c.max_pondere += grand_pondere;
     }
-    return avant;
+    return depuis;
 }
 
 }  // namespace moteur

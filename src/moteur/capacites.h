@@ -27,9 +27,9 @@ struct Capacite {
     bool contient(const std::vector<std::int64_t>& v, const std::vector<std::int64_t>& poids) const;
 };
 
-// avant[j]: what the teachers before depth j can take (j = 0 … number of teachers). Every
-// teacher has at least one assignment.
-std::vector<Capacite> capacites_avant(const DonneesSolutions& d,
-                                      const std::vector<std::int64_t>& poids);
+// depuis[j]: what the teachers from depth j on can take (j = 0 … number of teachers; nothing
+// from the last on). Every teacher has at least one assignment.
+std::vector<Capacite> capacites_depuis(const DonneesSolutions& d,
+                                       const std::vector<std::int64_t>& poids);
 
 }  // namespace moteur

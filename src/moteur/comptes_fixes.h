@@ -96,6 +96,28 @@ inline void ajouter_produit(Nombre& total, const Nombre& a, const Nombre& b) {
     mpz_addmul(total.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
 }
 
+// a += b × m for a small factor m (a number of symmetric choices); true when the result does
+// not fit in the type.
+inline bool ajouter_multiple(std::uint64_t& a, std::uint64_t b, std::uint64_t m) {
+    std::uint64_t p = 0;
+    return __builtin_mul_overflow(b, m, &p) || __builtin_add_overflow(a, p, &a);
+}
+inline bool ajouter_multiple(Entier128& a, Entier128 b, std::uint64_t m) {
+    Entier128 p = 0;
+    return __builtin_mul_overflow(b, static_cast<Entier128>(m), &p) ||
+           __builtin_add_overflow(a, p, &a);
+}
+template <std::size_t N>
+bool ajouter_multiple(Mots<N>& a, const Mots<N>& b, std::uint64_t m) {
+    Mots<N> p;
+    if (mpn_mul_1(p.m.data(), b.m.data(), N, m) != 0) return true;
+    return ajouter(a, p);
+}
+inline bool ajouter_multiple(Nombre& a, const Nombre& b, std::uint64_t m) {
+    mpz_addmul_ui(a.get_mpz_t(), b.get_mpz_t(), m);
+    return false;
+}
+
 inline Nombre en_nombre(std::uint64_t n) { return Nombre(static_cast<unsigned long>(n)); }
 inline Nombre en_nombre(Entier128 n) {
     Nombre haut = en_nombre(static_cast<std::uint64_t>(n >> 64));

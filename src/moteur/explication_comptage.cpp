@@ -91,6 +91,9 @@ ComptageExplication::ComptageExplication(const EntreeExplication& entree,
       limites_(limites),
       echeance_(echeance),
       poids_(poids_centiemes(entree.niveaux)) {
+    // Every change is counted exactly: no search stands in for a count here.
+    limites_.budget_etapes = 0;
+    limites_.budget_octets = 0;
     const NiveauxLus& niveaux = entree.niveaux;
     for (const auto& p : entree.enseignants) {
         EnseignantExplique e;

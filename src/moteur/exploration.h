@@ -9,6 +9,7 @@
 #include "moteur/liste_solutions.h"
 #include "moteur/nombre.h"
 #include "moteur/source_explorable.h"
+#include "moteur/source_parcourue.h"
 #include "moteur/table_solutions.h"
 #include "moteur/vue_solutions.h"
 
@@ -24,20 +25,17 @@ std::shared_ptr<const DonneesSolutions> appliquer_fixations(const DonneesSolutio
 Synthese synthese_par_affectation(const DonneesSolutions& normalisees,
                                   const std::vector<std::vector<Nombre>>& comptes);
 
-// Per teacher and level, the number of solutions for each number of groups: the ways the
-// teachers before a teacher reach a state, times the ways those after it complete it.
-// `total`: the number of solutions of `donnees`. Stops with Annulation when `limites.arret` asks.
-Synthese calculer_synthese(const DonneesSolutions& donnees, const Nombre& total,
-                           const LimitesComptage& limites = {});
+// The synthesis of a set too vast to count: the numbers found per teacher and level.
+Synthese synthese_par_valeurs(const DonneesSolutions& normalisees,
+                              const std::vector<std::vector<ValeursPossibles>>& valeurs);
 
 // The solutions in ascending order of an additive criterion, ties in canonical order, walked
 // best first: the exact least cost of the rest of every state guides the walk, so the first
 // solutions come without enumerating the others.
 class ParcoursTrie : public std::enable_shared_from_this<ParcoursTrie> {
   public:
-    // With `source`, the search of `donnees` when it can give the least costs of the rest from
-    // its own tables; otherwise they are computed here, remainder by remainder. `limites` bounds
-    // the least costs' tables and can stop their computation (Annulation).
+    // `source`: the search of `donnees`, whose tables give the least costs of the rest; none
+    // when the set is empty. `limites` bound those tables and can stop them (Annulation).
     ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
                  std::shared_ptr<const SourceExplorable> source = nullptr,
                  const LimitesComptage& limites = {});

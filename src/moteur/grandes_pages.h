@@ -57,15 +57,4 @@ class AllocateurGrandesPages {
 template <typename T>
 using VecteurGrandesPages = std::vector<T, AllocateurGrandesPages<T>>;
 
-namespace grandes_pages {
-
-// Gives back the room a finished vector does not use. Not for a vector in huge pages: the
-// pages past its end were never touched, so they take no memory, and a copy would.
-template <typename T>
-void ajuster(VecteurGrandesPages<T>& v) {
-    if (v.capacity() * sizeof(T) < SEUIL) v.shrink_to_fit();
-}
-
-}  // namespace grandes_pages
-
 }  // namespace moteur

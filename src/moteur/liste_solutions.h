@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "moteur/nombre.h"
@@ -22,6 +23,12 @@ class ListeSolutions {
         virtual ~Source() = default;
         virtual Nombre taille() const = 0;
         virtual Solution solution(const Nombre& index) const = 0;
+        // Whether taille() is the number of all the solutions; otherwise it is the number of
+        // those found so far, and existe() looks for more.
+        virtual bool exacte() const { return true; }
+        virtual bool existe(const Nombre& index) const { return index < taille(); }
+        // An estimate of the number of solutions when it is not known exactly.
+        virtual std::optional<double> estimation() const { return std::nullopt; }
     };
 
     ListeSolutions() = default;
@@ -30,9 +37,20 @@ class ListeSolutions {
     // A list that holds the given solutions, in this order.
     static ListeSolutions depuis(std::vector<Solution> solutions);
 
-    // The exact number of solutions, of any size.
+    // The exact number of solutions, of any size; when it is out of reach (exacte() false),
+    // the number of those found so far.
     Nombre size() const { return source_ ? source_->taille() : Nombre(0); }
-    bool empty() const { return size() == 0; }
+    bool empty() const { return !existe(0); }
+    bool exacte() const { return !source_ || source_->exacte(); }
+    // Whether there is a solution at `index` (beyond the exact count: the search looks for it).
+    bool existe(const Nombre& index) const { return source_ && source_->existe(index); }
+    bool existe(std::uint64_t index) const {
+        return existe(Nombre(static_cast<unsigned long>(index)));
+    }
+    // An estimate of their number when it is not known exactly (ListeSolutions::exacte()).
+    std::optional<double> estimation() const {
+        return source_ ? source_->estimation() : std::nullopt;
+    }
     // The solution at `index` (0 <= index < size()).
     Solution operator[](const Nombre& index) const { return source_->solution(index); }
     Solution operator[](std::uint64_t index) const {

@@ -101,11 +101,10 @@ void verifier_noms_uniques(const std::vector<std::string>& liste) {
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
-    const std::optional<std::vector<std::string>>& enseignants_liste,
-    const LimitesComptage& limites) {
+    const std::optional<std::vector<std::string>>& enseignants_liste, LimitesComptage limites) {
     return compter_solutions(donnees_recherche(contraintes_utilisateur, niveaux_souhaites,
                                                nb_niveaux_max, enseignants_liste),
-                             limites);
+                             std::move(limites));
 }
 
 std::optional<DonneesSolutions> donnees_recherche(
@@ -194,11 +193,10 @@ std::optional<DonneesSolutions> donnees_recherche(
     return donnees_comptage(niveaux, noms, std::move(affectations), services);
 }
 
-ListeSolutions compter_solutions(std::optional<DonneesSolutions> donnees,
-                                 const LimitesComptage& limites) {
+ListeSolutions compter_solutions(std::optional<DonneesSolutions> donnees, LimitesComptage limites) {
     if (!donnees) return ListeSolutions::depuis({});
     auto explorees = std::make_shared<const DonneesSolutions>(*donnees);
-    return construire_liste_solutions(std::move(*donnees), limites)
+    return construire_liste_solutions(std::move(*donnees), std::move(limites))
         .avec_donnees(std::move(explorees));
 }
 

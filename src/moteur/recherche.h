@@ -24,14 +24,16 @@ namespace moteur {
 // the depth-first search would need it (an entry that the search would never reach, because no
 // distribution gets that far, goes unnoticed and the result is empty); a value of the wrong
 // kind in the engine state is reported whatever the search would reach; so are a teacher
-// listed twice and a level name held twice; a number of solutions beyond 64 bits.
+// listed twice and a level name held twice; a search beyond the limits.
 //
-// The count works within `limites`: beyond them Erreur, and Annulation once it is asked to stop.
+// `limites`: the work the count may take; by default, beyond about a second of work the
+// solutions come from a depth-first search with an estimate of their number. Once asked to
+// stop (limites.arret), the count ends with Annulation.
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
     const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt,
-    const LimitesComptage& limites = {});
+    LimitesComptage limites = LimitesComptage::avec_budget());
 
 // The search in two steps, so that the count can run away from the engine state (on another
 // thread): rechercher_solutions is compter_solutions of donnees_recherche.
@@ -47,6 +49,6 @@ std::optional<DonneesSolutions> donnees_recherche(
 // The second counts the solutions of that data alone (an empty list for nothing), within
 // `limites`; the list keeps the data, for pins, the synthesis and sorting.
 ListeSolutions compter_solutions(std::optional<DonneesSolutions> donnees,
-                                 const LimitesComptage& limites = {});
+                                 LimitesComptage limites = LimitesComptage::avec_budget());
 
 }  // namespace moteur

@@ -33,9 +33,6 @@ class SourceExplorable : public ListeSolutions::Source {
     // beyond a level's groups. The indices below follow it.
     virtual const DonneesSolutions& donnees_comptees() const = 0;
 
-    // Whether the questions below can be asked (false: the caller answers them itself).
-    virtual bool explorable() const = 0;
-
     // The same search with fewer assignments per teacher (a subset of each teacher's, in any
     // order): the tables of the teachers after the last one that lost some are shared.
     // Each question below works within `limites` (Erreur beyond, Annulation when stopped).
@@ -43,7 +40,6 @@ class SourceExplorable : public ListeSolutions::Source {
         const DonneesSolutions& restreintes, const LimitesComptage& limites = {}) const = 0;
 
     // For each teacher and assignment, the number of solutions in which the teacher takes it.
-    // Empty when the counts do not fit the tables' width (the caller answers itself).
     virtual std::vector<std::vector<Nombre>> par_affectation(
         const LimitesComptage& limites = {}) const = 0;
 
@@ -56,7 +52,7 @@ class SourceExplorable : public ListeSolutions::Source {
     // count tables without listing anything. `choix[j]` is the index of teacher j's assignment
     // in donnees_comptees().affectations[j]. Returns i such that solution(i) gives those
     // assignments, or none when they do not cover every level's groups exactly (too few
-    // indices, or one out of range, gives none too). Answers whether or not explorable().
+    // indices, or one out of range, gives none too).
     virtual std::optional<Nombre> rang(const std::vector<std::size_t>& choix) const = 0;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,25 +21,33 @@ inline std::uint64_t melanger(std::uint64_t cle) {
     return cle;
 }
 
-// Values by state packed into one integer below 2^63 (the count of each state while a table is
-// gathered, a walk's memory): open addressing with linear probing, kept at most half full.
-// Each key sits beside its value, so that a look-up costs one cache miss, not two.
+// The slot of a packed state in a table of 2^(64 - decalage) slots: Fibonacci hashing, one
+// product, whose high bits spread neighbouring states.
+inline std::size_t place_de(std::uint64_t cle, unsigned decalage) {
+    return static_cast<std::size_t>((cle * 0x9e3779b97f4a7c15ull) >> decalage);
+}
+
+// Values by state packed into one integer (never all ones): open addressing with linear
+// probing, kept at most half full. Each key sits beside its value, so that a look-up costs one
+// cache miss, not two.
 template <typename V>
 class CarteEntiere {
   public:
-    CarteEntiere() { reserver(16); }
+    CarteEntiere() { redimensionner(16); }
 
     V* chercher(std::uint64_t cle) {
-        for (std::size_t i = static_cast<std::size_t>(melanger(cle)) & masque_;;
-             i = (i + 1) & masque_) {
+        return const_cast<V*>(static_cast<const CarteEntiere&>(*this).chercher(cle));
+    }
+    const V* chercher(std::uint64_t cle) const {
+        for (std::size_t i = place_de(cle, decalage_);; i = (i + 1) & masque_) {
             if (cases_[i].cle == cle) return &cases_[i].valeur;
             if (cases_[i].cle == VIDE) return nullptr;
         }
     }
     // The value under `cle`, added as V{} when absent (then `nouveau` is set).
     V& case_de(std::uint64_t cle, bool& nouveau) {
-        if ((taille_ + 1) * 2 > cases_.size()) reserver(cases_.size() * 2);
-        std::size_t i = static_cast<std::size_t>(melanger(cle)) & masque_;
+        if ((taille_ + 1) * 2 > cases_.size()) redimensionner(cases_.size() * 2);
+        std::size_t i = place_de(cle, decalage_);
         while (cases_[i].cle != cle && cases_[i].cle != VIDE) i = (i + 1) & masque_;
         nouveau = cases_[i].cle == VIDE;
         if (nouveau) {
@@ -53,6 +61,15 @@ class CarteEntiere {
         bool nouveau = false;
         return case_de(cle, nouveau);
     }
+    // Room for `n` entries without growing.
+    void reserver(std::size_t n) {
+        if (n * 2 > cases_.size()) redimensionner(std::bit_ceil(std::max<std::size_t>(n * 2, 16)));
+    }
+    // Asks the processor to bring the slot of `cle` into the cache: look-ups announced ahead
+    // wait for memory together rather than one after another.
+    void annoncer(std::uint64_t cle) const {
+        __builtin_prefetch(&cases_[place_de(cle, decalage_)]);
+    }
     template <typename F>
     void pour_chaque(F&& f) {
         for (Case& c : cases_)
@@ -64,6 +81,8 @@ class CarteEntiere {
             if (c.cle != VIDE) f(c.cle, c.valeur);
     }
     std::size_t size() const { return taille_; }
+    // The memory of its cases.
+    std::size_t octets() const { return cases_.size() * sizeof(Case); }
 
   private:
     static constexpr std::uint64_t VIDE = std::numeric_limits<std::uint64_t>::max();
@@ -73,105 +92,78 @@ class CarteEntiere {
         V valeur{};
     };
 
-    void reserver(std::size_t places) {
-        std::vector<Case> anciennes = std::move(cases_);
+    void redimensionner(std::size_t places) {
+        VecteurGrandesPages<Case> anciennes = std::move(cases_);
         cases_.clear();
         cases_.resize(places);
         masque_ = places - 1;
+        decalage_ = 64 - static_cast<unsigned>(std::countr_zero(places));
         taille_ = 0;
         bool nouveau = false;
         for (Case& c : anciennes)
             if (c.cle != VIDE) case_de(c.cle, nouveau) = std::move(c.valeur);
     }
 
-    std::vector<Case> cases_;
+    VecteurGrandesPages<Case> cases_;
     std::size_t masque_ = 0;
+    unsigned decalage_ = 64;
     std::size_t taille_ = 0;
 };
 
-// Counts by state, sorted by key: compact, for look-ups once the counting is done.
-template <typename Compte>
-class TableTriee {
+// A set of packed states, in the same way: a state costs 8 bytes.
+class EnsembleEntier {
   public:
-    using Cle = std::uint64_t;
+    EnsembleEntier() { redimensionner(16); }
 
-    void ajouter_a_la_fin(Cle cle, Compte n) {
-        cles_.push_back(cle);
-        comptes_.push_back(std::move(n));
-    }
-    const Compte* chercher(Cle cle) const {
-        auto it = std::lower_bound(cles_.begin(), cles_.end(), cle);
-        if (it == cles_.end() || *it != cle) return nullptr;
-        return &comptes_[static_cast<std::size_t>(it - cles_.begin())];
-    }
-    template <typename F>
-    void pour_chaque(F&& f) const {
-        for (std::size_t i = 0; i < cles_.size(); ++i) f(cles_[i], comptes_[i]);
-    }
-    std::size_t size() const { return cles_.size(); }
-    const VecteurGrandesPages<Cle>& cles() const { return cles_; }
-    const VecteurGrandesPages<Compte>& comptes() const { return comptes_; }
-    // Room for `n` entries: with a bound on the final size, the table does not grow by copies.
-    void reserver(std::size_t n) {
-        cles_.reserve(n);
-        comptes_.reserve(n);
-    }
-    // Empty, keeping its room.
-    void vider() {
-        cles_.clear();
-        comptes_.clear();
-    }
-    void ajuster() {
-        grandes_pages::ajuster(cles_);
-        grandes_pages::ajuster(comptes_);
-    }
-
-  private:
-    VecteurGrandesPages<Cle> cles_;
-    VecteurGrandesPages<Compte> comptes_;
-};
-
-// The same for states kept as vectors, when they do not pack into one integer.
-template <typename V>
-class CarteVecteur {
-  public:
-    using Cle = std::vector<std::int64_t>;
-
-    V* chercher(const Cle& cle) {
-        auto it = carte_.find(cle);
-        return it == carte_.end() ? nullptr : &it->second;
-    }
-    const V* chercher(const Cle& cle) const {
-        auto it = carte_.find(cle);
-        return it == carte_.end() ? nullptr : &it->second;
-    }
-    // The value under `cle`, added as V{} when absent (then `nouveau` is set).
-    V& case_de(const Cle& cle, bool& nouveau) {
-        auto [it, insere] = carte_.try_emplace(cle);
-        nouveau = insere;
-        return it->second;
-    }
-    V& case_de(const Cle& cle) { return carte_[cle]; }
-    template <typename F>
-    void pour_chaque(F&& f) {
-        for (auto& [cle, v] : carte_) f(cle, v);
-    }
-    template <typename F>
-    void pour_chaque(F&& f) const {
-        for (const auto& [cle, v] : carte_) f(cle, v);
-    }
-    std::size_t size() const { return carte_.size(); }
-
-  private:
-    struct Hachage {
-        std::size_t operator()(const Cle& cle) const {
-            std::size_t h = 0;
-            for (std::int64_t v : cle)
-                h = (h * 1000003u) ^ (static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull);
-            return h;
+    // Adds `cle`; true when it was not there.
+    bool inserer(std::uint64_t cle) {
+        if ((taille_ + 1) * 2 > cles_.size()) redimensionner(cles_.size() * 2);
+        std::size_t i = place_de(cle, decalage_);
+        while (cles_[i] != cle) {
+            if (cles_[i] == VIDE) {
+                cles_[i] = cle;
+                ++taille_;
+                return true;
+            }
+            i = (i + 1) & masque_;
         }
-    };
-    std::unordered_map<Cle, V, Hachage> carte_;
+        return false;
+    }
+    void reserver(std::size_t n) {
+        if (n * 2 > cles_.size()) redimensionner(std::bit_ceil(std::max<std::size_t>(n * 2, 16)));
+    }
+    void annoncer(std::uint64_t cle) const { __builtin_prefetch(&cles_[place_de(cle, decalage_)]); }
+    bool contient(std::uint64_t cle) const {
+        for (std::size_t i = place_de(cle, decalage_);; i = (i + 1) & masque_) {
+            if (cles_[i] == cle) return true;
+            if (cles_[i] == VIDE) return false;
+        }
+    }
+    template <typename F>
+    void pour_chaque(F&& f) const {
+        for (const std::uint64_t c : cles_)
+            if (c != VIDE) f(c);
+    }
+    std::size_t size() const { return taille_; }
+    std::size_t octets() const { return cles_.size() * sizeof(std::uint64_t); }
+
+  private:
+    static constexpr std::uint64_t VIDE = std::numeric_limits<std::uint64_t>::max();
+
+    void redimensionner(std::size_t places) {
+        VecteurGrandesPages<std::uint64_t> anciennes = std::move(cles_);
+        cles_.assign(places, VIDE);
+        masque_ = places - 1;
+        decalage_ = 64 - static_cast<unsigned>(std::countr_zero(places));
+        taille_ = 0;
+        for (const std::uint64_t c : anciennes)
+            if (c != VIDE) inserer(c);
+    }
+
+    VecteurGrandesPages<std::uint64_t> cles_;
+    std::size_t masque_ = 0;
+    unsigned decalage_ = 64;
+    std::size_t taille_ = 0;
 };
 
 }  // namespace moteur

@@ -31,13 +31,33 @@ struct DonneesSolutions {
 struct LimitesComptage {
     std::uint64_t etapes = 2'000'000'000;
     std::uint64_t octets = std::uint64_t{1} << 30;
-    // Asked to stop (the user's "Annuler"): the work ends with Annulation at its next step.
+    // The narrowest width of the counts, in bits (64, 128, 256, 512; 0: numbers of any size).
+    // Wider counts give the same results, more slowly: tests make every width run on small
+    // departments.
+    unsigned largeur_min = 64;
+    // The work an exact count may take (steps, bytes) before the solutions are left to a
+    // depth-first search with an estimate of their number; 0: the count goes on up to the
+    // limits above. About a second of work on an ordinary laptop.
+    std::uint64_t budget_etapes = 0;
+    std::uint64_t budget_octets = 0;
+    // Asked to stop (the user's "Annuler"): the work ends with Annulation at its next steps.
     std::stop_token arret{};
+
+    // The limits of a search started by the user: exact within the budget, a search beyond.
+    static LimitesComptage avec_budget() {
+        LimitesComptage l;
+        l.budget_etapes = 60'000'000;
+        l.budget_octets = std::uint64_t{400} << 20;
+        return l;
+    }
 };
 
 // The solutions: one assignment per teacher, every level's groups covered exactly. Listed in
 // ascending order of their canonical keys. The number of solutions is counted at once, exactly,
-// whatever its size; each solution is rebuilt when it is asked for.
+// whatever its size; each solution is rebuilt when it is asked for. When the count would take
+// more than the limits' budget, the list is that of a depth-first search instead: its
+// solutions come in the same order as they are found, its number is an estimate
+// (ListeSolutions::exacte() is false).
 ListeSolutions construire_liste_solutions(DonneesSolutions donnees, LimitesComptage limites = {});
 
 }  // namespace moteur

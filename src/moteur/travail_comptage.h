@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -14,16 +15,36 @@ namespace moteur {
 // work at the next steps counted.
 class Travail {
   public:
+    // Thrown when the work goes beyond the budget (LimitesComptage::budget_etapes): the caller
+    // turns to a depth-first search.
+    struct BudgetDepasse {};
+
     explicit Travail(LimitesComptage limites = {}) : limites_(limites) {}
+
+    // After a layer of states reached in `etapes` steps, with `restantes` layers still to
+    // reach: gives up at once when the states would take more than half the budget (the
+    // values take about as much again), rather than when the budget is spent. The next layers
+    // are assumed as large as this one, three of them at most (the layers grow to the middle
+    // of the teachers, then shrink); and only once an eighth of the budget is spent, since the
+    // first layers are small.
+    void prevoir(std::uint64_t etapes, std::size_t restantes) const {
+        const std::uint64_t budget = limites_.budget_etapes;
+        if (budget == 0 || etapes_ < budget / 8) return;
+        if (etapes_ + etapes * std::min<std::size_t>(restantes, 3) > budget / 2)
+            throw BudgetDepasse{};
+    }
+    std::uint64_t etapes_faites() const { return etapes_; }
 
     void etapes(std::uint64_t n) {
         if (limites_.arret.stop_requested()) throw Annulation();
         etapes_ += n;
+        if (limites_.budget_etapes != 0 && etapes_ > limites_.budget_etapes) throw BudgetDepasse{};
         if (etapes_ > limites_.etapes)
             refuser("plus de " + nombres::entier(static_cast<std::int64_t>(limites_.etapes)) +
                     " étapes de calcul");
     }
     void memoire(std::uint64_t octets) const {
+        if (limites_.budget_octets != 0 && octets > limites_.budget_octets) throw BudgetDepasse{};
         if (octets > limites_.octets)
             refuser("plus de " +
                     nombres::entier(static_cast<std::int64_t>((limites_.octets + MIO - 1) / MIO)) +

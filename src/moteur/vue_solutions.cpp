@@ -8,8 +8,18 @@
 
 #include "moteur/erreur.h"
 #include "moteur/exploration.h"
+#include "moteur/hors_de_portee.h"
+#include "moteur/source_parcourue.h"
 
 namespace moteur {
+
+namespace {
+
+// The steps the synthesis of a set too vast to count may take to settle each cell's numbers
+// (about half a second).
+constexpr std::uint64_t ETAPES_VALEURS_POSSIBLES = 20'000'000;
+
+}  // namespace
 
 const CaseSynthese* Synthese::case_de(const std::string& enseignant,
                                       const std::string& niveau) const {
@@ -79,6 +89,8 @@ void VueSolutions::retirer_fixations(const LimitesComptage& limites) {
 }
 
 void VueSolutions::trier(Tri tri, const LimitesComptage& limites) {
+    if (tri != Tri::canonique && std::dynamic_pointer_cast<const SourceParcourue>(toutes_.source()))
+        throw Erreur(texte_hors_de_portee("Le tri des solutions", *toutes_.donnees()));
     tri_ = tri;
     reconstruire(limites);
 }
@@ -95,15 +107,16 @@ void VueSolutions::reconstruire(const LimitesComptage& limites) {
     }
     epinglees_ = fixations_.empty() ? d : appliquer_fixations(*d, fixations_);
     // The search's own tables answer pins, the synthesis and sorting when it can; pins then
-    // recount only the teachers up to the last one pinned.
+    // recount only the teachers up to the last one pinned. Beyond the count, the pins are
+    // searched for.
     const auto explorable = std::dynamic_pointer_cast<const SourceExplorable>(toutes_.source());
+    const auto parcourue = std::dynamic_pointer_cast<const SourceParcourue>(toutes_.source());
     ListeSolutions base = toutes_;
     if (!fixations_.empty())
-        base = explorable && explorable->explorable()
-                   ? ListeSolutions(explorable->restreindre(*epinglees_, limites))
-                   : construire_liste_solutions(*epinglees_, limites);
+        base = explorable  ? ListeSolutions(explorable->restreindre(*epinglees_, limites))
+               : parcourue ? ListeSolutions(parcourue->restreindre(*epinglees_, limites))
+                           : construire_liste_solutions(*epinglees_, limites);
     source_ = std::dynamic_pointer_cast<const SourceExplorable>(base.source());
-    if (source_ && !source_->explorable()) source_.reset();
     if (tri_ == Tri::canonique) {
         liste_ = base;
         return;
@@ -124,7 +137,7 @@ std::optional<std::pair<std::int64_t, Nombre>> VueSolutions::meilleurs() const {
 
 const Synthese& VueSolutions::synthese(const LimitesComptage& limites) const {
     if (!synthese_) {
-        if (!epinglees_ || liste_.empty()) {
+        if (!epinglees_ || !liste_.existe(0)) {
             synthese_ = Synthese{};
         } else if (!fixations_.empty()) {
             synthese_ = calculer(limites);
@@ -137,12 +150,14 @@ const Synthese& VueSolutions::synthese(const LimitesComptage& limites) const {
 }
 
 Synthese VueSolutions::calculer(const LimitesComptage& limites) const {
-    if (source_) {
-        const auto comptes = source_->par_affectation(limites);
-        if (!comptes.empty() || source_->donnees_comptees().enseignants.empty())
-            return synthese_par_affectation(source_->donnees_comptees(), comptes);
-    }
-    return calculer_synthese(*epinglees_, liste_.size(), limites);
+    if (source_)
+        return synthese_par_affectation(source_->donnees_comptees(),
+                                        source_->par_affectation(limites));
+    if (const auto parcourue = std::dynamic_pointer_cast<const SourceParcourue>(liste_.source()))
+        return synthese_par_valeurs(
+            parcourue->donnees_comptees(),
+            parcourue->valeurs_possibles(ETAPES_VALEURS_POSSIBLES, limites.arret));
+    return {};
 }
 
 }  // namespace moteur

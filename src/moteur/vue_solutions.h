@@ -34,8 +34,14 @@ struct CaseSynthese {
     std::int64_t min = 0;
     std::int64_t max = 0;
     std::vector<std::pair<std::int64_t, Nombre>> solutions;
+    // Beyond the exact count (VueSolutions::exacte() false), `solutions` is empty: `valeurs`
+    // are the numbers found in some solution, and `determinee` tells whether every other one
+    // was shown to be in none (otherwise some are not known). With the count, `valeurs` are
+    // those of `solutions`.
+    std::vector<std::int64_t> valeurs;
+    bool determinee = true;
 
-    bool forcee() const { return min == max; }
+    bool forcee() const { return determinee && min == max; }
 };
 
 // Every teacher and level of the search: `cases[e][n]` for teacher `enseignants[e]` (ascending
@@ -73,11 +79,18 @@ class VueSolutions {
     void retirer_fixations(const LimitesComptage& limites = {});
 
     Tri tri() const { return tri_; }
+    // Raises Erreur (French message saying why and what would help) when the number of
+    // solutions is not known exactly.
     void trier(Tri tri, const LimitesComptage& limites = {});
 
     // The pinned set in the current order (solution i rebuilt on demand).
     const ListeSolutions& liste() const { return liste_; }
     Nombre size() const { return liste_.size(); }
+    // Whether the number of solutions is known exactly; otherwise they come from a search that
+    // finds them one after another (size() is the number found so far, liste().estimation() an
+    // estimate of their number), the pins are searched, the synthesis gives the numbers found,
+    // and the solutions cannot be sorted.
+    bool exacte() const { return liste_.exacte(); }
 
     // The criterion's value of solution `index` of `liste()`; none in canonical order.
     std::optional<std::int64_t> critere(std::uint64_t index) const;

@@ -182,7 +182,7 @@ TEST_F(Classeur, GrandsComptesEnToutesLettres) {
     c.synthese.enseignants = {"A"};
     c.synthese.niveaux = {"6e"};
     c.synthese.cases = {{moteur::CaseSynthese{
-        0, 1, {{0, moteur::Nombre("999999999999999")}, {1, moteur::Nombre("2")}}}}};
+        0, 1, {{0, moteur::Nombre("999999999999999")}, {1, moteur::Nombre("2")}}, {0, 1}, true}}};
     const auto feuilles = ecrire_et_relire(c);
     EXPECT_EQ(feuilles[2].cellules.at("A2"), t("Synthèse de 1 000 000 000 000 001 solution(s)"));
     EXPECT_EQ(feuilles[2].cellules.at("E5"), n("999999999999999"));

@@ -146,6 +146,34 @@ TEST_F(Annulations, ChaqueTravailDesFenetresSArrete) {
     EXPECT_EQ(issue_de([&] { (void)epinglee.synthese(arretees()); }), "Annulation");
 }
 
+// Beyond the budget of an exact count the solutions come from a depth-first search, found as
+// they are asked for: that walk stops when asked too, and so do a view's pins and synthesis
+// over it.
+TEST_F(Annulations, LaRechercheEnProfondeurSArreteAussi) {
+    const auto donnees =
+        moteur::donnees_recherche(contraintes, souhaits, limites, moteur::etat().enseignants);
+    ASSERT_TRUE(donnees);
+    std::stop_source source;
+    LimitesComptage budget_minime;
+    budget_minime.budget_etapes = 1;
+    budget_minime.arret = source.get_token();
+    const auto parcourue = moteur::compter_solutions(donnees, budget_minime);
+    ASSERT_FALSE(parcourue.exacte());
+    source.request_stop();
+    EXPECT_EQ(issue_de([&] { (void)parcourue.existe(0); }), "Annulation");
+
+    budget_minime.arret = {};
+    const moteur::VueSolutions vue(moteur::compter_solutions(donnees, budget_minime));
+    ASSERT_FALSE(vue.exacte());
+    moteur::VueSolutions epinglee = vue;
+    epinglee.fixer({"T1", "6e", 1}, arretees());
+    EXPECT_EQ(issue_de([&] { (void)epinglee.synthese(arretees()); }), "Annulation");
+    EXPECT_EQ(issue_de([&] { (void)vue.synthese(arretees()); }), "Annulation");
+    moteur::VueSolutions libre = vue;
+    libre.fixer({"T1", "6e", 1});
+    EXPECT_TRUE(libre.liste().existe(0));
+}
+
 // The search in two steps gives the same list as in one.
 TEST_F(Annulations, LaRechercheEnDeuxTempsDonneLaMemeListe) {
     const auto liste = moteur::etat().enseignants;

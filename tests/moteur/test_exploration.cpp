@@ -113,44 +113,45 @@ void verifier_tri(moteur::VueSolutions& vue, std::vector<Cle> attendues,
     EXPECT_EQ(vue.meilleurs()->second, moteur::Nombre(static_cast<std::uint64_t>(nb))) << contexte;
 }
 
-// Past 8 levels (here the department's own and empty ones) the remainders are kept as vectors
-// rather than one byte per level, and counts wider than the total needs are big numbers or
-// 128-bit: the same synthesis, best value and sorted criteria with each.
-void verifier_en_vecteurs(const moteur::VueSolutions& vue, const std::string& contexte) {
-    moteur::DonneesSolutions large =
-        *moteur::appliquer_fixations(*vue.toutes().donnees(), vue.fixations());
-    while (large.niveaux.size() < 9) {
-        large.niveaux.push_back("vide " + std::to_string(large.niveaux.size()));
-        large.effectifs.push_back(0);
-        if (!large.heures.empty()) large.heures.push_back(0.0);
-        for (auto& liste : large.affectations)
-            for (auto& a : liste) a.push_back(0);
+// The same view from tables of the other key storage (keys of several words once 40 empty
+// levels are added) and from counts of another width: the same count, first solutions,
+// synthesis, best values and sorted criteria. Instance `i` picks the storage and the width, so
+// that every one of them runs.
+void verifier_autres_tables(const moteur::VueSolutions& vue, int i,
+                            const std::vector<std::string>& liste, const std::string& contexte) {
+    static constexpr unsigned LARGEURS[] = {64, 128, 256, 512, 0};
+    moteur::DonneesSolutions donnees = *vue.toutes().donnees();
+    if (i % 2 == 1) {
+        for (int vide = 0; vide < 40; ++vide) {
+            donnees.niveaux.push_back("vide " + std::to_string(vide));
+            donnees.effectifs.push_back(0);
+            if (!donnees.heures.empty()) donnees.heures.push_back(0.0);
+            for (auto& a_liste : donnees.affectations)
+                for (auto& a : a_liste) a.push_back(0);
+        }
     }
-    const moteur::Synthese synthese = moteur::calculer_synthese(large, vue.size());
+    moteur::LimitesComptage limites;
+    limites.largeur_min = LARGEURS[(i / 2) % 5];
+    const auto partagees = std::make_shared<const moteur::DonneesSolutions>(donnees);
+    moteur::VueSolutions autre(
+        moteur::construire_liste_solutions(donnees, limites).avec_donnees(partagees));
+    for (const auto& f : vue.fixations()) autre.fixer(f);
+    autre.trier(vue.tri());
+    ASSERT_EQ(autre.size(), vue.size()) << contexte;
+    ASSERT_EQ(premieres(autre, liste, 30), premieres(vue, liste, 30)) << contexte;
     const moteur::Synthese& attendue = vue.synthese();
-    const auto comparer = [&](const moteur::Synthese& obtenue) {
-        ASSERT_EQ(obtenue.cases.size(), attendue.cases.size()) << contexte;
-        for (std::size_t j = 0; j < attendue.cases.size(); ++j)
-            for (std::size_t n = 0; n < attendue.niveaux.size(); ++n)
-                ASSERT_EQ(obtenue.cases[j][n].solutions, attendue.cases[j][n].solutions)
-                    << contexte;
-    };
-    comparer(synthese);
-    if (vue.size() == 0) return;
-    // The counts' width follows the total given: wider counts give the same synthesis.
-    for (const unsigned long bits : {70ul, 200ul}) {
-        moteur::Nombre large_total(1);
-        large_total <<= bits;
-        comparer(moteur::calculer_synthese(
-            *moteur::appliquer_fixations(*vue.toutes().donnees(), vue.fixations()), large_total));
-    }
+    const moteur::Synthese& obtenue = autre.synthese();
+    ASSERT_EQ(obtenue.cases.size(), attendue.cases.size()) << contexte;
+    for (std::size_t j = 0; j < attendue.cases.size(); ++j)
+        for (std::size_t n = 0; n < attendue.niveaux.size(); ++n)
+            ASSERT_EQ(obtenue.cases[j][n].solutions, attendue.cases[j][n].solutions) << contexte;
     for (const moteur::Tri tri : {moteur::Tri::niveaux, moteur::Tri::equilibre}) {
         moteur::VueSolutions triee = vue;
         triee.trier(tri);
-        const auto parcours = std::make_shared<const moteur::ParcoursTrie>(large, tri);
-        ASSERT_EQ(std::optional(parcours->meilleurs()), triee.meilleurs()) << contexte;
-        for (std::uint64_t i = 0; triee.size() > i && i < 20; ++i)
-            ASSERT_EQ(parcours->critere(i), triee.critere(i)) << contexte;
+        autre.trier(tri);
+        ASSERT_EQ(autre.meilleurs(), triee.meilleurs()) << contexte;
+        for (std::uint64_t k = 0; triee.size() > k && k < 20; ++k)
+            ASSERT_EQ(autre.critere(k), triee.critere(k)) << contexte;
     }
 }
 
@@ -215,7 +216,7 @@ TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
         verifier_synthese(vue, epinglees, liste, contexte);
         verifier_tri(vue, epinglees, liste, moteur::Tri::niveaux, contexte);
         verifier_tri(vue, epinglees, liste, moteur::Tri::equilibre, contexte);
-        verifier_en_vecteurs(vue, contexte);
+        verifier_autres_tables(vue, i, liste, contexte);
 
         // Unpinned again, sorted over the whole set.
         vue.retirer_fixations();

@@ -21,28 +21,19 @@ TEST(GrandesPages, UnVecteurGardeSesValeursEnPassantDuTasAuxGrandesPages) {
     ASSERT_GE(v.capacity() * sizeof(std::uint64_t), gp::SEUIL);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % gp::TAILLE_PAGE, 0u);
     for (std::uint64_t i = 0; i < n; ++i) ASSERT_EQ(v[i], i * 2654435761u) << i;
-
-    // A finished vector in huge pages keeps its room (the pages past its end cost nothing);
-    // a small one gives it back.
-    const auto capacite = v.capacity();
-    gp::ajuster(v);
-    EXPECT_EQ(v.capacity(), capacite);
-    VecteurGrandesPages<std::uint64_t> petit;
-    petit.reserve(1000);
-    petit.assign(10, 7);
-    gp::ajuster(petit);
-    EXPECT_EQ(petit.capacity(), 10u);
 }
 
-TEST(GrandesPages, UneTableTrieeEnGrandesPagesSeLitCommeUneAutre) {
+TEST(GrandesPages, UneTableQuiGranditEnGrandesPagesGardeSesEntrees) {
     using moteur::comptes::Entier128;
-    moteur::TableTriee<Entier128> table;
+    moteur::CarteEntiere<Entier128> table;
     const std::uint64_t n = gp::TAILLE_PAGE / 8;
-    for (std::uint64_t i = 0; i < n; ++i) table.ajouter_a_la_fin(3 * i, Entier128{i} << 70);
-    table.ajuster();
+    for (std::uint64_t i = 0; i < n; ++i) table.case_de(3 * i) = Entier128{i} << 70;
     ASSERT_EQ(table.size(), n);
-    ASSERT_NE(table.chercher(3 * (n - 1)), nullptr);
-    EXPECT_EQ(*table.chercher(3 * (n - 1)), Entier128{n - 1} << 70);
+    ASSERT_GE(table.octets(), gp::SEUIL);
+    for (std::uint64_t i = 0; i < n; i += 97) {
+        ASSERT_NE(table.chercher(3 * i), nullptr) << i;
+        EXPECT_EQ(*table.chercher(3 * i), Entier128{i} << 70);
+    }
     EXPECT_EQ(table.chercher(3 * n - 2), nullptr);
 }
 

@@ -1,0 +1,495 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <type_traits>
+#include <vector>
+
+#include "moteur/capacites.h"
+#include "moteur/table_solutions.h"
+#include "moteur/tables/cles.h"
+#include "moteur/tables/symetries.h"
+
+// The states of the layered tables of one department: the groups still to cover per level when
+// the teachers before some depth have taken theirs. Layer j holds the remainders that the
+// teachers from j on are to cover, in canonical form (see symetries.h), and only those within
+// what these teachers can take together. The teachers are those of the data, in its order (the
+// canonical order of the solutions).
+namespace moteur::tables {
+
+// Counts per level in canonical form under `classes`: those of each class sorted, largest
+// first, as the tables store remainders.
+inline std::vector<std::int64_t> canonique(const Classes& classes, std::vector<std::int64_t> v) {
+    for (const Classe& classe : classes) {
+        std::vector<std::int64_t> valeurs;
+        for (const std::size_t n : classe) valeurs.push_back(v[n]);
+        std::sort(valeurs.begin(), valeurs.end(), std::greater<>());
+        for (std::size_t i = 0; i < classe.size(); ++i) v[classe[i]] = valeurs[i];
+    }
+    return v;
+}
+
+// What the teachers from some depth on can take together, packed: a remainder outside these
+// bounds has no completion by them.
+template <typename Ops>
+struct Reserve {
+    using Cle = typename Ops::Cle;
+    Cle min, max;
+    std::int64_t min_total = 0, max_total = 0, min_pondere = 0, max_pondere = 0;
+    bool jamais = false;
+};
+
+template <typename Ops>
+class Espace {
+  public:
+    using Cle = typename Ops::Cle;
+
+    // `d` normalised: each teacher's assignments sorted, without repeats, none beyond a
+    // level's groups, none empty. `classes[j]` for j = 0 … k - 1 (see Symetries::par_couche);
+    // `disposition` has room for every count of a class in each of its levels.
+    Espace(const DonneesSolutions& d, std::vector<Classes> classes, const Disposition& disposition)
+        : ops_(disposition),
+          classes_(std::move(classes)),
+          l_(d.effectifs.size()),
+          k_(d.enseignants.size()) {
+        depart_ = ops_.emballer(d.effectifs);
+        poids_ = poids_heures(d);
+        preparer_classes();
+        preparer_affectations(d);
+        preparer_groupes(d);
+        preparer_reserves(d);
+    }
+
+    const Ops& ops() const { return ops_; }
+    std::size_t nb_enseignants() const { return k_; }
+    std::size_t nb_niveaux() const { return l_; }
+    const Cle& depart() const { return depart_; }
+    const std::vector<Classes>& classes() const { return classes_; }
+    const Cle& code(std::size_t j, std::size_t a) const { return codes_[j][a]; }
+    std::size_t nb_affectations(std::size_t j) const { return codes_[j].size(); }
+
+    // The canonical form of a remainder of layer j (j = k: the remainder itself).
+    Cle canonique(std::size_t j, Cle r) const {
+        if (j >= k_) return r;
+        if constexpr (std::is_same_v<Ops, OpsMot>) {
+            for (const ClasseEmballee& c : emballees_[j]) trier_emballee(r, c);
+        } else {
+            for (const Classe& classe : classes_[j]) trier(r, classe);
+        }
+        return r;
+    }
+    // The same under other classes.
+    Cle canonique(const Classes& classes, Cle r) const {
+        for (const Classe& classe : classes) trier(r, classe);
+        return r;
+    }
+
+    // Whether the teachers from j on can take exactly `r` as far as their bounds tell.
+    bool contient(std::size_t j, const Cle& r) const {
+        std::int64_t total = 0, pondere = 0;
+        for (std::size_t n = 0; n < l_; ++n) {
+            const std::int64_t v = ops_.valeur(r, n);
+            total += v;
+            pondere += poids_[n] * v;
+        }
+        return contient(j, r, total, pondere);
+    }
+    // The same, given the total and the weighted sum of `r`.
+    bool contient(std::size_t j, const Cle& r, std::int64_t total, std::int64_t pondere) const {
+        const Reserve<Ops>& b = reserves_[j];
+        return !b.jamais && b.min_total <= total && total <= b.max_total &&
+               b.min_pondere <= pondere && pondere <= b.max_pondere && ops_.au_plus(b.min, r) &&
+               ops_.au_plus(r, b.max);
+    }
+
+    // Calls f(a, r - a) for each assignment a of teacher j that fits in `r`, in order. Runs of
+    // assignments that cannot fit are skipped whole. Returns the steps taken.
+    template <typename F>
+    std::uint64_t pour_chaque_tenant(std::size_t j, const Cle& r, F&& f) const {
+        const auto& codes = codes_[j];
+        const auto& fins = fins_[j];
+        const std::size_t m = codes.size();
+        std::uint64_t etapes = 0;
+        for (std::size_t a = 0; a < m; ++etapes) {
+            const std::uint64_t e = ops_.echecs(r, codes[a]);
+            if (e == 0) {
+                f(a, ops_.moins(r, codes[a]));
+                ++a;
+            } else {
+                a = fins[a * l_ + ops_.premier_echec(r, codes[a], e)];
+            }
+        }
+        return etapes;
+    }
+
+    // The same for the assignments whose remainder the teachers after j can take as far as
+    // their bounds tell (a child of `r` in layer j + 1).
+    template <typename F>
+    std::uint64_t pour_chaque_enfant(std::size_t j, const Cle& r, F&& f) const {
+        std::int64_t total = 0, pondere = 0;
+        for (std::size_t n = 0; n < l_; ++n) {
+            const std::int64_t v = ops_.valeur(r, n);
+            total += v;
+            pondere += poids_[n] * v;
+        }
+        const auto& totaux = totaux_[j];
+        const auto& ponderes = ponderes_[j];
+        return pour_chaque_tenant(j, r, [&](std::size_t a, const Cle& enfant) {
+            if (contient(j + 1, enfant, total - totaux[a], pondere - ponderes[a])) f(a, enfant);
+        });
+    }
+
+    // The children of `r` as pour_chaque_enfant gives them, but one for each class of
+    // assignments that the permutations keeping `r` map onto each other: they all lead to the
+    // same canonical child. Calls f(a, code, enfant, m): `code` is one of these assignments
+    // (the index of another one, `a`, serves for what the class shares, such as its cost),
+    // `m` their number. A state whose classes hold equal counts has far fewer such children
+    // than assignments: many similar levels no longer cost one step per assignment.
+    template <typename F>
+    std::uint64_t pour_chaque_enfant_groupe(std::size_t j, const Cle& r, F&& f) const {
+        Blocs blocs;
+        if (j >= k_ || groupes_[j].empty() || !trouver_blocs(j, r, blocs))
+            return pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
+                f(a, codes_[j][a], enfant, std::uint64_t{1});
+            });
+        std::int64_t total = 0, pondere = 0;
+        for (std::size_t n = 0; n < l_; ++n) {
+            const std::int64_t v = ops_.valeur(r, n);
+            total += v;
+            pondere += poids_[n] * v;
+        }
+        std::uint64_t etapes = 0;
+        for (const Groupe& g : groupes_[j]) {
+            ++etapes;
+            if (!ops_.tient(r, g.fixes)) continue;
+            Repartition rep{classes_[j], blocs, g, g.fixes, {}};
+            for (std::size_t x = 0; x < g.nombres.size(); ++x) rep.reste[x] = g.nombres[x];
+            rep.distribuer(ops_, 0, 0, 0, 1, [&](const Cle& c, std::uint64_t m) {
+                ++etapes;
+                const Cle enfant = ops_.moins(r, c);
+                if (contient(j + 1, enfant, total - g.total, pondere - g.pondere))
+                    f(g.premiere, c, enfant, m);
+            });
+        }
+        return etapes;
+    }
+
+    // The first assignment of teacher j from `a` on that fits in `r` (or their number).
+    std::size_t suivant_tenant(std::size_t j, const Cle& r, std::size_t a) const {
+        const auto& codes = codes_[j];
+        while (a < codes.size()) {
+            const std::uint64_t e = ops_.echecs(r, codes[a]);
+            if (e == 0) return a;
+            a = fins_[j][a * l_ + ops_.premier_echec(r, codes[a], e)];
+        }
+        return a;
+    }
+
+  private:
+    // The assignments of a teacher that the permutations of its layer's classes map onto each
+    // other: the counts on the levels outside the classes, and the counts of each class as a
+    // multiset (distinct counts, most first, with their numbers; class i from debuts[i]).
+    struct Groupe {
+        Cle fixes;
+        std::vector<std::int64_t> valeurs;
+        std::vector<std::uint8_t> nombres;
+        std::vector<std::uint8_t> debuts;
+        std::int64_t total = 0, pondere = 0;
+        std::size_t premiere = 0;  // the index of one of them
+    };
+
+    // The runs of equal counts of a remainder in each class of its layer (the remainder being
+    // canonical, most first): block b of class i has taille[b] levels of count plafond[b], for
+    // b from debuts[i] to debuts[i + 1].
+    struct Blocs {
+        std::array<std::uint8_t, 64> taille{}, debuts{};
+        std::array<std::int64_t, 64> plafond{};
+    };
+
+    // Fills `blocs`; false when the permutations keeping `r` are too few to gain anything over
+    // trying each assignment (fewer than 6 of them).
+    bool trouver_blocs(std::size_t j, const Cle& r, Blocs& blocs) const {
+        const Classes& classes = classes_[j];
+        std::size_t b = 0;
+        std::uint64_t permutations = 1;
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            blocs.debuts[i] = static_cast<std::uint8_t>(b);
+            std::int64_t precedente = -1;
+            for (const std::size_t n : classes[i]) {
+                const std::int64_t v = ops_.valeur(r, n);
+                if (v == precedente) {
+                    permutations = std::min<std::uint64_t>(permutations * ++blocs.taille[b - 1],
+                                                           std::uint64_t{1} << 40);
+                } else {
+                    blocs.taille[b] = 1;
+                    blocs.plafond[b++] = v;
+                    precedente = v;
+                }
+            }
+        }
+        blocs.debuts[classes.size()] = static_cast<std::uint8_t>(b);
+        return permutations >= 6;
+    }
+
+    // The spreading of one group's counts over the blocks of a remainder: each block takes as
+    // many counts as it has levels, none above the block's own count; within a block, the
+    // counts go most first on its levels in class order. `m`: the number of assignments of the
+    // group that the permutations within blocks map onto the one built.
+    struct Repartition {
+        const Classes& classes;
+        const Blocs& blocs;
+        const Groupe& groupe;
+        Cle code;
+        std::array<std::uint8_t, 64> reste;
+
+        template <typename G>
+        void distribuer(const Ops& ops, std::size_t i, std::size_t b, std::size_t position,
+                        std::uint64_t m, G&& g) {
+            if (i == classes.size()) {
+                g(code, m);
+                return;
+            }
+            if (b == blocs.debuts[i + 1]) {
+                distribuer(ops, i + 1, blocs.debuts[i + 1], 0, m, g);
+                return;
+            }
+            const std::size_t debut = groupe.debuts[i], fin = groupe.debuts[i + 1];
+            // A count above this block's cannot go in any later block either.
+            for (std::size_t x = debut; x < fin && groupe.valeurs[x] > blocs.plafond[b]; ++x)
+                if (reste[x] > 0) return;
+            choisir(ops, i, b, position, debut, blocs.taille[b], m, position, g);
+        }
+
+        // Chooses how many of the counts from x on block b takes (`manque` still to take).
+        template <typename G>
+        void choisir(const Ops& ops, std::size_t i, std::size_t b, std::size_t position,
+                     std::size_t x, std::size_t manque, std::uint64_t m, std::size_t place, G&& g) {
+            if (manque == 0) {
+                distribuer(ops, i, b + 1, position + blocs.taille[b], m, g);
+                return;
+            }
+            if (x == groupe.debuts[i + 1]) return;
+            const std::size_t plus = std::min<std::size_t>(manque, reste[x]);
+            for (std::size_t y = plus + 1; y-- > 0;) {
+                for (std::size_t p = 0; p < y; ++p)
+                    ops.ecrire(code, classes[i][place + p], groupe.valeurs[x]);
+                reste[x] = static_cast<std::uint8_t>(reste[x] - y);
+                // taille! / (y1! y2! …), as a product of binomials.
+                choisir(ops, i, b, position, x + 1, manque - y, m * binomial(manque, y), place + y,
+                        g);
+                reste[x] = static_cast<std::uint8_t>(reste[x] + y);
+            }
+        }
+    };
+
+    static std::uint64_t binomial(std::size_t n, std::size_t k) {
+        std::uint64_t c = 1;
+        for (std::size_t i = 1; i <= k; ++i) c = c * (n - k + i) / i;
+        return c;
+    }
+
+    void preparer_groupes(const DonneesSolutions& d) {
+        for (std::size_t j = 0; j < k_; ++j) {
+            auto& groupes = groupes_.emplace_back();
+            if (l_ > 64) continue;  // the blocks of a remainder are counted in 64 places
+            const Classes& classes = classes_[j];
+            // The numbers of permutations must fit in 64 bits: 20 levels of a class at most.
+            double bits = 0;
+            for (const Classe& c : classes)
+                bits += std::lgamma(static_cast<double>(c.size()) + 1) / std::log(2.0);
+            if (classes.empty() || bits > 62) continue;
+            std::vector<bool> dans_classe(l_, false);
+            for (const Classe& c : classes)
+                for (const std::size_t n : c) dans_classe[n] = true;
+            std::map<std::vector<std::int64_t>, std::size_t> vus;
+            for (std::size_t a = 0; a < d.affectations[j].size(); ++a) {
+                const auto& aff = d.affectations[j][a];
+                auto [it, nouveau] =
+                    vus.try_emplace(tables::canonique(classes, aff), groupes.size());
+                if (!nouveau) continue;
+                Groupe& g = groupes.emplace_back();
+                std::vector<std::int64_t> fixes(l_, 0);
+                for (std::size_t n = 0; n < l_; ++n)
+                    if (!dans_classe[n]) fixes[n] = aff[n];
+                g.fixes = ops_.emballer(fixes);
+                for (const Classe& c : classes) {
+                    std::map<std::int64_t, std::size_t, std::greater<>> compte;
+                    for (const std::size_t n : c) ++compte[aff[n]];
+                    g.debuts.push_back(static_cast<std::uint8_t>(g.valeurs.size()));
+                    for (const auto& [v, nombre] : compte) {
+                        g.valeurs.push_back(v);
+                        g.nombres.push_back(static_cast<std::uint8_t>(nombre));
+                    }
+                }
+                g.debuts.push_back(static_cast<std::uint8_t>(g.valeurs.size()));
+                g.total = totaux_[j][a];
+                g.pondere = ponderes_[j][a];
+                g.premiere = a;
+            }
+        }
+    }
+
+    // A class in a key of one word: its fields' offsets, all of one width.
+    struct ClasseEmballee {
+        std::vector<unsigned> decalages;
+        std::uint64_t masque = 0;
+    };
+
+    // The same as trier for a key of one word: fields read and written by shifts alone.
+    static void trier_emballee(std::uint64_t& r, const ClasseEmballee& c) {
+        const std::size_t t = c.decalages.size();
+        if (t == 2) {
+            const std::uint64_t a = (r >> c.decalages[0]) & c.masque;
+            const std::uint64_t b = (r >> c.decalages[1]) & c.masque;
+            if (a >= b) return;
+            r ^= ((a ^ b) << c.decalages[0]) | ((a ^ b) << c.decalages[1]);
+            return;
+        }
+        if (t == 3) {
+            std::uint64_t a = (r >> c.decalages[0]) & c.masque;
+            std::uint64_t b = (r >> c.decalages[1]) & c.masque;
+            std::uint64_t d = (r >> c.decalages[2]) & c.masque;
+            if (a >= b && b >= d) return;
+            if (a < b) std::swap(a, b);
+            if (b < d) std::swap(b, d);
+            if (a < b) std::swap(a, b);
+            r = (r & ~((c.masque << c.decalages[0]) | (c.masque << c.decalages[1]) |
+                       (c.masque << c.decalages[2]))) |
+                (a << c.decalages[0]) | (b << c.decalages[1]) | (d << c.decalages[2]);
+            return;
+        }
+        std::uint64_t v[64];
+        bool trie = true;
+        for (std::size_t i = 0; i < t; ++i) {
+            v[i] = (r >> c.decalages[i]) & c.masque;
+            trie = trie && (i == 0 || v[i - 1] >= v[i]);
+        }
+        if (trie) return;
+        // A child of a canonical remainder is nearly sorted: insertion moves few counts.
+        for (std::size_t i = 1; i < t; ++i) {
+            const std::uint64_t x = v[i];
+            std::size_t p = i;
+            for (; p > 0 && v[p - 1] < x; --p) v[p] = v[p - 1];
+            v[p] = x;
+        }
+        for (std::size_t i = 0; i < t; ++i)
+            r = (r & ~(c.masque << c.decalages[i])) | (v[i] << c.decalages[i]);
+    }
+
+    void preparer_classes() {
+        if constexpr (std::is_same_v<Ops, OpsMot>) {
+            for (const Classes& classes : classes_) {
+                auto& emballees = emballees_.emplace_back();
+                for (const Classe& classe : classes) {
+                    ClasseEmballee& c = emballees.emplace_back();
+                    for (const std::size_t n : classe)
+                        c.decalages.push_back(ops_.disposition.champs[n].decalage);
+                    c.masque = (std::uint64_t{1} << ops_.disposition.champs[classe[0]].largeur) - 1;
+                }
+            }
+        }
+    }
+
+    // Sorts the counts of one class, largest first.
+    void trier(Cle& r, const Classe& classe) const {
+        std::vector<std::int64_t> v(classe.size());
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] = ops_.valeur(r, classe[i]);
+        if (std::is_sorted(v.begin(), v.end(), std::greater<>())) return;
+        std::sort(v.begin(), v.end(), std::greater<>());
+        for (std::size_t i = 0; i < v.size(); ++i) ops_.ecrire(r, classe[i], v[i]);
+    }
+
+    void preparer_affectations(const DonneesSolutions& d) {
+        for (std::size_t j = 0; j < k_; ++j) {
+            const auto& liste = d.affectations[j];
+            auto& codes = codes_.emplace_back();
+            auto& totaux = totaux_.emplace_back();
+            auto& ponderes = ponderes_.emplace_back();
+            for (const auto& a : liste) {
+                codes.push_back(ops_.emballer(a));
+                totaux.push_back(std::accumulate(a.begin(), a.end(), std::int64_t{0}));
+                ponderes.push_back(somme_ponderee(poids_, a));
+            }
+            // fins[a * l + n]: the first assignment after a that differs from it before level
+            // n or at n. The lists are sorted (level 0 first), so when a does not fit at level
+            // n, neither does any of them up to there.
+            auto& fins = fins_.emplace_back(liste.size() * l_, 0u);
+            for (std::size_t a = liste.size(); a-- > 0;) {
+                std::size_t difference = l_;
+                if (a + 1 < liste.size())
+                    difference = static_cast<std::size_t>(
+                        std::mismatch(liste[a].begin(), liste[a].end(), liste[a + 1].begin())
+                            .first -
+                        liste[a].begin());
+                for (std::size_t n = 0; n < l_; ++n)
+                    fins[a * l_ + n] = a + 1 < liste.size() && n < difference
+                                           ? fins[(a + 1) * l_ + n]
+                                           : static_cast<std::uint32_t>(a + 1);
+            }
+        }
+    }
+
+    void preparer_reserves(const DonneesSolutions& d) {
+        for (const Capacite& c : capacites_depuis(d, poids_)) {
+            Reserve<Ops>& b = reserves_.emplace_back();
+            // Bounds within what a field holds: a canonical remainder may carry in one level
+            // the count of another level of its class, which may have more groups.
+            std::vector<std::int64_t> bas(l_), haut(l_);
+            for (std::size_t n = 0; n < l_; ++n) {
+                const auto plein = static_cast<std::int64_t>(
+                    (std::uint64_t{1} << ops_.disposition.champs[n].largeur) - 1);
+                b.jamais = b.jamais || c.min[n] > d.effectifs[n];
+                bas[n] = std::min(c.min[n], plein);
+                haut[n] = std::min(c.max[n], plein);
+            }
+            b.min = ops_.emballer(bas);
+            b.max = ops_.emballer(haut);
+            b.min_total = c.min_total;
+            b.max_total = c.max_total;
+            b.min_pondere = c.min_pondere;
+            b.max_pondere = c.max_pondere;
+        }
+    }
+
+    Ops ops_;
+    std::vector<Classes> classes_;
+    std::vector<std::vector<ClasseEmballee>> emballees_;  // per layer, keys of one word
+    std::size_t l_, k_;
+    Cle depart_;
+    std::vector<std::int64_t> poids_;
+    std::vector<std::vector<Cle>> codes_;
+    // Per assignment: its groups and its weighted sum (hours), taken off a remainder's.
+    std::vector<std::vector<std::int64_t>> totaux_, ponderes_;
+    std::vector<std::vector<std::uint32_t>> fins_;
+    std::vector<std::vector<Groupe>> groupes_;  // per teacher, under its layer's classes
+    std::vector<Reserve<Ops>> reserves_;        // j = 0 … k
+};
+
+// Room in each level's field for every count of its classes: the canonical form may move a
+// count to another level of its class. The classes of the last layer hold all others.
+inline Disposition disposition_pour(const std::vector<std::int64_t>& effectifs,
+                                    const std::vector<Classes>& classes) {
+    std::vector<std::int64_t> plafond = effectifs;
+    if (!classes.empty()) {
+        for (const Classe& c : classes.back()) {
+            std::int64_t m = 0;
+            for (const std::size_t n : c) m = std::max(m, effectifs[n]);
+            for (const std::size_t n : c) plafond[n] = m;
+        }
+    }
+    std::vector<unsigned> largeurs;
+    for (const std::int64_t p : plafond)
+        largeurs.push_back(static_cast<unsigned>(
+            std::bit_width(static_cast<std::uint64_t>(std::max<std::int64_t>(p, 1)))));
+    return Disposition::pour(largeurs);
+}
+
+}  // namespace moteur::tables
