@@ -1,11 +1,14 @@
 // Renders every window of Horalis to PNG files, offscreen, so anyone can look at the screens,
-// and the printed page of a solution to PDF.
-// Usage: horalis-captures DOSSIER_SORTIE DOCUMENT.json
+// and the printed page of a solution to PDF; with a large department, the windows on a
+// 1280×800 laptop screen too.
+// Usage: horalis-captures DOSSIER_SORTIE DOCUMENT.json [GRAND_DEPARTEMENT.json]
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -14,11 +17,15 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
+#include <QProgressDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 
 #include "document/preferences.h"
 #include "interface/dialogue_niveau.h"
@@ -28,6 +35,9 @@
 #include "interface/fenetre_principale.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/ouverture_fenetres.h"
+#include "interface/style.h"
+#include "interface/tache_moteur.h"
+#include "moteur/erreur.h"
 #include "moteur/etat.h"
 
 namespace {
@@ -76,12 +86,12 @@ class DialoguesSilencieux final : public Dialogues {
         return std::nullopt;
     }
     std::optional<QString> fichier_a_ouvrir(QWidget*, const QString&, const QList<TypeFichier>&,
-                                            const QString&) override {
+                                            const QString&, const QString&) override {
         return std::nullopt;
     }
     std::optional<QString> fichier_a_enregistrer(QWidget*, const QString&,
                                                  const QList<TypeFichier>&, const QString&,
-                                                 const QString&) override {
+                                                 const QString&, const QString&) override {
         return enregistrer_sous;
     }
     bool dialogue_impression(QWidget*, QPrinter&) override { return false; }
@@ -180,6 +190,7 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
         if (parent == cadre) capturer(*cadre, sortie, "recherche-contraintes");
     };
     contraintes->lancer_recherche();
+    contraintes->tache->attendre();
     dialogues.sur_message = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     capturer(principale, sortie, "recherche-principale");
@@ -187,6 +198,7 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
     // The results window on those solutions, on the second solution.
     principale.ouvrir_resultats();
     auto* resultats = principale.findChild<FenetreResultats*>();
+    resultats->tache->attendre();
     resultats->aller_suivant();
     capturer(*resultats, sortie, "resultats");
     // The printed page of that solution, as a PDF (scripts/screenshots renders it to PNG).
@@ -204,9 +216,11 @@ void capturer_recherche(const std::filesystem::path& document, const QDir& sorti
             {synthese.enseignants[e],
              synthese.niveaux[static_cast<std::size_t>(cellule - synthese.cases[e].begin())],
              cellule->max});
+        resultats->tache->attendre();
         break;
     }
     resultats->trier(moteur::Tri::equilibre);
+    resultats->tache->attendre();
     capturer(*resultats, sortie, "resultats-synthese");
     resultats->close();
 }
@@ -232,17 +246,85 @@ void capturer_pourquoi(const std::filesystem::path& document, const QDir& sortie
         capturer(dialogue, sortie, paires ? "pourquoi-paires" : "pourquoi");
     };
     contraintes->lancer_recherche();
+    contraintes->tache->attendre();
     contraintes->parent->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The screen of the offscreen platform named `nom` (outils/ecrans.json), or the primary one.
+QScreen* ecran(const QString& nom) {
+    for (QScreen* e : QGuiApplication::screens())
+        if (e->name() == nom) return e;
+    return QGuiApplication::primaryScreen();
+}
+
+// The three windows on a 1280×800 laptop with a large department: the main window, the
+// constraints grid (scrolled to its far corner: the levels and names stay in view), the search
+// in progress with its dialog, and the results.
+void capturer_portable(const std::filesystem::path& document, const QDir& sortie) {
+    moteur::reinitialiser_etat();
+    DialoguesSilencieux dialogues;
+    FenetrePrincipale principale(dialogues, {document});
+    QScreen* portable = ecran(QStringLiteral("Portable"));
+    principale.winId();
+    principale.windowHandle()->setScreen(portable);
+    principale.move(portable->availableGeometry().topLeft());
+    style::tenir_dans_l_ecran(&principale);
+    capturer(principale, sortie, "portable-principale");
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    capturer(*contraintes->parent, sortie, "portable-contraintes");
+    contraintes->canvas->horizontalScrollBar()->setValue(
+        contraintes->canvas->horizontalScrollBar()->maximum());
+    contraintes->canvas->verticalScrollBar()->setValue(
+        contraintes->canvas->verticalScrollBar()->maximum());
+    capturer(*contraintes->parent, sortie, "portable-contraintes-defile");
+
+    // A search held until cancelled, its dialog shown at once.
+    contraintes->tache->ralentir = [](const std::stop_token& arret) {
+        while (!arret.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        throw moteur::Annulation();
+    };
+    contraintes->tache->delai_dialogue = std::chrono::milliseconds(0);
+    contraintes->lancer_recherche();
+    while (!contraintes->tache->dialogue()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    // The dialog over the window, as the user sees it.
+    QPixmap image = contraintes->parent->grab();
+    {
+        QWidget* dialogue = contraintes->tache->dialogue();
+        const QPixmap devant = dialogue->grab();
+        QPainter peintre(&image);
+        peintre.drawPixmap((image.width() - devant.width()) / 2,
+                           (image.height() - devant.height()) / 2, devant);
+    }
+    const QString progression = sortie.filePath(QStringLiteral("portable-progression.png"));
+    image.save(progression);
+    std::cout << progression.toStdString() << '\n';
+    contraintes->tache->annuler();
+    contraintes->tache->attendre();
+    contraintes->tache->ralentir = nullptr;
+
+    contraintes->lancer_recherche();
+    contraintes->tache->attendre();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    principale.ouvrir_resultats();
+    auto* resultats = principale.findChild<FenetreResultats*>();
+    if (!resultats) return;
+    resultats->tache->attendre();
+    capturer(*resultats, sortie, "portable-resultats");
+    resultats->close();
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, a large screen and two laptop ones (outils/ecrans.json).
+    const QByteArray plateforme = qgetenv("QT_QPA_PLATFORM");
+    if (plateforme.isEmpty() || plateforme == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" HORALIS_ECRANS);
     QApplication application(argc, argv);
     if (argc < 3) {
-        std::cerr << "Usage : horalis-captures DOSSIER_SORTIE DOCUMENT.json\n";
+        std::cerr << "Usage : horalis-captures DOSSIER_SORTIE DOCUMENT.json [GRAND.json]\n";
         return 2;
     }
     const QDir sortie(QString::fromLocal8Bit(argv[1]));
@@ -272,5 +354,6 @@ int main(int argc, char* argv[]) {
     capturer_recherche(document, sortie);
     capturer_pourquoi(document, sortie, false);
     capturer_pourquoi(document, sortie, true);
+    if (argc > 3) capturer_portable(argv[3], sortie);
     return 0;
 }

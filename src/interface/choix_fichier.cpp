@@ -4,9 +4,18 @@ namespace choix_fichier {
 
 namespace {
 
+// ".JSON" is ".json".
+std::string en_minuscules(std::string texte) {
+    for (char& c : texte)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return texte;
+}
+
 std::filesystem::path avec_extension(const std::filesystem::path& tape,
                                      const std::string& extension) {
-    if (extension.empty() || tape.filename().empty() || tape.has_extension()) return tape;
+    if (extension.empty() || tape.filename().empty()) return tape;
+    // A dot in the name does not make another extension: "equipe 2025.26" is a name.
+    if (en_minuscules(tape.extension().string()) == en_minuscules(extension)) return tape;
     std::filesystem::path chemin = tape;
     chemin += extension;
     return chemin;

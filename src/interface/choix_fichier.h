@@ -16,14 +16,15 @@ struct Enregistrement {
     bool demander_remplacement;    // a file is already there: ask before replacing it
 };
 
-// Save dialogs: a name without an extension gets `extension` (".txt"); the replace question is
+// Save dialogs: a name that does not end with `extension` (".txt", in any case) gets it, also
+// when it holds a dot ("equipe 2025.26" becomes "equipe 2025.26.txt"); the replace question is
 // asked when the final name exists.
 Enregistrement pour_enregistrer(const std::filesystem::path& tape, const std::string& extension,
                                 const Existe& existe);
 
-// Open dialogs: the typed name when it exists; otherwise, for a name without an extension, the
-// name with `extension` when that exists; otherwise the typed name (its reading then fails with
-// the usual message).
+// Open dialogs: the typed name when it exists; otherwise, for a name that does not end with
+// `extension`, the name with it when that exists; otherwise the typed name (its reading then
+// fails with the usual message).
 std::filesystem::path pour_ouvrir(const std::filesystem::path& tape, const std::string& extension,
                                   const Existe& existe);
 

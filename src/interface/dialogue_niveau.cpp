@@ -73,8 +73,9 @@ std::pair<QPushButton*, QPushButton*> disposer(
     colonne->addWidget(annuler, 0, Qt::AlignHCenter);
     colonne->addSpacing(5);
     colonne->addStretch(1);
-    // Enter in a field must not close the dialog without its checks.
-    valider->setAutoDefault(false);
+    // Enter in a field validates, with the checks (the default button runs them; the dialog
+    // never closes on Enter without them).
+    valider->setDefault(true);
     annuler->setAutoDefault(false);
     QObject::connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
     return {valider, annuler};

@@ -62,13 +62,16 @@ class Dialogues {
     // File dialogs; nothing when cancelled. `extension` is the default one (".json"). The
     // path returned is the final one: a save dialog has added the extension and asked before
     // replacing that file; an open dialog has completed a name typed without its extension.
+    // Both open in `dossier` (the current document's folder; empty: the usual one).
     virtual std::optional<QString> fichier_a_ouvrir(QWidget* parent, const QString& titre,
                                                     const QList<TypeFichier>& types,
-                                                    const QString& extension) = 0;
+                                                    const QString& extension,
+                                                    const QString& dossier) = 0;
     virtual std::optional<QString> fichier_a_enregistrer(QWidget* parent, const QString& titre,
                                                          const QList<TypeFichier>& types,
                                                          const QString& extension,
-                                                         const QString& nom_propose) = 0;
+                                                         const QString& nom_propose,
+                                                         const QString& dossier) = 0;
     // The print dialog for `imprimante`, which it sets up (printer, pages, copies); true when
     // the user asks to print.
     virtual bool dialogue_impression(QWidget* parent, QPrinter& imprimante) = 0;

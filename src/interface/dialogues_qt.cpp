@@ -1,5 +1,6 @@
 #include "interface/dialogues_qt.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -101,8 +102,9 @@ std::optional<QString> DialoguesQt::saisir_texte(QWidget* parent, const QString&
 
 std::optional<QString> DialoguesQt::fichier_a_ouvrir(QWidget* parent, const QString& titre,
                                                      const QList<TypeFichier>& types,
-                                                     const QString& extension) {
-    QFileDialog dialogue(parent, titre, QString(), filtre(types));
+                                                     const QString& extension,
+                                                     const QString& dossier) {
+    QFileDialog dialogue(parent, titre, dossier, filtre(types));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     // Any name is accepted, so that one typed without its extension can be completed.
     dialogue.setFileMode(QFileDialog::AnyFile);
@@ -115,8 +117,13 @@ std::optional<QString> DialoguesQt::fichier_a_ouvrir(QWidget* parent, const QStr
 std::optional<QString> DialoguesQt::fichier_a_enregistrer(QWidget* parent, const QString& titre,
                                                           const QList<TypeFichier>& types,
                                                           const QString& extension,
-                                                          const QString& nom_propose) {
-    QFileDialog dialogue(parent, titre, nom_propose, filtre(types));
+                                                          const QString& nom_propose,
+                                                          const QString& dossier) {
+    // Given a path, the dialog opens in its folder with its name proposed.
+    QString depart = nom_propose;
+    if (!dossier.isEmpty())
+        depart = nom_propose.isEmpty() ? dossier : QDir(dossier).filePath(nom_propose);
+    QFileDialog dialogue(parent, titre, depart, filtre(types));
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     // The dialog's own question would concern the name as typed, before its extension is

@@ -28,10 +28,12 @@ class DialoguesQt final : public Dialogues {
                                         const QString& invite) override;
     std::optional<QString> fichier_a_ouvrir(QWidget* parent, const QString& titre,
                                             const QList<TypeFichier>& types,
-                                            const QString& extension) override;
+                                            const QString& extension,
+                                            const QString& dossier) override;
     std::optional<QString> fichier_a_enregistrer(QWidget* parent, const QString& titre,
                                                  const QList<TypeFichier>& types,
                                                  const QString& extension,
-                                                 const QString& nom_propose) override;
+                                                 const QString& nom_propose,
+                                                 const QString& dossier) override;
     bool dialogue_impression(QWidget* parent, QPrinter& imprimante) override;
 };

@@ -15,11 +15,20 @@ using textes::depuis_utf8;
 
 namespace explication_contraintes {
 
-std::optional<moteur::Explication> expliquer(const moteur::EntreesRecherche& entrees,
-                                             const std::vector<std::string>& enseignants) {
+std::optional<moteur::EntreeExplication> entree(const moteur::EntreesRecherche& entrees,
+                                                const std::vector<std::string>& enseignants) {
     try {
-        return moteur::expliquer_absence_de_solution(entrees.contraintes, entrees.niveaux_souhaites,
-                                                     entrees.nb_niveaux_max, enseignants);
+        return moteur::lire_entree_explication(entrees.contraintes, entrees.niveaux_souhaites,
+                                               entrees.nb_niveaux_max, enseignants);
+    } catch (const moteur::Erreur&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<moteur::Explication> expliquer(const moteur::EntreeExplication& entree,
+                                             const moteur::LimitesComptage& limites) {
+    try {
+        return moteur::expliquer(entree, limites);
     } catch (const moteur::Erreur&) {
         return std::nullopt;
     }

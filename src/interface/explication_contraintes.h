@@ -14,10 +14,14 @@ class FenetreContraintes;
 // would give solutions, one of which the user may apply to the grid.
 namespace explication_contraintes {
 
-// The explanation of the empty search with these inputs, or nothing when the engine cannot
-// give one (its error is then left unsaid: the plain warning is shown).
-std::optional<moteur::Explication> expliquer(const moteur::EntreesRecherche& entrees,
-                                             const std::vector<std::string>& enseignants);
+// The explanation of an empty search in two steps, so that the second can run off the GUI
+// thread: what it reads, copied from the engine state, then the explanation from that alone,
+// within `limites` (a stop asked for ends it with moteur::Annulation). Either gives nothing
+// when the engine cannot explain (its error is then left unsaid: the plain warning is shown).
+std::optional<moteur::EntreeExplication> entree(const moteur::EntreesRecherche& entrees,
+                                                const std::vector<std::string>& enseignants);
+std::optional<moteur::Explication> expliquer(const moteur::EntreeExplication& entree,
+                                             const moteur::LimitesComptage& limites = {});
 
 // The lines of the "Pourquoi ?" part: the causes, and each change with its number of solutions.
 Dialogues::Pourquoi pourquoi(const moteur::Explication& explication);

@@ -2,6 +2,7 @@
 
 #include "interface/fenetre_contraintes.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -16,8 +17,10 @@
 #include <QVBoxLayout>
 
 #include "document/preferences.h"
+#include "interface/entetes_figes.h"
 #include "interface/fenetre_principale.h"
 #include "interface/style.h"
+#include "interface/tache_moteur.h"
 #include "interface/textes.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
@@ -70,13 +73,16 @@ FenetreContraintes::FenetreContraintes(QMainWindow* fenetre, FenetrePrincipale* 
     parent->setWindowTitle(QStringLiteral("Saisie des contraintes[*]"));
     parent->resize(1300, 800);
     parent->setMinimumSize(1000, 600);
+    style::tenir_dans_l_ecran(parent);
     fichier_preferences = parent_principal->fichier_preferences;
     recharger_donnees();
     etablissement = parent_principal->etablissement;
     matiere = parent_principal->matiere;
+    tache = new TacheMoteur(parent);
     creer_widgets();
     suivre_modifications(var_etablissement);
     suivre_modifications(var_matiere);
+    suivre_modifications(var_nb_max_niveaux);
     // The close button runs the same command as "❌ Fermer".
     parent->installEventFilter(this);
     if (parent_principal->fichier_preferences) charger_valeurs_depuis_moteur();
@@ -120,19 +126,27 @@ void FenetreContraintes::creer_widgets() {
 }
 
 void FenetreContraintes::creer_menus() {
-    auto* fichier = parent->menuBar()->addMenu(QStringLiteral("Fichier"));
-    fichier->addAction(depuis_utf8("📂 Ouvrir les préférences..."), this,
+    auto* fichier = parent->menuBar()->addMenu(QStringLiteral("&Fichier"));
+    fichier->addAction(depuis_utf8("📂 Ouvrir les préférences..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_O), this,
                        &FenetreContraintes::ouvrir_preferences);
-    fichier->addAction(depuis_utf8("💾 Enregistrer les préférences"), this,
+    fichier->addAction(depuis_utf8("💾 Enregistrer les préférences"),
+                       QKeySequence(Qt::CTRL | Qt::Key_S), this,
                        &FenetreContraintes::sauvegarder_preferences);
-    fichier->addAction(depuis_utf8("💾 Enregistrer sous..."), this,
+    fichier->addAction(depuis_utf8("💾 Enregistrer sous..."),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this,
                        &FenetreContraintes::sauvegarder_sous);
     fichier->addSeparator();
     fichier->addAction(depuis_utf8("🔄 Réinitialiser"), this, &FenetreContraintes::reinitialiser);
     fichier->addSeparator();
     fichier->addAction(depuis_utf8("❌ Fermer"), this, &FenetreContraintes::fermer_fenetre);
-    auto* aide = parent->menuBar()->addMenu(QStringLiteral("Aide"));
+    auto* aide = parent->menuBar()->addMenu(QStringLiteral("&Aide"));
     aide->addAction(depuis_utf8("À propos"), this, &FenetreContraintes::a_propos);
+    // Ctrl+Q quits from this window too, as from the main window.
+    auto* quitter = new QAction(parent);
+    quitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitter, &QAction::triggered, parent_principal, &FenetrePrincipale::quitter);
+    parent->addAction(quitter);
 }
 
 QWidget* FenetreContraintes::creer_entete() {
@@ -284,6 +298,7 @@ QWidget* FenetreContraintes::creer_cadre_enseignants() {
     }
     scrollable_frame->installEventFilter(this);
     canvas->viewport()->installEventFilter(this);
+    entetes_figes = new EnTetesFiges(canvas, scrollable_frame);
 
     contenu->addLayout(outils);
     contenu->addWidget(canvas, 1);

@@ -19,6 +19,9 @@
 #include "interface/ligne_saisie.h"
 #include "moteur/carte_ordonnee.h"
 #include "moteur/controles_heures.h"
+#include "moteur/entrees_recherche.h"
+#include "moteur/explication.h"
+#include "moteur/liste_solutions.h"
 #include "moteur/saisie.h"
 #include "moteur/types.h"
 
@@ -33,6 +36,8 @@ class QScrollArea;
 class QWidget;
 class Dialogues;
 class FenetrePrincipale;
+class EnTetesFiges;
+class TacheMoteur;
 
 // The constraints input window, built into the child window it is given (which owns every
 // widget, and this object too: both go when the window is closed). The user enters, for every
@@ -93,6 +98,13 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     // when it holds changes. False when it stays open (Annuler, or a save that did not
     // happen).
     bool fermer();
+    // Before another document replaces what the window shows: asks "Enregistrer les
+    // modifications ?" when it holds changes. False when the user keeps them (Annuler, or a
+    // save that did not happen).
+    bool accepter_remplacement();
+    // Shows the document just loaded into the engine at `chemin` (by this window or the main
+    // window): working copies, header fields, grid, summaries; no unsaved change.
+    void montrer_document_charge(const std::filesystem::path& chemin);
 
   public slots:
     // Editing levels and teachers, resetting.
@@ -140,9 +152,13 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     QComboBox* combo_supprimer_enseignant = nullptr;
     QScrollArea* canvas = nullptr;
     QWidget* scrollable_frame = nullptr;
+    // The grid's heading row and names' column, kept in view while it scrolls.
+    EnTetesFiges* entetes_figes = nullptr;
     // The level dialog open from this window ("Ajouter un niveau" or "Modifier un niveau"),
     // or null; it is modal, so there is one at most.
     QPointer<QDialog> dialogue_niveau;
+    // Runs the search off the GUI thread, one at a time.
+    TacheMoteur* tache = nullptr;
 
   protected:
     // The window's close button, the grid frame's and the canvas's size changes.
@@ -161,15 +177,23 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     void dimensionner_cadre(int largeur_canvas);
     // What follows every change of the level table, of the teacher list: the grid is rebuilt
     // and keeps what was typed in the rows and columns that remain.
-    void rafraichir_apres_niveaux();
+    // A level renamed takes its column's values (max, Fixe, wished level) with it.
+    void rafraichir_apres_niveaux(
+        const std::optional<std::pair<std::string, std::string>>& renomme = std::nullopt);
     void rafraichir_apres_enseignants();
-    void reconstruire_en_gardant_les_saisies();
+    void reconstruire_en_gardant_les_saisies(
+        const std::optional<std::pair<std::string, std::string>>& renomme = std::nullopt);
     // Unsaved changes: every write of a field the save reads marks the window.
     void marquer_modifiee();
     void suivre_modifications(Champ& champ);
-    // Before the window ends with changes: asks whether to save them. True when it may end
-    // (saved, or not wanted).
-    bool accepter_fin();
+    // What the user answers when the window's changes would be lost: go on (nothing to save,
+    // or saved), drop them ("Non": the engine goes back to what the last load or save gave
+    // it), or keep them (Annuler, or a save that did not happen).
+    enum class Fin { poursuivre, abandonner, rester };
+    Fin demander_enregistrement();
+    // The global maximum of levels as its field shows it ("✅ Appliquer", the save); nothing,
+    // after an error message, when it is not a whole number of at least 1.
+    std::optional<std::int64_t> nb_max_niveaux_saisi();
     // The save commands; true when the document was written.
     bool enregistrer();
     bool enregistrer_sous();
@@ -178,8 +202,12 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     // solutions).
     void detruire_fenetre();
 
+    // After the search's job: the solutions go to the main window, the user is told.
+    void montrer_resultat_recherche(const moteur::ListeSolutions& solutions,
+                                    const std::optional<moteur::Explication>& explication,
+                                    const moteur::EntreesRecherche& entrees,
+                                    const std::string& etablissement_saisi,
+                                    const std::string& matiere_saisie);
+
     bool fermeture_en_cours_ = false;
-    // Set while a search runs: a second click that reaches the window while pending events are
-    // processed must not start another one.
-    bool recherche_en_cours_ = false;
 };

@@ -33,10 +33,11 @@ QString cite(const std::string& nom) { return depuis_utf8(moteur::entre_guilleme
 
 }  // namespace
 
-void FenetreContraintes::rafraichir_apres_niveaux() {
+void FenetreContraintes::rafraichir_apres_niveaux(
+    const std::optional<std::pair<std::string, std::string>>& renomme) {
     indexer_niveaux();
     mettre_a_jour_affichage_niveaux();
-    reconstruire_en_gardant_les_saisies();
+    reconstruire_en_gardant_les_saisies(renomme);
 }
 
 void FenetreContraintes::rafraichir_apres_enseignants() {
@@ -44,10 +45,13 @@ void FenetreContraintes::rafraichir_apres_enseignants() {
     reconstruire_en_gardant_les_saisies();
 }
 
-void FenetreContraintes::reconstruire_en_gardant_les_saisies() {
-    // The rebuild fills the rows from the engine and the saved document; what the user typed
-    // since then goes back over that wherever its row and its level remain.
-    const SaisiesGrille saisies(vars);
+void FenetreContraintes::reconstruire_en_gardant_les_saisies(
+    const std::optional<std::pair<std::string, std::string>>& renomme) {
+    // The rebuild fills the rows from the engine and the saved document; what the rows held
+    // (typed, or filled from the document) goes back over that wherever its row and its level
+    // remain, a renamed level's under its new name.
+    SaisiesGrille saisies(vars);
+    if (renomme) saisies.renommer_niveau(renomme->first, renomme->second);
     creer_tableau();
     saisies.remettre(vars);
     ajuster_region_defilement();
@@ -56,16 +60,8 @@ void FenetreContraintes::reconstruire_en_gardant_les_saisies() {
 }
 
 void FenetreContraintes::appliquer_nb_max_niveaux() {
-    const auto nb_max = nombres::lire_entier(vers_utf8(var_nb_max_niveaux.texte()));
-    if (!nb_max) {
-        dialogues().erreur(parent, ERREUR, QStringLiteral("Veuillez entrer un nombre valide"));
-        return;
-    }
-    if (*nb_max < 1) {
-        dialogues().erreur(parent, ERREUR,
-                           QStringLiteral("Le nombre max de niveaux doit être >= 1"));
-        return;
-    }
+    const auto nb_max = nb_max_niveaux_saisi();
+    if (!nb_max) return;
     nb_niveaux_max_effectif = *nb_max;
     const QString texte = depuis_utf8(nombres::entier(*nb_max));
     for (auto& [enseignant, ligne] : vars) ligne->nb_niveaux_max.set(texte);
@@ -115,8 +111,9 @@ void FenetreContraintes::modifier_niveau() {
         new DialogueModificationNiveau(parent, dialogues(), niveaux_liste, niveaux_data_liste);
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialogue, &QDialog::accepted, this, [this, dialogue] {
-        moteur::appliquer_modification(niveaux_data_liste, *dialogue->modification());
-        rafraichir_apres_niveaux();
+        const moteur::ModificationNiveau& modification = *dialogue->modification();
+        moteur::appliquer_modification(niveaux_data_liste, modification);
+        rafraichir_apres_niveaux(std::pair{modification.ancien_nom, modification.nom});
         dialogues().information(parent, INFO, depuis_utf8("Niveau modifié avec succès"));
     });
     dialogue_niveau = dialogue;
@@ -127,8 +124,12 @@ void FenetreContraintes::ajouter_enseignant() {
     const auto saisie = dialogues().saisir_texte(parent, QStringLiteral("Ajouter un enseignant"),
                                                  QStringLiteral("Nom du nouvel enseignant :"));
     if (!saisie || saisie->isEmpty()) return;
-    // The name as typed, blanks included.
-    const std::string nom = vers_utf8(*saisie);
+    // Trimmed like every typed name (non-breaking spaces too): " Martin" is Martin.
+    const std::string nom(nombres::sans_espaces(vers_utf8(*saisie)));
+    if (nom.empty()) {
+        dialogues().erreur(parent, ERREUR, QStringLiteral("Veuillez entrer un nom"));
+        return;
+    }
     if (std::find(enseignants_liste.begin(), enseignants_liste.end(), nom) !=
         enseignants_liste.end()) {
         dialogues().erreur(parent, ERREUR,

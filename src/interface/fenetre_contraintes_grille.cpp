@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "document/preferences.h"
+#include "interface/entetes_figes.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/style.h"
 #include "interface/textes.h"
@@ -144,6 +145,7 @@ void FenetreContraintes::creer_tableau() {
         grille->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 1,
                         1);
         ajuster_region_defilement();
+        entetes_figes->recopier(grille);
         return;
     }
 
@@ -163,6 +165,7 @@ void FenetreContraintes::creer_tableau() {
                     nb_enseignants + 2, COLONNES_FIXES + nb_niveaux + 2);
 
     ajuster_region_defilement();
+    entetes_figes->recopier(grille);
     afficher_compatibilite();
     charger_valeurs_depuis_moteur();
 }

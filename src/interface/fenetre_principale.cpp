@@ -59,6 +59,7 @@ FenetrePrincipale::FenetrePrincipale(Dialogues& dialogues,
     : QMainWindow(parent), dialogues_(dialogues), chemins_possibles_(std::move(chemins_possibles)) {
     resize(1000, 780);
     setMinimumSize(800, 680);
+    style::tenir_dans_l_ecran(this);
     creer_widgets();
     charger_preferences_defaut();
 }
@@ -109,15 +110,17 @@ void FenetrePrincipale::creer_widgets() {
 }
 
 void FenetrePrincipale::creer_menus() {
-    auto* fichier = menuBar()->addMenu(QStringLiteral("Fichier"));
-    fichier->addAction(textes::depuis_utf8("📂 Charger des préférences..."), this,
+    auto* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    fichier->addAction(textes::depuis_utf8("📂 Charger des préférences..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_O), this,
                        &FenetrePrincipale::ouvrir_preferences);
     fichier->addSeparator();
     fichier->addAction(QStringLiteral("Saisir les contraintes"), this,
                        &FenetrePrincipale::ouvrir_contraintes);
     fichier->addSeparator();
-    fichier->addAction(QStringLiteral("Quitter"), this, &FenetrePrincipale::quitter);
-    auto* aide = menuBar()->addMenu(QStringLiteral("Aide"));
+    fichier->addAction(QStringLiteral("Quitter"), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
+                       &FenetrePrincipale::quitter);
+    auto* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
     aide->addAction(textes::depuis_utf8("À propos"), this, &FenetrePrincipale::a_propos);
 }
 
@@ -230,6 +233,7 @@ void FenetrePrincipale::prendre_entete(const moteur::Valeur& document) {
 
 void FenetrePrincipale::montrer_document(const std::filesystem::path& chemin,
                                          const moteur::Valeur& document) {
+    retenir_etat_enregistre();
     mettre_a_jour_donnees();
     prendre_entete(document);
     mettre_a_jour_titre();
@@ -256,6 +260,7 @@ void FenetrePrincipale::charger_preferences_defaut() {
 
 void FenetrePrincipale::creer_donnees_defaut() {
     moteur::charger_donnees(document::document_defaut());
+    retenir_etat_enregistre();
     mettre_a_jour_donnees();
     mettre_a_jour_affichage();
     afficher_statut(textes::depuis_utf8(
@@ -263,22 +268,40 @@ void FenetrePrincipale::creer_donnees_defaut() {
 }
 
 void FenetrePrincipale::ouvrir_preferences() {
-    const auto choix =
-        dialogues_.fichier_a_ouvrir(this, textes::depuis_utf8("Charger un fichier de préférences"),
-                                    types_fichier_preferences(), QStringLiteral(".json"));
+    // The constraints windows show the loaded department afterwards: their unsaved changes are
+    // asked about first.
+    const auto fenetres = findChildren<FenetreContraintes*>();
+    for (auto* fenetre : fenetres)
+        if (!fenetre->accepter_remplacement()) return;
+    const auto choix = dialogues_.fichier_a_ouvrir(
+        this, textes::depuis_utf8("Charger un fichier de préférences"), types_fichier_preferences(),
+        QStringLiteral(".json"), textes::dossier_de(fichier_preferences));
     if (!choix) return;
     const std::filesystem::path chemin = textes::chemin_depuis(*choix);
     try {
         const moteur::Valeur document = charger_fichier(chemin);
         btn_resultats->setEnabled(false);
         solutions = moteur::ListeSolutions();
+        etat_solutions.reset();
+        choix_resultats.reset();
         montrer_document(chemin, document);
+        for (auto* fenetre : fenetres) fenetre->montrer_document_charge(chemin);
     } catch (const moteur::Erreur& erreur) {
         const QString message = textes::depuis_utf8(erreur.what());
         dialogues_.erreur(this, QStringLiteral("Erreur"),
                           QStringLiteral("Erreur lors du chargement : ") + message);
         afficher_statut(textes::depuis_utf8("❌ Erreur : ") + message);
     }
+}
+
+void FenetrePrincipale::retenir_etat_enregistre() {
+    etat_enregistre_ = moteur::copie_independante(moteur::etat());
+}
+
+void FenetrePrincipale::revenir_a_l_etat_enregistre() {
+    moteur::etat() = moteur::copie_independante(etat_enregistre_);
+    mettre_a_jour_donnees();
+    mettre_a_jour_affichage();
 }
 
 void FenetrePrincipale::ouvrir_contraintes() {
@@ -326,6 +349,10 @@ void FenetrePrincipale::set_solutions(moteur::ListeSolutions nouvelles,
                                       std::optional<std::string> etablissement_recherche,
                                       std::optional<std::string> matiere_recherche) {
     solutions = std::move(nouvelles);
+    // What the search saw, for the results window and its reports; a new search starts afresh.
+    etat_solutions =
+        std::make_shared<const moteur::EtatMoteur>(moteur::copie_independante(moteur::etat()));
+    choix_resultats.reset();
     contraintes_utilisateur = std::move(contraintes);
     niveaux_souhaites = std::move(souhaites);
     nb_niveaux_max_utilisateur = std::move(nb_niveaux_max);

@@ -10,6 +10,8 @@
 
 #include "interface/copies_moteur.h"
 
+#include "interface/fenetre_resultats.h"
+#include "moteur/etat.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
 
@@ -52,6 +54,12 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
     // the constraints window's own open command).
     void prendre_entete(const moteur::Valeur& document);
 
+    // The engine state as the last load or save left it: kept after each of them, and put back
+    // when the user drops a constraints window's changes ("Non" to "Enregistrer les
+    // modifications ?"), with this window's copies and tables.
+    void retenir_etat_enregistre();
+    void revenir_a_l_etat_enregistre();
+
     // Shown in status texts and read by the constraints windows.
     void afficher_statut(const QString& texte);
     Dialogues& dialogues() { return dialogues_; }
@@ -64,6 +72,11 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
     moteur::NiveauxSouhaites niveaux_souhaites;
     moteur::NbNiveauxMax nb_niveaux_max_utilisateur;
     moteur::ListeSolutions solutions;
+    // The engine state the last search saw (its teachers, levels and hours), for the results
+    // window and its reports; and the pins, order and solution shown when the results window
+    // was last closed, until the next search.
+    std::shared_ptr<const moteur::EtatMoteur> etat_solutions;
+    std::optional<ChoixResultats> choix_resultats;
     // The copies of the engine's tables (enseignants_liste, niveaux_*, nb_niveaux_max_effectif)
     // are those of CopiesMoteur; the constraints windows append and remove teacher names.
 
@@ -91,4 +104,5 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
 
     Dialogues& dialogues_;
     std::vector<std::filesystem::path> chemins_possibles_;
+    moteur::EtatMoteur etat_enregistre_;
 };

@@ -1,8 +1,11 @@
 #include "interface/fenetre_resultats.h"
 
 #include <algorithm>
+#include <sstream>
 
+#include <QAction>
 #include <QClipboard>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "document/ecriture_atomique.h"
 #include "document/preferences.h"
 #include "export/detail_solution.h"
 #include "export/mention_vue.h"
@@ -22,6 +26,7 @@
 #include "export/rapport_texte.h"
 #include "interface/dialogues.h"
 #include "interface/style.h"
+#include "interface/tache_moteur.h"
 #include "interface/textes.h"
 #include "moteur/calcul.h"
 #include "moteur/erreur.h"
@@ -49,6 +54,14 @@ std::int64_t nombre_de(const moteur::AffectationEnseignant& grp, const std::stri
     return nombre ? *nombre : 0;
 }
 
+// Runs `f` with the engine's reads going to a copy of `etat` (on this thread only).
+template <typename F>
+decltype(auto) dans_etat(const moteur::EtatMoteur& etat, F&& f) {
+    moteur::EtatMoteur copie = etat;
+    const moteur::EtatLocal local(copie);
+    return f();
+}
+
 }  // namespace
 
 FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
@@ -56,7 +69,7 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
                                    moteur::ContraintesUtilisateur contraintes_recherche,
                                    moteur::NiveauxSouhaites souhaites, moteur::NbNiveauxMax nb_max,
                                    std::string etablissement_recherche,
-                                   std::string matiere_recherche)
+                                   std::string matiere_recherche, ContexteResultats contexte)
     : QDialog(parent),
       solutions(std::move(solutions_recherche)),
       nb_solutions(solutions.size()),
@@ -65,20 +78,27 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
       nb_niveaux_max(std::move(nb_max)),
       etablissement(std::move(etablissement_recherche)),
       matiere(std::move(matiere_recherche)),
-      enseignants(moteur::etat().enseignants),
-      niveaux(moteur::etat().niveaux),
-      data(rapports::horaires_du_moteur()),
+      etat(contexte.etat ? *contexte.etat : moteur::copie_independante(moteur::etat())),
+      enseignants(etat.enseignants),
+      niveaux(etat.niveaux),
+      data(dans_etat(etat, rapports::horaires_du_moteur)),
       solutions_affichees(nb_solutions < MAX_AFFICHEES
                               ? static_cast<std::int64_t>(nb_solutions.get_ui())
                               : static_cast<std::int64_t>(MAX_AFFICHEES)),
-      vue(solutions),
-      dialogues_(dialogues) {
+      vue(contexte.repris ? contexte.repris->vue : moteur::VueSolutions(solutions)),
+      dialogues_(dialogues),
+      statut_(std::move(contexte.statut)),
+      dossier_exports_(std::move(contexte.dossier)) {
     setWindowTitle(titre_fenetre(etablissement, matiere));
     resize(1100, 650);
     setMinimumSize(900, 500);
+    style::tenir_dans_l_ecran(this);
     setModal(true);
+    tache = new TacheMoteur(this);
     creer_widgets();
+    if (contexte.repris) reprendre(contexte.repris->index);
     mettre_a_jour_navigation();
+    calculer_synthese();
 }
 
 void FenetreResultats::creer_widgets() {
@@ -173,6 +193,7 @@ QWidget* FenetreResultats::creer_detail() {
     tree->header()->setDefaultAlignment(Qt::AlignCenter);
     tree->header()->setStretchLastSection(false);
     style::partager_colonnes(tree);
+    tree->viewport()->installEventFilter(this);
     tree->setMinimumHeight(tree->header()->sizeHint().height() +
                            8 * (tree->fontMetrics().height() + 6));
     disposition->addWidget(tree);
@@ -199,6 +220,10 @@ QLayout* FenetreResultats::creer_boutons() {
     // of buttons even.
     imprimer->setFixedHeight(bande->itemAt(0)->widget()->sizeHint().height());
     bande->addWidget(imprimer);
+    auto* raccourci_impression = new QAction(this);
+    raccourci_impression->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(raccourci_impression, &QAction::triggered, this, &FenetreResultats::imprimer);
+    addAction(raccourci_impression);
     bande->addStretch(1);
     bande->addWidget(bouton("❌ Fermer", &FenetreResultats::close));
     return bande;
@@ -214,7 +239,9 @@ void FenetreResultats::afficher_solution(std::int64_t idx) {
     index_actuel = idx;
     entry_index->setText(QString::number(idx + 1));
     tree->clear();
-    const auto detail = rapports::detail_solution(solution_affichee(), enseignants, niveaux, data);
+    const auto detail = dans_etat(etat, [&] {
+        return rapports::detail_solution(solution_affichee(), enseignants, niveaux, data);
+    });
     for (const auto& teneur : detail.lignes) {
         QStringList cellules{textes::depuis_utf8(teneur.nom)};
         for (const std::int64_t groupes : teneur.groupes) cellules << QString::number(groupes);
@@ -223,7 +250,26 @@ void FenetreResultats::afficher_solution(std::int64_t idx) {
         auto* ligne = new QTreeWidgetItem(tree, cellules);
         for (int i = 0; i < cellules.size(); ++i) ligne->setTextAlignment(i, Qt::AlignCenter);
     }
+    ajuster_colonne_total();
     mettre_a_jour_navigation();
+}
+
+void FenetreResultats::ajuster_colonne_total() {
+    // Shared equally with the levels, unless that share would cut the total and its mark (many
+    // levels): then as wide as its contents.
+    auto* entete = tree->header();
+    const int total = tree->columnCount() - 2;
+    const int besoin = std::max(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(total),
+                                entete->sectionSizeHint(total));
+    const int part = (tree->viewport()->width() - entete->sectionSize(0)) / (total + 1);
+    entete->setSectionResizeMode(
+        total, part >= besoin ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
+bool FenetreResultats::eventFilter(QObject* objet, QEvent* evenement) {
+    if (tree && objet == tree->viewport() && evenement->type() == QEvent::Resize)
+        ajuster_colonne_total();
+    return QDialog::eventFilter(objet, evenement);
 }
 
 void FenetreResultats::mettre_a_jour_navigation() {
@@ -258,6 +304,10 @@ void FenetreResultats::aller_index() {
 }
 
 QString FenetreResultats::texte_copie() const {
+    return dans_etat(etat, [this] { return texte_copie_de_la_recherche(); });
+}
+
+QString FenetreResultats::texte_copie_de_la_recherche() const {
     std::string texte = prefixe(etablissement, matiere) + "Solution\n\nEnseignant";
     for (const auto& niveau : niveaux) texte += "\t" + niveau;
     texte += "\tTotal\tNbNiv\n" + std::string(60, '-') + "\n";
@@ -287,44 +337,80 @@ void FenetreResultats::copier() {
                            textes::depuis_utf8("La solution a été copiée dans le presse-papiers."));
 }
 
-template <typename Ecrivain>
-void FenetreResultats::exporter(const char* extension, const QString& titre,
-                                const QString& libelle_type, const QString& motif,
-                                Ecrivain ecrire) {
+std::optional<std::filesystem::path> FenetreResultats::choisir_export(const char* extension,
+                                                                      const QString& titre,
+                                                                      const QString& libelle_type,
+                                                                      const QString& motif) {
     const QString nom_defaut =
         textes::depuis_utf8(rapports::get_nom_fichier_defaut(extension, matiere));
     const auto choix = dialogues_.fichier_a_enregistrer(
         this, titre,
         {{libelle_type, motif}, {QStringLiteral("Tous les fichiers"), QStringLiteral("*.*")}},
-        QStringLiteral(".") + QLatin1String(extension), nom_defaut);
-    if (!choix) return;
-    const std::filesystem::path chemin = textes::chemin_depuis(*choix);
-    try {
-        ecrire(chemin);
-        dialogues_.information(
-            this, textes::depuis_utf8("Export terminé"),
-            textes::depuis_utf8("Export terminé : " + document::nom_fichier(chemin)));
-    } catch (const moteur::Erreur& erreur) {
-        dialogues_.erreur(
-            this, QStringLiteral("Erreur"),
-            textes::depuis_utf8(std::string("Erreur lors de l'export : ") + erreur.what()));
-    }
+        QStringLiteral(".") + QLatin1String(extension), nom_defaut, dossier_exports_);
+    if (!choix) return std::nullopt;
+    return textes::chemin_depuis(*choix);
+}
+
+void FenetreResultats::annoncer_export(const std::filesystem::path& chemin) {
+    dialogues_.information(
+        this, textes::depuis_utf8("Export terminé"),
+        textes::depuis_utf8("Export terminé : " + document::nom_fichier(chemin)));
+}
+
+void FenetreResultats::echec_export(const std::exception& erreur) {
+    dialogues_.erreur(
+        this, QStringLiteral("Erreur"),
+        textes::depuis_utf8(std::string("Erreur lors de l'export : ") + erreur.what()));
+}
+
+void FenetreResultats::exporter_rapport(const char* extension, const QString& titre,
+                                        const QString& libelle_type, const QString& motif,
+                                        Rendu rendre) {
+    if (tache->en_cours()) return;
+    const auto chemin = choisir_export(extension, titre, libelle_type, motif);
+    if (!chemin) return;
+    // The report is rendered from copies (of the view and of the search's engine state) off the
+    // GUI thread; it is written here, so that a cancelled export writes nothing.
+    auto copie_vue = std::make_shared<const moteur::VueSolutions>(vue);
+    auto copie_etat = std::make_shared<moteur::EtatMoteur>(etat);
+    auto travail = [this, chemin = *chemin, copie_vue, copie_etat,
+                    rendre = std::move(rendre)](const Avancement&) -> TacheMoteur::Suite {
+        const moteur::EtatLocal local(*copie_etat);
+        std::ostringstream flux;
+        rendre(flux, *copie_vue);
+        return [this, chemin, contenu = std::make_shared<const std::string>(flux.str())] {
+            try {
+                document::ecrire_atomiquement(chemin, [&](std::ostream& sortie) {
+                    sortie.write(contenu->data(), static_cast<std::streamsize>(contenu->size()));
+                });
+                annoncer_export(chemin);
+            } catch (const moteur::Erreur& erreur) {
+                echec_export(erreur);
+            }
+        };
+    };
+    tache->lancer(
+        textes::depuis_utf8("Export des répartitions…"), std::move(travail),
+        [this] { annoncer_annulation(); },
+        [this](const std::exception& erreur) { echec_export(erreur); });
 }
 
 void FenetreResultats::exporter_txt() {
-    exporter("txt", QStringLiteral("Exporter en TXT"), QStringLiteral("Fichiers texte"),
-             QStringLiteral("*.txt"), [this](const std::filesystem::path& chemin) {
-                 rapports::sauvegarder_texte_vue(vue, contraintes, niveaux_souhaites,
-                                                 nb_niveaux_max, chemin, etablissement, matiere);
-             });
+    exporter_rapport("txt", QStringLiteral("Exporter en TXT"), QStringLiteral("Fichiers texte"),
+                     QStringLiteral("*.txt"),
+                     [this](std::ostream& flux, const moteur::VueSolutions& copie) {
+                         rapports::ecrire_texte_vue(flux, copie, contraintes, niveaux_souhaites,
+                                                    nb_niveaux_max, etablissement, matiere);
+                     });
 }
 
 void FenetreResultats::exporter_csv() {
-    exporter("csv", QStringLiteral("Exporter en CSV"), QStringLiteral("Fichiers CSV"),
-             QStringLiteral("*.csv"), [this](const std::filesystem::path& chemin) {
-                 rapports::sauvegarder_csv_vue(vue, contraintes, niveaux_souhaites, nb_niveaux_max,
-                                               chemin, etablissement, matiere);
-             });
+    exporter_rapport("csv", QStringLiteral("Exporter en CSV"), QStringLiteral("Fichiers CSV"),
+                     QStringLiteral("*.csv"),
+                     [this](std::ostream& flux, const moteur::VueSolutions& copie) {
+                         rapports::ecrire_csv_vue(flux, copie, contraintes, niveaux_souhaites,
+                                                  nb_niveaux_max, etablissement, matiere);
+                     });
 }
 
 impression::Repartitions FenetreResultats::repartition_affichee() const {
@@ -343,10 +429,16 @@ impression::Repartitions FenetreResultats::repartition_affichee() const {
 }
 
 void FenetreResultats::exporter_pdf() {
-    exporter("pdf", QStringLiteral("Exporter en PDF"), QStringLiteral("Fichiers PDF"),
-             QStringLiteral("*.pdf"), [this](const std::filesystem::path& chemin) {
-                 impression::sauvegarder_pdf(chemin, repartition_affichee());
-             });
+    // One page: written at once.
+    const auto chemin = choisir_export("pdf", QStringLiteral("Exporter en PDF"),
+                                       QStringLiteral("Fichiers PDF"), QStringLiteral("*.pdf"));
+    if (!chemin) return;
+    try {
+        dans_etat(etat, [&] { impression::sauvegarder_pdf(*chemin, repartition_affichee()); });
+        annoncer_export(*chemin);
+    } catch (const moteur::Erreur& erreur) {
+        echec_export(erreur);
+    }
 }
 
 void FenetreResultats::imprimer() {
@@ -357,9 +449,9 @@ void FenetreResultats::imprimer() {
     const std::string nom = rapports::get_nom_fichier_defaut("pdf", matiere);
     imprimante.setDocName(textes::depuis_utf8(nom.substr(0, nom.size() - 4)));
     try {
-        impression::mettre_en_page(imprimante, repartitions);
+        dans_etat(etat, [&] { impression::mettre_en_page(imprimante, repartitions); });
         if (!dialogues_.dialogue_impression(this, imprimante)) return;
-        impression::peindre(imprimante, repartitions);
+        dans_etat(etat, [&] { impression::peindre(imprimante, repartitions); });
     } catch (const moteur::Erreur& erreur) {
         dialogues_.erreur(
             this, QStringLiteral("Erreur"),

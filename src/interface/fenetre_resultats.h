@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -10,6 +13,7 @@
 #include <QDialog>
 
 #include "impression/impression.h"
+#include "moteur/etat.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
 #include "moteur/vue_solutions.h"
@@ -23,11 +27,34 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class Dialogues;
+class TacheMoteur;
+
+// What the user chose in a results window, kept when it closes and given back when it opens
+// again on the same search: the pins and order (the view, with what it has computed) and the
+// solution shown.
+struct ChoixResultats {
+    moteur::VueSolutions vue;
+    std::int64_t index = 0;
+};
+
+// What a results window takes besides the search's outputs.
+struct ContexteResultats {
+    // The engine state the search saw: its teachers, levels and hours are those shown, copied,
+    // printed and reported. None: the engine's state when the window opens.
+    std::shared_ptr<const moteur::EtatMoteur> etat;
+    // The choices of the last time the window was open on this search.
+    std::optional<ChoixResultats> repris;
+    // Where the window reports a cancelled job (the main window's status bar).
+    std::function<void(const QString&)> statut;
+    // Where the export dialogs open: the current document's folder (empty: the usual one).
+    QString dossier;
+};
 
 // The modal results window: browses the first solutions of the last search one at a time,
 // copies the solution shown to the clipboard and exports all of them as a report. Its
 // synthesis shows, per teacher and level, the groups the solutions give; pins from it narrow
-// the set and "Trier par" orders it: navigation, copy and exports follow that view.
+// the set and "Trier par" orders it: navigation, copy and exports follow that view. The
+// synthesis, pins, sorting and the reports' rendering run as jobs (TacheMoteur).
 class FenetreResultats : public QDialog {
     Q_OBJECT
 
@@ -39,7 +66,10 @@ class FenetreResultats : public QDialog {
                      moteur::ContraintesUtilisateur contraintes,
                      moteur::NiveauxSouhaites niveaux_souhaites,
                      moteur::NbNiveauxMax nb_niveaux_max, std::string etablissement = {},
-                     std::string matiere = {});
+                     std::string matiere = {}, ContexteResultats contexte = {});
+
+    // The pins, order and solution shown, to give back when the window opens again.
+    ChoixResultats choix() const { return {vue, index_actuel}; }
 
     void afficher_solution(std::int64_t idx);
     void mettre_a_jour_navigation();
@@ -58,7 +88,8 @@ class FenetreResultats : public QDialog {
     // The tab-separated text of the solution shown, as `copier` puts it on the clipboard.
     QString texte_copie() const;
 
-    // Pins and order of the view; each shows the first solution of the new set.
+    // Pins and order of the view, each a job; once done, the first solution of the new set is
+    // shown.
     void fixer(const moteur::Fixation& fixation);
     void retirer_fixation(const std::string& enseignant, const std::string& niveau);
     void retirer_fixations();
@@ -75,6 +106,8 @@ class FenetreResultats : public QDialog {
     const std::string etablissement;
     const std::string matiere;
     std::int64_t index_actuel = 0;
+    // The engine state the search saw, which this window's reads of the engine use.
+    const moteur::EtatMoteur etat;
     // The engine's teachers, levels and hours when the window opened.
     const std::vector<std::string> enseignants;
     const std::vector<std::string> niveaux;
@@ -99,28 +132,58 @@ class FenetreResultats : public QDialog {
     QListWidget* liste_fixations = nullptr;
     QPushButton* btn_retirer_fixation = nullptr;
     QPushButton* btn_retirer_fixations = nullptr;
+    TacheMoteur* tache = nullptr;
+
+  protected:
+    // The detail's view resized: the Total column keeps its contents in view.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
   private:
     void creer_widgets();
+    void ajuster_colonne_total();
     QLayout* creer_bande_titre();
     QLayout* creer_navigation();
     QWidget* creer_detail();
     QLayout* creer_boutons();
     QWidget* creer_synthese();
     QLayout* creer_tri();
-    // After a change of pins or order: title, counts, synthesis, pins, first solution.
+    // After a change of pins or order: title, counts, pins, first solution.
     void actualiser_vue();
+    // Shows the view given back at opening as it was left: its order, its pins, solution
+    // `index`.
+    void reprendre(std::int64_t index);
+    // Changes a copy of the view in a job; the copy replaces the view once done.
+    void changer_vue(
+        const QString& libelle,
+        std::function<void(moteur::VueSolutions&, const moteur::LimitesComptage&)> changement);
+    // The synthesis, computed in a job when the window opens; cancelled, the window closes.
+    void calculer_synthese();
+    // Fills the synthesis table; the view's synthesis is computed already (by a job).
     void afficher_synthese();
+    // Tells the main window that a job was cancelled.
+    void annoncer_annulation();
+    // "Trier par" shows the view's order.
+    void afficher_tri();
     void afficher_fixations();
     QString texte_titre() const;
+    // texte_copie, with the engine's reads going to the search's state.
+    QString texte_copie_de_la_recherche() const;
     // The solution at index_actuel, or an empty one when there is none.
     moteur::Solution solution_affichee() const;
     // The solution shown, as its printed page presents it.
     impression::Repartitions repartition_affichee() const;
-    // Runs the export dialog and the writer for one report kind.
-    template <typename Ecrivain>
-    void exporter(const char* extension, const QString& titre, const QString& libelle_type,
-                  const QString& motif, Ecrivain ecrire);
+    // The export dialog for one report kind: the chosen path, or nothing.
+    std::optional<std::filesystem::path> choisir_export(const char* extension, const QString& titre,
+                                                        const QString& libelle_type,
+                                                        const QString& motif);
+    // A report rendered in a job from a copy of the view, then written on the chosen path.
+    using Rendu = std::function<void(std::ostream&, const moteur::VueSolutions&)>;
+    void exporter_rapport(const char* extension, const QString& titre, const QString& libelle_type,
+                          const QString& motif, Rendu rendre);
+    void annoncer_export(const std::filesystem::path& chemin);
+    void echec_export(const std::exception& erreur);
 
     Dialogues& dialogues_;
+    std::function<void(const QString&)> statut_;
+    const QString dossier_exports_;
 };

@@ -17,9 +17,10 @@
 #include <QVBoxLayout>
 
 #include "export/mention_vue.h"
-#include "interface/curseur_occupe.h"
+#include "interface/dialogues.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/style.h"
+#include "interface/tache_moteur.h"
 #include "interface/textes.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
@@ -94,7 +95,6 @@ QWidget* FenetreResultats::creer_synthese() {
     connect(liste_fixations, &QListWidget::currentRowChanged, this,
             [this](int ligne) { btn_retirer_fixation->setEnabled(ligne >= 0); });
 
-    afficher_synthese();
     afficher_fixations();
     return cadre;
 }
@@ -110,13 +110,30 @@ QLayout* FenetreResultats::creer_tri() {
     return bande;
 }
 
+void FenetreResultats::calculer_synthese() {
+    // Instant on usual departments; for very large ones (tens of teachers, counts of 60 digits)
+    // it can take seconds. Cancelled, the window closes: the user gets back where they were.
+    auto copie = std::make_shared<moteur::VueSolutions>(vue);
+    tache->lancer(
+        textes::depuis_utf8("Calcul de la synthèse…"),
+        [this, copie](const Avancement& avancement) -> TacheMoteur::Suite {
+            (void)copie->synthese({.arret = avancement.arret()});
+            return [this, copie] {
+                vue = std::move(*copie);
+                afficher_synthese();
+            };
+        },
+        [this] {
+            annoncer_annulation();
+            close();
+        },
+        [this](const std::exception& erreur) {
+            dialogues_.erreur(this, QStringLiteral("Erreur"), textes::depuis_utf8(erreur.what()));
+        });
+}
+
 void FenetreResultats::afficher_synthese() {
-    // Instant on usual departments; for very large ones (tens of teachers, counts of 60
-    // digits) it can take seconds: the busy cursor says so.
-    const moteur::Synthese& synthese = [this]() -> const moteur::Synthese& {
-        const CurseurOccupe curseur;
-        return vue.synthese();
-    }();
+    const moteur::Synthese& synthese = vue.synthese();
     for (int e = 0; e < table_synthese->rowCount(); ++e) {
         const std::string& nom = enseignants[static_cast<std::size_t>(e)];
         for (int n = 0; n < table_synthese->columnCount(); ++n) {
@@ -181,32 +198,79 @@ std::unique_ptr<QMenu> FenetreResultats::menu_case(int ligne, int colonne) {
     return menu;
 }
 
+void FenetreResultats::changer_vue(
+    const QString& libelle,
+    std::function<void(moteur::VueSolutions&, const moteur::LimitesComptage&)> changement) {
+    if (tache->en_cours()) return;
+    auto copie = std::make_shared<moteur::VueSolutions>(vue);
+    tache->lancer(
+        libelle,
+        [this, copie,
+         changement = std::move(changement)](const Avancement& avancement) -> TacheMoteur::Suite {
+            const moteur::LimitesComptage limites{.arret = avancement.arret()};
+            changement(*copie, limites);
+            // What the window shows next: the synthesis and the first solution of the new set.
+            (void)copie->synthese(limites);
+            if (!copie->liste().empty()) (void)copie->liste()[std::uint64_t{0}];
+            return [this, copie] {
+                vue = std::move(*copie);
+                afficher_synthese();
+                actualiser_vue();
+            };
+        },
+        [this] {
+            // The order shown goes back with the view.
+            afficher_tri();
+            annoncer_annulation();
+        },
+        [this](const std::exception& erreur) {
+            afficher_tri();
+            dialogues_.erreur(this, QStringLiteral("Erreur"), textes::depuis_utf8(erreur.what()));
+        });
+}
+
+void FenetreResultats::annoncer_annulation() {
+    if (statut_) statut_(textes::depuis_utf8("Recherche annulée"));
+}
+
 void FenetreResultats::fixer(const moteur::Fixation& fixation) {
-    {
-        const CurseurOccupe curseur;
-        vue.fixer(fixation);
-    }
-    actualiser_vue();
+    changer_vue(textes::depuis_utf8("Application de la fixation…"),
+                [fixation](moteur::VueSolutions& copie, const moteur::LimitesComptage& limites) {
+                    copie.fixer(fixation, limites);
+                });
 }
 
 void FenetreResultats::retirer_fixation(const std::string& enseignant, const std::string& niveau) {
-    vue.retirer_fixation(enseignant, niveau);
-    actualiser_vue();
+    changer_vue(
+        textes::depuis_utf8("Retrait de la fixation…"),
+        [enseignant, niveau](moteur::VueSolutions& copie, const moteur::LimitesComptage& limites) {
+            copie.retirer_fixation(enseignant, niveau, limites);
+        });
 }
 
 void FenetreResultats::retirer_fixations() {
-    vue.retirer_fixations();
-    actualiser_vue();
+    changer_vue(textes::depuis_utf8("Retrait des fixations…"),
+                [](moteur::VueSolutions& copie, const moteur::LimitesComptage& limites) {
+                    copie.retirer_fixations(limites);
+                });
 }
 
 void FenetreResultats::trier(moteur::Tri tri) {
-    {
-        const CurseurOccupe curseur;
-        vue.trier(tri);
-    }
-    const auto position = std::find(std::begin(TRIS), std::end(TRIS), tri) - std::begin(TRIS);
+    changer_vue(textes::depuis_utf8("Tri des répartitions…"),
+                [tri](moteur::VueSolutions& copie, const moteur::LimitesComptage& limites) {
+                    copie.trier(tri, limites);
+                });
+}
+
+void FenetreResultats::afficher_tri() {
+    const auto position = std::find(std::begin(TRIS), std::end(TRIS), vue.tri()) - std::begin(TRIS);
     combo_tri->setCurrentIndex(static_cast<int>(position));
+}
+
+void FenetreResultats::reprendre(std::int64_t index) {
+    afficher_tri();
     actualiser_vue();
+    afficher_solution(index);
 }
 
 void FenetreResultats::actualiser_vue() {
@@ -216,7 +280,7 @@ void FenetreResultats::actualiser_vue() {
     label_titre->setText(texte_titre());
     if (label_limite) label_limite->setVisible(vue.liste().size() > MAX_AFFICHEES);
     label_total->setText(QStringLiteral("/ ") + QString::number(solutions_affichees));
-    afficher_synthese();
+    afficher_tri();
     afficher_fixations();
     index_actuel = 0;
     entry_index->setText(QStringLiteral("1"));

@@ -5,6 +5,7 @@
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
 #include "interface/fenetre_resultats.h"
+#include "interface/textes.h"
 
 namespace ouverture_fenetres {
 
@@ -20,10 +21,19 @@ FenetreContraintes* ouvrir_contraintes(FenetrePrincipale& principale) {
 
 void ouvrir_resultats(FenetrePrincipale& principale) {
     // Owned by the main window, above it, deleted when closed; it takes all input while open.
-    auto* fenetre = new FenetreResultats(
-        &principale, principale.dialogues(), principale.solutions,
-        principale.contraintes_utilisateur, principale.niveaux_souhaites,
-        principale.nb_niveaux_max_utilisateur, principale.etablissement, principale.matiere);
+    // It opens as it was left on the same search, and shows what that search saw.
+    ContexteResultats contexte;
+    contexte.etat = principale.etat_solutions;
+    contexte.repris = principale.choix_resultats;
+    contexte.statut = [&principale](const QString& texte) { principale.afficher_statut(texte); };
+    contexte.dossier = textes::dossier_de(principale.fichier_preferences);
+    auto* fenetre =
+        new FenetreResultats(&principale, principale.dialogues(), principale.solutions,
+                             principale.contraintes_utilisateur, principale.niveaux_souhaites,
+                             principale.nb_niveaux_max_utilisateur, principale.etablissement,
+                             principale.matiere, std::move(contexte));
+    QObject::connect(fenetre, &QDialog::finished, &principale,
+                     [&principale, fenetre] { principale.choix_resultats = fenetre->choix(); });
     fenetre->setAttribute(Qt::WA_DeleteOnClose);
     fenetre->setWindowModality(Qt::ApplicationModal);
     fenetre->show();

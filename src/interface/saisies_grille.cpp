@@ -16,6 +16,18 @@ SaisiesGrille::SaisiesGrille(const Lignes& lignes) {
     }
 }
 
+void SaisiesGrille::renommer_niveau(const std::string& ancien, const std::string& nouveau) {
+    if (ancien == nouveau) return;
+    for (auto& [enseignant, gardee] : lignes_) {
+        if (auto valeurs = gardee.niveaux.extract(ancien)) {
+            valeurs.key() = nouveau;
+            gardee.niveaux.insert(std::move(valeurs));
+        }
+        if (textes::vers_utf8(gardee.niveau_souhait) == ancien)
+            gardee.niveau_souhait = textes::depuis_utf8(nouveau);
+    }
+}
+
 void SaisiesGrille::remettre(Lignes& lignes) const {
     for (auto& [enseignant, ligne] : lignes) {
         auto trouvee = lignes_.find(enseignant);

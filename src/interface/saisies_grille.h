@@ -20,6 +20,9 @@ class SaisiesGrille {
     // Takes the texts and ticks of every row.
     explicit SaisiesGrille(const Lignes& lignes);
 
+    // The values taken for level `ancien` (max, Fixe, wished level) go to level `nouveau`.
+    void renommer_niveau(const std::string& ancien, const std::string& nouveau);
+
     // Puts them back into the rows of teachers that were there before, for the levels each row
     // had before; new rows and new levels keep what they were built with. A wished level that
     // the grid no longer holds goes with its level ("Aucun"). Every write runs its field's

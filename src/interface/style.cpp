@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -85,6 +86,19 @@ void largeur_en_caracteres(QWidget* widget, int caracteres) {
     // Room for the frame and inner margins, and for a drop-down list's arrow.
     const int cadre = qobject_cast<QComboBox*>(widget) ? 32 : 12;
     widget->setFixedWidth(chiffres + cadre);
+}
+
+void tenir_dans_l_ecran(QWidget* fenetre) {
+    if (const QScreen* ecran = fenetre->screen()) tenir_dans(fenetre, ecran->availableGeometry());
+}
+
+void tenir_dans(QWidget* fenetre, const QRect& zone) {
+    // The title bar and the frame lie outside the window's size: room for the usual ones.
+    constexpr int BARRE_DE_TITRE = 32, BORD = 4;
+    const QSize place =
+        (zone.size() - QSize(2 * BORD, BARRE_DE_TITRE + 2 * BORD)).expandedTo(QSize(1, 1));
+    fenetre->setMinimumSize(fenetre->minimumSize().boundedTo(place));
+    fenetre->resize(fenetre->size().boundedTo(place));
 }
 
 }  // namespace style

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+class QRect;
 class QTreeView;
 class QWidget;
 
@@ -38,5 +39,11 @@ void partager_colonnes(QTreeView* table);
 
 // Fixes the width of an entry field or a drop-down list to hold `caracteres` digits.
 void largeur_en_caracteres(QWidget* widget, int caracteres);
+
+// Keeps a window, with its title bar and frame, within the free area of its screen (a laptop's
+// 1280×800 or 1366×768 less its panels): its size, and its minimum size, shrink to fit; they
+// are left as they are on a larger screen.
+void tenir_dans_l_ecran(QWidget* fenetre);
+void tenir_dans(QWidget* fenetre, const QRect& zone);
 
 }  // namespace style

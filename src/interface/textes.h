@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,11 @@ inline std::filesystem::path chemin_depuis(const QString& texte) {
 }
 inline QString depuis_chemin(const std::filesystem::path& chemin) {
     return depuis_utf8(chemin.string());
+}
+
+// The folder of the current document, where the file dialogs open; empty without one.
+inline QString dossier_de(const std::optional<std::filesystem::path>& document) {
+    return document ? depuis_chemin(document->parent_path()) : QString();
 }
 
 // "{etablissement} - {matiere} - v2.1" and its variants; "Horalis" when both are empty.

@@ -7,12 +7,41 @@
 
 namespace moteur {
 
+namespace {
+
+// The copy that this thread works on instead of the process's state, if any.
+thread_local EtatMoteur* etat_du_fil = nullptr;
+
+}  // namespace
+
 EtatMoteur& etat() {
     static EtatMoteur instance;
-    return instance;
+    return etat_du_fil ? *etat_du_fil : instance;
 }
 
 void reinitialiser_etat() { etat() = EtatMoteur{}; }
+
+EtatMoteur copie_independante(const EtatMoteur& source) {
+    EtatMoteur copie = source;
+    copie.data.clear();
+    copie.enseignants_data.clear();
+    // Each record copied once, so that the copy's two tables keep sharing it.
+    std::unordered_map<const FicheEnseignant*, std::shared_ptr<FicheEnseignant>> copies;
+    const auto copier = [&](const std::shared_ptr<FicheEnseignant>& fiche) {
+        if (!fiche) return fiche;
+        auto& copie_fiche = copies[fiche.get()];
+        if (!copie_fiche) copie_fiche = std::make_shared<FicheEnseignant>(*fiche);
+        return copie_fiche;
+    };
+    for (const auto& fiche : source.enseignants_data)
+        copie.enseignants_data.push_back(copier(fiche));
+    for (const auto& [nom, fiche] : source.data) copie.data.emplace(nom, copier(fiche));
+    return copie;
+}
+
+EtatLocal::EtatLocal(EtatMoteur& copie) : precedent_(etat_du_fil) { etat_du_fil = &copie; }
+
+EtatLocal::~EtatLocal() { etat_du_fil = precedent_; }
 
 std::int64_t lire_entier_json(const Valeur& valeur, const std::string& contexte) {
     if (valeur.is_number_integer()) {

@@ -31,11 +31,29 @@ struct EtatMoteur {
     Valeur nb_niveaux_max_effectif = 3;
 };
 
-// The state of this process.
+// The state of this process, or the copy that this thread works on (EtatLocal).
 EtatMoteur& etat();
 
 // Puts the state back to its initial values (used by tests).
 void reinitialiser_etat();
+
+// A copy of `source` that shares nothing with it: its teacher records are copies too (shared
+// between its own `data` and `enseignants_data`, as in the state), so that changing one never
+// changes the other. A window keeps one to put the state back as it was.
+EtatMoteur copie_independante(const EtatMoteur& source);
+
+// While it lives, etat() on the thread that made it is `copie`: an engine job run on another
+// thread reads its own copy of the state, never the process's. Guards nest.
+class EtatLocal {
+  public:
+    explicit EtatLocal(EtatMoteur& copie);
+    ~EtatLocal();
+    EtatLocal(const EtatLocal&) = delete;
+    EtatLocal& operator=(const EtatLocal&) = delete;
+
+  private:
+    EtatMoteur* precedent_;
+};
 
 // Typed reads of a level record; a missing key is reported as "'cle'", a value of the wrong
 // kind names the level and the key.

@@ -195,7 +195,8 @@ struct ParcoursTrie::Etat {
 };
 
 ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
-                           std::shared_ptr<const SourceExplorable> source)
+                           std::shared_ptr<const SourceExplorable> source,
+                           const LimitesComptage& limites)
     : etat_(std::make_unique<Etat>()) {
     Etat& e = *etat_;
     if (!source) return;  // no solution
@@ -209,7 +210,7 @@ ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
         for (const auto& a : e.d.affectations[j])
             e.couts[j].push_back(cout_affectation(tri, a, e.d.heures, service));
     }
-    e.tables = source->couts_minimaux(e.couts);
+    e.tables = source->couts_minimaux(e.couts, limites);
     const std::int64_t m = e.minimum(0, e.d.effectifs);
     if (m == INFINI) return;
     Etat::Noeud racine;

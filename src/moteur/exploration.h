@@ -35,9 +35,10 @@ Synthese synthese_par_valeurs(const DonneesSolutions& normalisees,
 class ParcoursTrie : public std::enable_shared_from_this<ParcoursTrie> {
   public:
     // `source`: the search of `donnees`, whose tables give the least costs of the rest; none
-    // when the set is empty.
+    // when the set is empty. `limites` bound those tables and can stop them (Annulation).
     ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
-                 std::shared_ptr<const SourceExplorable> source = nullptr);
+                 std::shared_ptr<const SourceExplorable> source = nullptr,
+                 const LimitesComptage& limites = {});
     ~ParcoursTrie();
 
     // A list of `taille` solutions (the set's count) read in this order.

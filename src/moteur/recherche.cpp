@@ -103,6 +103,17 @@ ListeSolutions rechercher_solutions(
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
     const std::optional<std::vector<std::string>>& enseignants_liste,
     const LimitesRecherche& limites) {
+    return compter_solutions(
+        donnees_recherche(contraintes_utilisateur, niveaux_souhaites, nb_niveaux_max,
+                          enseignants_liste, limites.generation),
+        limites.comptage);
+}
+
+std::optional<DonneesSolutions> donnees_recherche(
+    const ContraintesUtilisateur& contraintes_utilisateur,
+    const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
+    const std::optional<std::vector<std::string>>& enseignants_liste,
+    const LimitesGeneration& generation) {
     const std::vector<std::string> liste =
         enseignants_liste ? *enseignants_liste : etat().enseignants;
     verifier_noms_uniques(liste);
@@ -123,7 +134,6 @@ ListeSolutions rechercher_solutions(
 
     // Possible totals, then the estimate, in list order; the estimate needs the constraints of
     // every teacher that has possible totals.
-    const LimitesGeneration& generation = limites.generation;
     for (auto& e : enseignants)
         e.totaux = e.service ? totaux_possibles(niveaux, *e.service, generation.etapes_totaux)
                              : std::vector<std::int64_t>{4, 5};
@@ -173,9 +183,9 @@ ListeSolutions rechercher_solutions(
     if (profondeur_manque) {
         if (profondeur_atteinte(enseignants, ordre, *profondeur_manque, niveaux.effectifs))
             throw Erreur(entre_guillemets(enseignants[ordre[*profondeur_manque]].nom));
-        return ListeSolutions::depuis({});
+        return std::nullopt;
     }
-    if (!tous_places) return ListeSolutions::depuis({});
+    if (!tous_places) return std::nullopt;
 
     std::vector<std::string> noms;
     std::vector<Affectations> affectations;
@@ -185,9 +195,13 @@ ListeSolutions rechercher_solutions(
         affectations.push_back(std::move(e.admissibles));
         services.push_back(e.service);
     }
-    DonneesSolutions donnees = donnees_comptage(niveaux, noms, std::move(affectations), services);
-    auto explorees = std::make_shared<const DonneesSolutions>(donnees);
-    return construire_liste_solutions(std::move(donnees), limites.comptage)
+    return donnees_comptage(niveaux, noms, std::move(affectations), services);
+}
+
+ListeSolutions compter_solutions(std::optional<DonneesSolutions> donnees, LimitesComptage limites) {
+    if (!donnees) return ListeSolutions::depuis({});
+    auto explorees = std::make_shared<const DonneesSolutions>(*donnees);
+    return construire_liste_solutions(std::move(*donnees), std::move(limites))
         .avec_donnees(std::move(explorees));
 }
 

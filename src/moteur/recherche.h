@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "moteur/generateur_affectations.h"
@@ -14,6 +15,10 @@ namespace moteur {
 // The work a search may take: generating the teachers' assignments, then counting (a search
 // started by the user's limits by default).
 struct LimitesRecherche {
+    LimitesRecherche() = default;
+    // The default generation with these limits of the count.
+    LimitesRecherche(LimitesComptage c) : comptage(std::move(c)) {}  // NOLINT: implicit
+
     LimitesGeneration generation;
     LimitesComptage comptage = LimitesComptage::avec_budget();
 };
@@ -36,11 +41,29 @@ struct LimitesRecherche {
 // maximum per teacher, the global limit, a teacher's HP or HSA); so is work beyond `limites`.
 //
 // `limites.comptage`: the work the count may take; by default, beyond about a second of work
-// the solutions come from a depth-first search with an estimate of their number.
+// the solutions come from a depth-first search with an estimate of their number. Once asked to
+// stop (limites.comptage.arret), the count ends with Annulation.
 ListeSolutions rechercher_solutions(
     const ContraintesUtilisateur& contraintes_utilisateur,
     const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
     const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt,
     const LimitesRecherche& limites = {});
+
+// The search in two steps, so that the count can run away from the engine state (on another
+// thread): rechercher_solutions is compter_solutions of donnees_recherche.
+//
+// The first reads the engine state and lists each teacher's admissible assignments, raising
+// as rechercher_solutions does; nothing when the search is empty without a count. Quick next
+// to the count.
+std::optional<DonneesSolutions> donnees_recherche(
+    const ContraintesUtilisateur& contraintes_utilisateur,
+    const NiveauxSouhaites& niveaux_souhaites, const NbNiveauxMax& nb_niveaux_max,
+    const std::optional<std::vector<std::string>>& enseignants_liste = std::nullopt,
+    const LimitesGeneration& generation = {});
+
+// The second counts the solutions of that data alone (an empty list for nothing), within
+// `limites`; the list keeps the data, for pins, the synthesis and sorting.
+ListeSolutions compter_solutions(std::optional<DonneesSolutions> donnees,
+                                 LimitesComptage limites = LimitesComptage::avec_budget());
 
 }  // namespace moteur

@@ -35,15 +35,18 @@ class SourceExplorable : public ListeSolutions::Source {
 
     // The same search with fewer assignments per teacher (a subset of each teacher's, in any
     // order): the tables of the teachers after the last one that lost some are shared.
+    // Each question below works within `limites` (Erreur beyond, Annulation when stopped).
     virtual std::shared_ptr<const ListeSolutions::Source> restreindre(
-        const DonneesSolutions& restreintes) const = 0;
+        const DonneesSolutions& restreintes, const LimitesComptage& limites = {}) const = 0;
 
     // For each teacher and assignment, the number of solutions in which the teacher takes it.
-    virtual std::vector<std::vector<Nombre>> par_affectation() const = 0;
+    virtual std::vector<std::vector<Nombre>> par_affectation(
+        const LimitesComptage& limites = {}) const = 0;
 
     // The least costs of the rest for the cost `couts[j][a]` of each teacher's assignment.
     virtual std::shared_ptr<const CoutsMinimaux> couts_minimaux(
-        const std::vector<std::vector<std::int64_t>>& couts) const = 0;
+        const std::vector<std::vector<std::int64_t>>& couts,
+        const LimitesComptage& limites = {}) const = 0;
 
     // The rank of a distribution in canonical order: the inverse of solution(i), read from the
     // count tables without listing anything. `choix[j]` is the index of teacher j's assignment

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 #include "moteur/liste_solutions.h"
@@ -24,14 +25,16 @@ class SourceParcourue : public ListeSolutions::Source {
     // The data searched, normalised: each teacher's assignments sorted, without repeats.
     virtual const DonneesSolutions& donnees_comptees() const = 0;
 
-    // The same search with fewer assignments per teacher.
+    // The same search with fewer assignments per teacher. It keeps this search's limits; its
+    // walk stops (Annulation) when `limites.arret` asks.
     virtual std::shared_ptr<const ListeSolutions::Source> restreindre(
-        const DonneesSolutions& restreintes) const = 0;
+        const DonneesSolutions& restreintes, const LimitesComptage& limites = {}) const = 0;
 
     // Per teacher and level (in the data's order): the numbers found in the solutions known so
     // far, completed by a search pinned on each other number within `etapes` steps in all.
+    // Stops (Annulation) when `arret` asks.
     virtual std::vector<std::vector<ValeursPossibles>> valeurs_possibles(
-        std::uint64_t etapes) const = 0;
+        std::uint64_t etapes, const std::stop_token& arret = {}) const = 0;
 };
 
 }  // namespace moteur

@@ -32,7 +32,16 @@ namespace {
 // already built are widened and the count goes on one width up.
 //
 // The work is bounded: a search whose tables would take more than LimitesComptage allows is
-// refused with a clear message instead of running for minutes or exhausting memory.
+// refused with a clear message instead of running for minutes or exhausting memory. A stop
+// asked for (LimitesComptage::arret) ends it at its next steps, with Annulation.
+
+// The limits of a question asked of tables already counted: the caller's, without the budget
+// of a first count (the tables are there: no depth-first search takes over).
+LimitesComptage sans_budget(LimitesComptage limites) {
+    limites.budget_etapes = 0;
+    limites.budget_octets = 0;
+    return limites;
+}
 
 using comptes::ajouter;
 using comptes::ajouter_produit;
@@ -228,10 +237,11 @@ class SourceTables final : public SourceExplorable,
     const DonneesSolutions& donnees_comptees() const override { return d_; }
 
     std::shared_ptr<const ListeSolutions::Source> restreindre(
-        const DonneesSolutions& restreintes) const override;
-    std::vector<std::vector<Nombre>> par_affectation() const override;
+        const DonneesSolutions& restreintes, const LimitesComptage& limites) const override;
+    std::vector<std::vector<Nombre>> par_affectation(const LimitesComptage& limites) const override;
     std::shared_ptr<const CoutsMinimaux> couts_minimaux(
-        const std::vector<std::vector<std::int64_t>>& couts) const override;
+        const std::vector<std::vector<std::int64_t>>& couts,
+        const LimitesComptage& limites) const override;
 
   private:
     std::size_t nb_enseignants() const { return d_.enseignants.size(); }
@@ -310,7 +320,7 @@ class SourceTables final : public SourceExplorable,
     // in canonical form under the classes common to every teacher (`globales_`), the ways the
     // teachers before j leave it, summed over the remainders of that form; only remainders
     // that some solution goes through are kept. They are as deep as asked for so far.
-    bool etendre_avant(std::size_t profondeur) const;
+    bool etendre_avant(std::size_t profondeur, const LimitesComptage& limites) const;
 
     DonneesSolutions d_;
     std::shared_ptr<const Espace<Ops>> espace_;
@@ -341,7 +351,7 @@ class SourceTables final : public SourceExplorable,
 
 template <typename Ops, typename Compte>
 std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restreindre(
-    const DonneesSolutions& restreintes) const {
+    const DonneesSolutions& restreintes, const LimitesComptage& limites) const {
     DonneesSolutions d = restreintes;
     normaliser(d);
     if (vide_d_emblee(d)) return source_vide();
@@ -362,7 +372,7 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
     source->premier_change_ = premier;
     source->tables_ = tables_;
     for (std::size_t j = 0; j < dernier; ++j) source->tables_[j].reset();
-    Travail travail;
+    Travail travail(sans_budget(limites));
     // Fewer assignments never make a count larger: the width holds.
     if (!source->compter(travail, dernier))
         throw std::logic_error("dépassement d'un compte restreint");
@@ -371,13 +381,15 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
 }
 
 template <typename Ops, typename Compte>
-bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur) const {
+bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
+                                              const LimitesComptage& limites) const {
     if (!globales_) globales_ = symetries_de(d_).globales;
     if (avant_.empty()) {
         // The teachers before the first one changed give out the same sums as in the search
         // restricted: their tables are shared when both count under the same classes.
         const std::size_t communes = std::min(premier_change_, profondeur);
-        if (origine_ && origine_->etendre_avant(communes) && *origine_->globales_ == *globales_) {
+        if (origine_ && origine_->etendre_avant(communes, limites) &&
+            *origine_->globales_ == *globales_) {
             avant_.assign(origine_->avant_.begin(),
                           origine_->avant_.begin() + static_cast<std::ptrdiff_t>(communes + 1));
         } else {
@@ -390,7 +402,7 @@ bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur) const {
             avant_.push_back(std::move(depart));
         }
     }
-    Travail travail;
+    Travail travail(sans_budget(limites));
     for (std::size_t j = avant_.size() - 1; j < profondeur; ++j) {
         auto suivante = std::make_shared<Table>();
         avant_[j]->pour_chaque([&](const Cle& r, const Compte& f) {
@@ -407,7 +419,8 @@ bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur) const {
 }
 
 template <typename Ops, typename Compte>
-std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation() const {
+std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
+    const LimitesComptage& limites) const {
     if (par_affectation_) return *par_affectation_;
     const std::size_t k = nb_enseignants();
     std::vector<std::vector<Nombre>> resultat(k);
@@ -425,7 +438,7 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation() co
     }
     if (seul_change) {
         const std::size_t p = *seul_change;
-        const auto origine = origine_->par_affectation();
+        const auto origine = origine_->par_affectation(limites);
         // Both lists are sorted; the restricted one is a subset of the whole one.
         const auto& toutes = origine_->d_.affectations[p];
         std::size_t b = 0;
@@ -451,8 +464,8 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation() co
         }
         if (representant[j] == j) profondeur = j;
     }
-    etendre_avant(profondeur);
-    Travail travail;
+    etendre_avant(profondeur, limites);
+    Travail travail(sans_budget(limites));
     for (std::size_t j = 0; j < k; ++j) {
         if (seul_change == j) continue;
         if (representant[j] != j) {
@@ -488,7 +501,7 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation() co
 
 template <typename Ops, typename Compte>
 std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
-    const std::vector<std::vector<std::int64_t>>& couts) const {
+    const std::vector<std::vector<std::int64_t>>& couts, const LimitesComptage& limites) const {
     using Valeur = CoutEtNombre<Compte>;
     using TableCouts = tables::Table<Ops, Valeur>;
     const std::size_t k = nb_enseignants();
@@ -499,7 +512,7 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
     const auto espace =
         memes ? espace_
               : std::make_shared<const Espace<Ops>>(d_, classes, espace_->ops().disposition);
-    Travail travail;
+    Travail travail(sans_budget(limites));
     std::vector<Etats<Ops>> etats(k);
     if (memes) {
         // The states that some solution goes through: those of the count's tables.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,8 @@ struct LimitesComptage {
     // budget, which it does within its first eighth.
     std::uint64_t budget_etapes = 0;
     std::uint64_t budget_octets = 0;
+    // Asked to stop (the user's "Annuler"): the work ends with Annulation at its next steps.
+    std::stop_token arret{};
 
     // The limits of a search started by the user: exact within the budget, a search beyond.
     static LimitesComptage avec_budget() {

@@ -11,7 +11,8 @@
 namespace moteur {
 
 // What the count tables have used so far, against the limits: beyond them the search is
-// refused with a clear message rather than left to run for minutes.
+// refused with a clear message rather than left to run for minutes. A stop asked for ends the
+// work at the next steps counted.
 class Travail {
   public:
     // Thrown when the work goes beyond the budget (LimitesComptage::budget_etapes): the caller
@@ -49,6 +50,7 @@ class Travail {
     std::uint64_t etapes_faites() const { return etapes_; }
 
     void etapes(std::uint64_t n) {
+        if (limites_.arret.stop_requested()) throw Annulation();
         etapes_ += n;
         if (limites_.budget_etapes != 0 && etapes_ > limites_.budget_etapes) throw BudgetDepasse{};
         if (etapes_ > limites_.etapes)

@@ -55,9 +55,9 @@ std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
     return 0;
 }
 
-VueSolutions::VueSolutions(ListeSolutions toutes) : toutes_(std::move(toutes)) { reconstruire(); }
+VueSolutions::VueSolutions(ListeSolutions toutes) : toutes_(std::move(toutes)) { reconstruire({}); }
 
-void VueSolutions::fixer(const Fixation& fixation) {
+void VueSolutions::fixer(const Fixation& fixation, const LimitesComptage& limites) {
     const auto& d = toutes_.donnees();
     const bool enseignant_connu = d && std::find(d->enseignants.begin(), d->enseignants.end(),
                                                  fixation.enseignant) != d->enseignants.end();
@@ -72,29 +72,30 @@ void VueSolutions::fixer(const Fixation& fixation) {
         *meme = fixation;
     else
         fixations_.push_back(fixation);
-    reconstruire();
+    reconstruire(limites);
 }
 
-void VueSolutions::retirer_fixation(const std::string& enseignant, const std::string& niveau) {
+void VueSolutions::retirer_fixation(const std::string& enseignant, const std::string& niveau,
+                                    const LimitesComptage& limites) {
     std::erase_if(fixations_, [&](const Fixation& f) {
         return f.enseignant == enseignant && f.niveau == niveau;
     });
-    reconstruire();
+    reconstruire(limites);
 }
 
-void VueSolutions::retirer_fixations() {
+void VueSolutions::retirer_fixations(const LimitesComptage& limites) {
     fixations_.clear();
-    reconstruire();
+    reconstruire(limites);
 }
 
-void VueSolutions::trier(Tri tri) {
+void VueSolutions::trier(Tri tri, const LimitesComptage& limites) {
     if (tri != Tri::canonique && std::dynamic_pointer_cast<const SourceParcourue>(toutes_.source()))
         throw Erreur(texte_hors_de_portee("Le tri des solutions", *toutes_.donnees()));
     tri_ = tri;
-    reconstruire();
+    reconstruire(limites);
 }
 
-void VueSolutions::reconstruire() {
+void VueSolutions::reconstruire(const LimitesComptage& limites) {
     synthese_.reset();
     parcours_.reset();
     const auto& d = toutes_.donnees();
@@ -112,15 +113,15 @@ void VueSolutions::reconstruire() {
     const auto parcourue = std::dynamic_pointer_cast<const SourceParcourue>(toutes_.source());
     ListeSolutions base = toutes_;
     if (!fixations_.empty())
-        base = explorable  ? ListeSolutions(explorable->restreindre(*epinglees_))
-               : parcourue ? ListeSolutions(parcourue->restreindre(*epinglees_))
-                           : construire_liste_solutions(*epinglees_);
+        base = explorable  ? ListeSolutions(explorable->restreindre(*epinglees_, limites))
+               : parcourue ? ListeSolutions(parcourue->restreindre(*epinglees_, limites))
+                           : construire_liste_solutions(*epinglees_, limites);
     source_ = std::dynamic_pointer_cast<const SourceExplorable>(base.source());
     if (tri_ == Tri::canonique) {
         liste_ = base;
         return;
     }
-    parcours_ = std::make_shared<const ParcoursTrie>(*epinglees_, tri_, source_);
+    parcours_ = std::make_shared<const ParcoursTrie>(*epinglees_, tri_, source_, limites);
     liste_ = parcours_->liste(base.size());
 }
 
@@ -134,26 +135,28 @@ std::optional<std::pair<std::int64_t, Nombre>> VueSolutions::meilleurs() const {
     return parcours_->meilleurs();
 }
 
-const Synthese& VueSolutions::synthese() const {
+const Synthese& VueSolutions::synthese(const LimitesComptage& limites) const {
     if (!synthese_) {
         if (!epinglees_ || !liste_.existe(0)) {
             synthese_ = Synthese{};
         } else if (!fixations_.empty()) {
-            synthese_ = calculer();
+            synthese_ = calculer(limites);
         } else {
-            if (!synthese_toutes_) synthese_toutes_ = calculer();
+            if (!synthese_toutes_) synthese_toutes_ = calculer(limites);
             synthese_ = synthese_toutes_;
         }
     }
     return *synthese_;
 }
 
-Synthese VueSolutions::calculer() const {
+Synthese VueSolutions::calculer(const LimitesComptage& limites) const {
     if (source_)
-        return synthese_par_affectation(source_->donnees_comptees(), source_->par_affectation());
+        return synthese_par_affectation(source_->donnees_comptees(),
+                                        source_->par_affectation(limites));
     if (const auto parcourue = std::dynamic_pointer_cast<const SourceParcourue>(liste_.source()))
-        return synthese_par_valeurs(parcourue->donnees_comptees(),
-                                    parcourue->valeurs_possibles(ETAPES_VALEURS_POSSIBLES));
+        return synthese_par_valeurs(
+            parcourue->donnees_comptees(),
+            parcourue->valeurs_possibles(ETAPES_VALEURS_POSSIBLES, limites.arret));
     return {};
 }
 

@@ -69,16 +69,19 @@ class VueSolutions {
     const ListeSolutions& toutes() const { return toutes_; }
 
     // Pins. `fixer` replaces a pin on the same teacher and level; an unknown teacher or level
-    // raises Erreur (French message naming it).
+    // raises Erreur (French message naming it). Each change counts the new set within
+    // `limites`; stopped (Annulation) or refused, it leaves the view in an unspecified state:
+    // work on a copy when the change may be cancelled.
     const std::vector<Fixation>& fixations() const { return fixations_; }
-    void fixer(const Fixation& fixation);
-    void retirer_fixation(const std::string& enseignant, const std::string& niveau);
-    void retirer_fixations();
+    void fixer(const Fixation& fixation, const LimitesComptage& limites = {});
+    void retirer_fixation(const std::string& enseignant, const std::string& niveau,
+                          const LimitesComptage& limites = {});
+    void retirer_fixations(const LimitesComptage& limites = {});
 
     Tri tri() const { return tri_; }
     // Raises Erreur (French message saying why and what would help) when the number of
     // solutions is not known exactly.
-    void trier(Tri tri);
+    void trier(Tri tri, const LimitesComptage& limites = {});
 
     // The pinned set in the current order (solution i rebuilt on demand).
     const ListeSolutions& liste() const { return liste_; }
@@ -95,13 +98,14 @@ class VueSolutions {
     // none in canonical order or when the set is empty.
     std::optional<std::pair<std::int64_t, Nombre>> meilleurs() const;
 
-    // Per teacher and level, over the pinned set. Computed when first asked for after a change.
-    const Synthese& synthese() const;
+    // Per teacher and level, over the pinned set. Computed when first asked for after a change,
+    // within `limites`.
+    const Synthese& synthese(const LimitesComptage& limites = {}) const;
 
   private:
-    void reconstruire();
+    void reconstruire(const LimitesComptage& limites);
     // The synthesis of the pinned set, from the search's tables when it can.
-    Synthese calculer() const;
+    Synthese calculer(const LimitesComptage& limites) const;
 
     ListeSolutions toutes_;
     std::vector<Fixation> fixations_;

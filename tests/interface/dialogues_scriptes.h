@@ -22,6 +22,7 @@ class DialoguesScriptes final : public Dialogues {
         QList<TypeFichier> types;
         QString extension;
         QString nom_propose;
+        QString dossier = {};
     };
 
     std::deque<bool> reponses;
@@ -78,15 +79,17 @@ class DialoguesScriptes final : public Dialogues {
     }
     std::optional<QString> fichier_a_ouvrir(QWidget*, const QString& titre,
                                             const QList<TypeFichier>& types,
-                                            const QString& extension) override {
-        appels.append({"ouvrir", titre, {}, types, extension, {}});
+                                            const QString& extension,
+                                            const QString& dossier) override {
+        appels.append({"ouvrir", titre, {}, types, extension, {}, dossier});
         return prendre(fichiers, std::optional<QString>());
     }
     std::optional<QString> fichier_a_enregistrer(QWidget*, const QString& titre,
                                                  const QList<TypeFichier>& types,
                                                  const QString& extension,
-                                                 const QString& nom_propose) override {
-        appels.append({"enregistrer", titre, {}, types, extension, nom_propose});
+                                                 const QString& nom_propose,
+                                                 const QString& dossier) override {
+        appels.append({"enregistrer", titre, {}, types, extension, nom_propose, dossier});
         return prendre(fichiers, std::optional<QString>());
     }
 

@@ -5,9 +5,12 @@
 #include <QTemporaryDir>
 
 // The window tests run on the offscreen platform, with a private runtime folder, on a real
-// QApplication.
+// QApplication. Its screens (outils/ecrans.json): a large one first, where windows keep their
+// usual sizes, then a 1280×800 and a 1366×768 laptop screen.
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray plateforme = qgetenv("QT_QPA_PLATFORM");
+    if (plateforme.isEmpty() || plateforme == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" HORALIS_ECRANS);
     QTemporaryDir execution;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execution.path()));

@@ -8,10 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 
+#include "interface/tache_moteur.h"
 #include "moteur/etat.h"
 #include "moteur/liste_solutions.h"
+
+// Runs the event loop until no window has a job running (a search, a synthesis, pins, a sort,
+// an export), then until their results are shown.
+inline void attendre_taches() {
+    for (auto* fenetre : QApplication::topLevelWidgets())
+        for (auto* tache : fenetre->findChildren<TacheMoteur*>()) tache->attendre();
+}
 
 // Failure messages show Qt's strings as text.
 inline void PrintTo(const QString& texte, std::ostream* sortie) {

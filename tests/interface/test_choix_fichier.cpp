@@ -27,10 +27,13 @@ TEST(ChoixFichier, EnregistrerDemandeSurLeNomFinal) {
         // Nothing at the final name: no question, even when the name typed exists as is.
         {"/d/nouveau", ".txt", "/d/nouveau.txt", false},
         {"/d/rapport", ".csv", "/d/rapport.csv", false},
-        // A name with another extension keeps it.
-        {"/d/notes.csv", ".txt", "/d/notes.csv", true},
-        {"/d/archive.tar.gz", ".json", "/d/archive.tar.gz", false},
-        {"/d/mes prefs.v2", ".json", "/d/mes prefs.v2", false},
+        // A dot in the name is part of the name: the extension is added all the same.
+        {"/d/equipe 2025.26", ".json", "/d/equipe 2025.26.json", false},
+        {"/d/notes.csv", ".txt", "/d/notes.csv.txt", false},
+        {"/d/archive.tar.gz", ".json", "/d/archive.tar.gz.json", false},
+        {"/d/mes prefs.v2", ".pdf", "/d/mes prefs.v2.pdf", false},
+        // The extension in capitals is the extension.
+        {"/d/PREFS.JSON", ".json", "/d/PREFS.JSON", false},
         // A dot in a folder's name is no extension of the file.
         {"/d.old/prefs", ".json", "/d.old/prefs.json", false},
         // No default extension: the name as typed.
@@ -44,7 +47,8 @@ TEST(ChoixFichier, EnregistrerDemandeSurLeNomFinal) {
 }
 
 TEST(ChoixFichier, OuvrirCompleteLExtension) {
-    const std::set<path> presents{"/d/prefs.json", "/d/brut", "/d/brut.json", "/d/autre.txt"};
+    const std::set<path> presents{"/d/prefs.json", "/d/brut", "/d/brut.json", "/d/autre.txt",
+                                  "/d/equipe 2025.26.json"};
     const auto existe = [&](const path& p) { return presents.contains(p); };
     const struct {
         const char* tape;
@@ -56,6 +60,7 @@ TEST(ChoixFichier, OuvrirCompleteLExtension) {
         {"/d/autre", "/d/autre"},            // only another extension exists: as typed
         {"/d/absent", "/d/absent"},          // nothing: as typed, its reading reports it
         {"/d/autre.txt", "/d/autre.txt"},
+        {"/d/equipe 2025.26", "/d/equipe 2025.26.json"},  // a dot in the name
     };
     for (const auto& c : cas)
         EXPECT_EQ(choix_fichier::pour_ouvrir(c.tape, ".json", existe), path(c.ouvert)) << c.tape;

@@ -69,8 +69,8 @@ TEST_F(DialoguesReels, EnregistrerDemandeAvantDeRemplacerLeNomFinal) {
         });
         choisir(d, chemin("rapport"));
     });
-    auto choix = dialogues.fichier_a_enregistrer(&parent, "Exporter en TXT",
-                                                 {{"Fichiers texte", "*.txt"}}, ".txt", QString());
+    auto choix = dialogues.fichier_a_enregistrer(
+        &parent, "Exporter en TXT", {{"Fichiers texte", "*.txt"}}, ".txt", QString(), QString());
     EXPECT_EQ(question, QString::fromUtf8("rapport.txt existe déjà.\nVoulez-vous le remplacer ?"));
     EXPECT_EQ(choix, chemin("autre.txt"));
 
@@ -79,20 +79,22 @@ TEST_F(DialoguesReels, EnregistrerDemandeAvantDeRemplacerLeNomFinal) {
         ensuite<QMessageBox>([&](QMessageBox* boite) { repondre(boite, QMessageBox::Yes); });
         choisir(d, chemin("rapport"));
     });
-    choix = dialogues.fichier_a_enregistrer(&parent, "Exporter en TXT",
-                                            {{"Fichiers texte", "*.txt"}}, ".txt", QString());
+    choix = dialogues.fichier_a_enregistrer(
+        &parent, "Exporter en TXT", {{"Fichiers texte", "*.txt"}}, ".txt", QString(), QString());
     EXPECT_EQ(choix, chemin("rapport.txt"));
     ensuite<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_FALSE(dialogues
                      .fichier_a_enregistrer(&parent, "Exporter en TXT",
-                                            {{"Fichiers texte", "*.txt"}}, ".txt", QString())
+                                            {{"Fichiers texte", "*.txt"}}, ".txt", QString(),
+                                            QString())
                      .has_value());
 }
 
 TEST_F(DialoguesReels, OuvrirCompleteLExtension) {
     ecrire("prefs.json", "{}");
     ensuite<QFileDialog>([&](QFileDialog* d) { choisir(d, chemin("prefs")); });
-    EXPECT_EQ(dialogues.fichier_a_ouvrir(&parent, "Ouvrir", types_fichier_preferences(), ".json"),
+    EXPECT_EQ(dialogues.fichier_a_ouvrir(&parent, "Ouvrir", types_fichier_preferences(), ".json",
+                                         QString()),
               chemin("prefs.json"));
 }
 

@@ -89,7 +89,7 @@ TEST_F(DocumentsContraintes, Synchronisation) {
     EXPECT_TRUE(dialogues.appels.empty());
 }
 
-TEST_F(DocumentsContraintes, FermerSynchroniseEtRafraichitLaFenetrePrincipale) {
+TEST_F(DocumentsContraintes, FermerSansEnregistrerRevientAuDocument) {
     for (int maniere = 0; maniere < 3; ++maniere) {
         auto* fenetre = ouvrir(enseignants_a(2, "18", "0"));
         QPointer<QMainWindow> cadre = fenetre->parent;
@@ -103,13 +103,13 @@ TEST_F(DocumentsContraintes, FermerSynchroniseEtRafraichitLaFenetrePrincipale) {
             cadre->close();
         supprimer_fenetres_fermees();
         EXPECT_TRUE(cadre.isNull());
-        EXPECT_EQ(moteur::etat().data.at("T1")->horaire.first, 19 + maniere);
-        EXPECT_EQ(principale->tree_ens->topLevelItem(0)->text(1),
-                  QStringLiteral("%1.0h").arg(19 + maniere));
-        // Typed per-level values were not saved: a new window does not show them.
+        // "Non": nothing typed reaches the engine; the main window shows the document.
+        EXPECT_EQ(moteur::etat().data.at("T1")->horaire.first, 18.0);
+        EXPECT_EQ(principale->tree_ens->topLevelItem(0)->text(1), "18.0h");
         auto* suivante = ouvrir_encore();
         EXPECT_EQ(max_de(suivante, "T1", "6e").texte(), "");
-        EXPECT_EQ(ligne(suivante, "T1").hp.texte(), QStringLiteral("%1.0").arg(19 + maniere));
+        EXPECT_EQ(ligne(suivante, "T1").hp.texte(), "18.0");
+        EXPECT_FALSE(suivante->modifiee());
     }
     // Each close asked about the changes; the answer was "Non".
     EXPECT_EQ(
@@ -122,10 +122,12 @@ TEST_F(DocumentsContraintes, OuvrirUnDocument) {
     resultat_precedent();
     taper(fenetre->var_etablissement.widget(), u("Tapé"));
 
-    // Cancelled: nothing changes, not even the status bar.
+    // Cancelled: nothing changes, not even the status bar. The window holds a change: the
+    // question comes first ("Non"), then the file.
     fenetre->statusbar->setText("avant");
     cliquer(fenetre->parent, "📂 Charger");
-    ASSERT_EQ(dialogues.appels.size(), 1);
+    ASSERT_EQ(dialogues.appels.size(), 2);
+    EXPECT_EQ(dialogues.appels[0].genre, "question annulable");
     EXPECT_EQ(dialogues.dernier().genre, "ouvrir");
     EXPECT_EQ(dialogues.dernier().titre, u("Ouvrir un fichier de préférences"));
     EXPECT_EQ(dialogues.dernier().extension, ".json");
@@ -208,7 +210,8 @@ TEST_F(DocumentsContraintes, OuvrirUnDocumentInutilisable) {
         dialogues.appels.clear();
         dialogues.fichiers = {QString::fromStdString(ecrire("casse.json", c.texte).string())};
         fenetre->ouvrir_preferences();
-        ASSERT_EQ(dialogues.appels.size(), 2) << c.texte;
+        // The question about the typed hours ("Non"), the file, the error.
+        ASSERT_EQ(dialogues.appels.size(), 3) << c.texte;
         const QString boite = dialogues.dernier().texte;
         EXPECT_EQ(dialogues.dernier().titre, "Erreur");
         ASSERT_TRUE(boite.startsWith(u("Erreur lors du chargement : ") + u(c.message))) << c.texte;

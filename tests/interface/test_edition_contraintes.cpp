@@ -243,10 +243,10 @@ TEST_F(EditionContraintes, ModifierUnNiveau) {
               R"("couleur":"vert"})");
     EXPECT_EQ(fenetre->niveaux_liste, (std::vector<std::string>{"6e", "5e", "4e", "Troisième"}));
     EXPECT_EQ(entetes_niveaux(fenetre).mid(6), (QStringList{u("Troisième"), "(max 3)"}));
-    // The document holds the row's values under the old name.
+    // The renamed level keeps the row's values, which the document holds under the old name.
     auto& champ = *ligne(fenetre, "T1").niveaux.chercher("Troisième");
-    EXPECT_EQ(champ->max.texte(), "");
-    EXPECT_FALSE(champ->fixe.coche());
+    EXPECT_EQ(champ->max.texte(), "1");
+    EXPECT_TRUE(champ->fixe.coche());
 
     // Keeping the name with new hours is accepted.
     fenetre->modifier_niveau();
@@ -317,19 +317,23 @@ TEST_F(EditionContraintes, AjouterEtSupprimerDesEnseignants) {
                            "saisie: Ajouter un enseignant | Nom du nouvel enseignant :"}));
     EXPECT_EQ(fenetre->enseignants_liste.size(), 2u);
 
-    // A name the list holds is refused; the same name with a leading blank is another one.
+    // Names are trimmed (non-breaking spaces too): a name the list holds is refused with blanks
+    // around it as without; a name of blanks only is refused.
     dialogues.appels.clear();
-    dialogues.saisies = {QStringLiteral("T1"), QStringLiteral(" T1"), u("Émilie")};
-    for (int i = 0; i < 3; ++i) fenetre->ajouter_enseignant();
+    dialogues.saisies = {QStringLiteral("T1"), QStringLiteral(" T1"), u("\u00A0T1\u202F "),
+                         QStringLiteral("   "), u("  Émilie\u00A0")};
+    for (int i = 0; i < 5; ++i) fenetre->ajouter_enseignant();
     EXPECT_EQ(dialogues.resume().filter(QRegularExpression("^(erreur|information)")),
               (QStringList{u("erreur: Erreur | L'enseignant 'T1' existe déjà"),
-                           u("information: Info | Enseignant ' T1' ajouté"),
+                           u("erreur: Erreur | L'enseignant 'T1' existe déjà"),
+                           u("erreur: Erreur | L'enseignant 'T1' existe déjà"),
+                           u("erreur: Erreur | Veuillez entrer un nom"),
                            u("information: Info | Enseignant 'Émilie' ajouté")}));
-    const std::vector<std::string> attendus{"T1", "T2", " T1", "Émilie"};
+    const std::vector<std::string> attendus{"T1", "T2", "Émilie"};
     EXPECT_EQ(fenetre->enseignants_liste, attendus);
     EXPECT_EQ(principale->enseignants_liste, attendus);
-    EXPECT_EQ(fenetre->label_nb_enseignants->text(), "(4 enseignants)");
-    EXPECT_EQ(fenetre->combo_supprimer_enseignant->count(), 4);
+    EXPECT_EQ(fenetre->label_nb_enseignants->text(), "(3 enseignants)");
+    EXPECT_EQ(fenetre->combo_supprimer_enseignant->count(), 3);
     EXPECT_EQ(fenetre->combo_supprimer_enseignant->currentText(), "T1");
     auto& nouvelle = ligne(fenetre, "Émilie");
     EXPECT_EQ(nouvelle.hp.texte(), "18");

@@ -56,8 +56,10 @@ class ExplorationResultats : public TestFenetre {
     }
 
     std::unique_ptr<FenetreResultats> ouvrir() {
-        return std::make_unique<FenetreResultats>(nullptr, dialogues, solutions, contraintes,
-                                                  souhaits, limites, "Collège Est", "Maths");
+        auto fenetre = std::make_unique<FenetreResultats>(
+            nullptr, dialogues, solutions, contraintes, souhaits, limites, "Collège Est", "Maths");
+        attendre_taches();
+        return fenetre;
     }
 
     static std::int64_t groupes(const moteur::Solution& s, const std::string& enseignant,
@@ -134,6 +136,7 @@ TEST_F(ExplorationResultats, FixerDepuisLaSyntheseEtRetirer) {
     EXPECT_EQ(actions.last()->text(),
               QString::fromUtf8("Fixer à %1 groupe(s) : %2 solution(s)").arg(valeur).arg(nombre));
     actions.last()->trigger();
+    attendre_taches();
 
     EXPECT_EQ(f->label_titre->text(),
               QString::fromUtf8("Collège Est - Maths - %1 solution(s) sur %2")
@@ -159,21 +162,27 @@ TEST_F(ExplorationResultats, FixerDepuisLaSyntheseEtRetirer) {
     menu = f->menu_case(1, 0);
     ASSERT_EQ(menu->actions().last()->text(), QString::fromUtf8("Retirer la fixation"));
     menu->actions().last()->trigger();
+    attendre_taches();
     EXPECT_EQ(f->label_titre->text(), titre_initial);
     EXPECT_EQ(f->liste_fixations->count(), 0);
     EXPECT_FALSE(f->btn_retirer_fixations->isEnabled());
 
     // Two pins, one removed from the list, then all.
     f->fixer({"A", "6e", valeur});
+    attendre_taches();
     f->fixer({"C", "4e", 1});
+    attendre_taches();
     ASSERT_EQ(f->liste_fixations->count(), 2);
     f->liste_fixations->setCurrentRow(0);
     ASSERT_TRUE(f->btn_retirer_fixation->isEnabled());
     QTest::mouseClick(f->btn_retirer_fixation, Qt::LeftButton);
+    attendre_taches();
     ASSERT_EQ(f->liste_fixations->count(), 1);
     EXPECT_EQ(f->liste_fixations->item(0)->text(), QString::fromUtf8("C, 1 groupe(s) de 4e"));
     f->fixer({"A", "6e", valeur});
+    attendre_taches();
     QTest::mouseClick(f->btn_retirer_fixations, Qt::LeftButton);
+    attendre_taches();
     EXPECT_EQ(f->liste_fixations->count(), 0);
     EXPECT_EQ(f->label_titre->text(), titre_initial);
     EXPECT_EQ(f->label_total->text(), QString("/ %1").arg(toutes.size()));
@@ -207,6 +216,7 @@ TEST_F(ExplorationResultats, TrierParLeMenuDeroulant) {
     f->afficher_solution(3);
     f->combo_tri->setCurrentIndex(1);
     emit f->combo_tri->activated(1);
+    attendre_taches();
     EXPECT_EQ(f->vue.tri(), moteur::Tri::niveaux);
     EXPECT_EQ(f->entry_index->text(), "1");
     EXPECT_EQ(niveaux_affiches(), moins);
@@ -223,6 +233,7 @@ TEST_F(ExplorationResultats, TrierParLeMenuDeroulant) {
         QString::number(groupes(f->vue.liste()[0], moteur::etat().enseignants[0], "6e"))));
 
     f->trier(moteur::Tri::canonique);
+    attendre_taches();
     EXPECT_EQ(f->combo_tri->currentIndex(), 0);
     f->afficher_solution(1);
     EXPECT_EQ(detail(*f, 1, 0), groupes(toutes[1], "A", "6e"));
@@ -232,12 +243,16 @@ TEST_F(ExplorationResultats, TrierParLeMenuDeroulant) {
 TEST_F(ExplorationResultats, ExportsDeLaVue) {
     auto f = ouvrir();
     f->fixer({"C", "4e", 1});
+    attendre_taches();
     f->trier(moteur::Tri::equilibre);
+    attendre_taches();
     const auto txt = dossier / "vue.txt", csv = dossier / "vue.csv";
     dialogues.fichiers = {QString::fromStdString(txt.string()),
                           QString::fromStdString(csv.string())};
     f->exporter_txt();
+    attendre_taches();
     f->exporter_csv();
+    attendre_taches();
     const std::string nombre = nombres::entier(f->vue.size());
     const std::string texte = support::lire_fichier(txt), tableur = support::lire_fichier(csv);
     EXPECT_NE(texte.find("\nTri : Heures supplémentaires les mieux réparties\n"
@@ -251,9 +266,12 @@ TEST_F(ExplorationResultats, ExportsDeLaVue) {
     EXPECT_NE(tableur.find("Nombre total de solutions," + nombre + "\r\n"), std::string::npos);
     // Without pins and sort, the report says nothing of them.
     f->retirer_fixations();
+    attendre_taches();
     f->trier(moteur::Tri::canonique);
+    attendre_taches();
     dialogues.fichiers = {QString::fromStdString(txt.string())};
     f->exporter_txt();
+    attendre_taches();
     EXPECT_EQ(support::lire_fichier(txt).find("Tri :"), std::string::npos);
     EXPECT_NE(support::lire_fichier(txt).find("Nombre total de solutions : " +
                                               std::to_string(toutes.size())),

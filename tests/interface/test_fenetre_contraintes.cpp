@@ -63,12 +63,12 @@ TEST_F(FenetreContraintesTest, OuvreSurLeDocumentLivre) {
     // Menus, frames and buttons.
     const auto menus = cadre->menuBar()->actions();
     ASSERT_EQ(menus.size(), 2);
-    EXPECT_EQ(menus[0]->text(), "Fichier");
+    EXPECT_EQ(menus[0]->text(), "&Fichier");
     EXPECT_EQ(entrees_menu(menus[0]->menu()),
               (QStringList{u("📂 Ouvrir les préférences..."), u("💾 Enregistrer les préférences"),
                            u("💾 Enregistrer sous..."), "---", u("🔄 Réinitialiser"), "---",
                            u("❌ Fermer")}));
-    EXPECT_EQ(menus[1]->text(), "Aide");
+    EXPECT_EQ(menus[1]->text(), "&Aide");
     EXPECT_EQ(entrees_menu(menus[1]->menu()), QStringList{u("À propos")});
     QStringList cadres;
     for (auto* groupe : cadre->findChildren<QGroupBox*>()) cadres << groupe->title();

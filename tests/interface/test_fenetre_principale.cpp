@@ -182,6 +182,7 @@ TEST_F(FenetrePrincipaleTest, SolutionsEtResultats) {
 
     // The results window opens modal, above the main window, on the stored solutions.
     fenetre.ouvrir_resultats();
+    attendre_taches();
     auto* resultats = fenetre.findChild<FenetreResultats*>();
     ASSERT_NE(resultats, nullptr);
     EXPECT_TRUE(resultats->isVisible());

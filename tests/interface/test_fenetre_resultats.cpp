@@ -43,9 +43,11 @@ class FenetreResultatsTest : public TestFenetre {
 
     std::unique_ptr<FenetreResultats> ouvrir(int nombre, std::string etablissement = "Collège Est",
                                              std::string matiere = "Maths") {
-        return std::make_unique<FenetreResultats>(
+        auto fenetre = std::make_unique<FenetreResultats>(
             nullptr, dialogues, solutions(nombre), moteur::ContraintesUtilisateur{},
             moteur::NiveauxSouhaites{}, moteur::NbNiveauxMax{}, etablissement, matiere);
+        attendre_taches();
+        return fenetre;
     }
 
     static QStringList ligne(const FenetreResultats& f, int index) {
@@ -110,6 +112,7 @@ TEST_F(FenetreResultatsTest, NombreDeSolutionsImmense) {
         solutions_en_nombre("10000000000000000000000",
                             {{"Durand", {{"6e", 1}, {"5e", 2}}}, {"Fixe", {{"6e", 0}, {"5e", 4}}}}),
         {}, {}, {}, "Collège Est", "Maths");
+    attendre_taches();
     EXPECT_EQ(
         f.label_titre->text(),
         QString::fromUtf8("Collège Est - Maths - 10000000000000000000000 solution(s) trouvée(s)"));
@@ -195,6 +198,7 @@ TEST_F(FenetreResultatsTest, ExporterToutesLesSolutions) {
     dialogues.fichiers = {QString::fromStdString(txt.string()),
                           QString::fromStdString(csv.string())};
     f->exporter_txt();
+    attendre_taches();
     const auto& dialogue_txt = dialogues.appels[0];
     EXPECT_EQ(dialogue_txt.titre, "Exporter en TXT");
     EXPECT_EQ(dialogue_txt.extension, ".txt");
@@ -208,6 +212,7 @@ TEST_F(FenetreResultatsTest, ExporterToutesLesSolutions) {
               std::string::npos);
 
     f->exporter_csv();
+    attendre_taches();
     EXPECT_EQ(dialogues.appels[2].titre, "Exporter en CSV");
     EXPECT_EQ(dialogues.appels[2].types[0].motif, "*.csv");
     EXPECT_EQ(dialogues.appels[3].texte, QString::fromUtf8("Export terminé : rapport.csv"));
@@ -217,6 +222,7 @@ TEST_F(FenetreResultatsTest, ExporterToutesLesSolutions) {
     // Cancelled: nothing written, no message.
     const auto avant = dialogues.appels.size();
     f->exporter_txt();
+    attendre_taches();
     EXPECT_EQ(dialogues.appels.size(), avant + 1);
 }
 
@@ -226,6 +232,7 @@ TEST_F(FenetreResultatsTest, ExportRateAfficheLErreur) {
     dialogues.fichiers = {QString::fromStdString((fichier / "rapport.txt").string())};
     f->show();
     f->exporter_txt();
+    attendre_taches();
     EXPECT_EQ(dialogues.dernier().genre, "erreur");
     EXPECT_TRUE(
         dialogues.dernier().texte.startsWith(QString::fromUtf8("Erreur lors de l'export : ")));

@@ -37,6 +37,7 @@ class ImpressionResultats : public TestFenetre {
             nullptr, dialogues, moteur::ListeSolutions::depuis(std::move(liste)),
             moteur::ContraintesUtilisateur{}, moteur::NiveauxSouhaites{}, moteur::NbNiveauxMax{},
             "Collège Est", "Maths");
+        attendre_taches();
     }
 
     QPushButton* bouton(const QString& texte) const {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTreeWidget>
 
 #include "interface/dialogue_niveau.h"
 #include "outils_contraintes.h"
@@ -163,9 +164,9 @@ TEST_F(ModificationsContraintes, LEtatModifie) {
     EXPECT_EQ(cadre->windowTitle(), "Saisie des contraintes[*]");
     EXPECT_FALSE(cadre->isWindowModified());
 
-    // Typing the global maximum does nothing until it is applied.
+    // Typing the global maximum marks the window, as every field the save writes does.
     taper(fenetre->var_nb_max_niveaux.widget(), "2");
-    EXPECT_FALSE(fenetre->modifiee());
+    EXPECT_TRUE(fenetre->modifiee());
 
     const std::vector<std::pair<const char*, std::function<void()>>> changements = {
         {"HP", [&] { taper(ligne(fenetre, "T1").hp.widget(), "18,5"); }},
@@ -343,6 +344,7 @@ TEST_F(ModificationsContraintes, UneRechercheReussieDemandeAvantDeFermer) {
     taper(fenetre->var_matiere.widget(), "Physique");
     dialogues.reponses_annulables = {Reponse::annuler};
     cliquer(cadre, "🔍 Lancer la recherche");
+    attendre_taches();
     ASSERT_EQ(dialogues.appels.size(), 2);
     EXPECT_EQ(dialogues.appels[0].titre, u("Recherche terminée"));
     EXPECT_EQ(dialogues.resume()[1], u(QUESTION));
@@ -353,6 +355,7 @@ TEST_F(ModificationsContraintes, UneRechercheReussieDemandeAvantDeFermer) {
     dialogues.appels.clear();
     dialogues.reponses_annulables = {Reponse::oui};
     cliquer(cadre, "🔍 Lancer la recherche");
+    attendre_taches();
     EXPECT_EQ(dialogues.resume()[1], u(QUESTION));
     EXPECT_EQ(dialogues.appels[2].titre, "Sauvegarde");
     EXPECT_TRUE(fermee(cadre));
@@ -399,4 +402,162 @@ TEST_F(ModificationsContraintes, UnEnregistrerSousRateGardeLeFichierCourant) {
     fenetre->ajouter_enseignant();
     EXPECT_EQ(fenetre->enseignants_liste, (std::vector<std::string>{"T2", "T1"}));
     EXPECT_EQ(max_de(fenetre, "T1", "6e").texte(), "2");
+}
+
+// A level renamed with "✏️ Modifier" takes its column's values along, saved and typed alike:
+// max, "Fixe", the wished level; the next save writes them under the new name.
+TEST_F(ModificationsContraintes, UnNiveauRenommeGardeSesValeurs) {
+    Valeur doc = enseignants_a(7, "18", "1");
+    doc["enseignants"]["T1"]["niveaux"] = {{"6e", {{"max", "2"}, {"fixe", true}}}};
+    doc["enseignants"]["T1"]["niveau_souhait"] = "6e";
+    auto* fenetre = ouvrir(doc);
+    taper(max_de(fenetre, "T2", "6e").widget(), "1");  // typed, not saved
+    cocher(fixe_de(fenetre, "T3", "5e"));
+
+    fenetre->modifier_niveau();
+    auto* dialogue = qobject_cast<DialogueModificationNiveau*>(fenetre->dialogue_niveau.data());
+    ASSERT_NE(dialogue, nullptr);
+    ASSERT_EQ(dialogue->combo_niveau->currentText(), "6e");
+    taper(dialogue->champ_nom, u("Sixième"));
+    QTest::mouseClick(dialogue->bouton_enregistrer, Qt::LeftButton);
+    supprimer_fenetres_fermees();
+
+    ASSERT_EQ(fenetre->niveaux_liste[0], "Sixième");
+    EXPECT_EQ(max_de(fenetre, "T1", "Sixième").texte(), "2");
+    EXPECT_TRUE(fixe_de(fenetre, "T1", "Sixième").coche());
+    EXPECT_EQ(ligne(fenetre, "T1").niveau_souhait.texte(), u("Sixième"));
+    EXPECT_TRUE(ligne(fenetre, "T1").niveau_souhait.bouton(u("Sixième"))->isChecked());
+    EXPECT_EQ(max_de(fenetre, "T2", "Sixième").texte(), "1");
+    EXPECT_TRUE(fixe_de(fenetre, "T3", "5e").coche());
+    EXPECT_TRUE(fenetre->modifiee());
+
+    fenetre->sauvegarder_preferences();
+    const Valeur ecrit = document::lire_fichier(chemin);
+    EXPECT_EQ(ecrit["enseignants"]["T1"]["niveaux"]["Sixième"]["max"], "2");
+    EXPECT_EQ(ecrit["enseignants"]["T1"]["niveaux"]["Sixième"]["fixe"], true);
+    EXPECT_EQ(ecrit["enseignants"]["T1"]["niveau_souhait"], "Sixième");
+    EXPECT_EQ(ecrit["enseignants"]["T2"]["niveaux"]["Sixième"]["max"], "1");
+    EXPECT_FALSE(ecrit["enseignants"]["T1"]["niveaux"].contains("6e"));
+}
+
+// "Non" to "Enregistrer les modifications ?" drops what was typed: the engine holds what the
+// last load or save gave it, the main window shows it, a window opened again too, unmodified.
+TEST_F(ModificationsContraintes, NonRejetteLesSaisies) {
+    Valeur doc = enseignants_a(7, "18", "1");
+    doc["enseignants"]["T2"]["contrainte_repartition"] = {9, 9};
+    auto* fenetre = ouvrir(doc);
+    const auto horaires = [&] {
+        QStringList lignes;
+        for (int i = 0; i < principale->tree_ens->topLevelItemCount(); ++i)
+            lignes << principale->tree_ens->topLevelItem(i)->text(1) + " " +
+                          principale->tree_ens->topLevelItem(i)->text(2);
+        return lignes;
+    };
+    const QStringList enregistres = horaires();
+    ASSERT_EQ(enregistres[1], "18.0h + 1.0h 9+9h");
+
+    // Reset, then close without saving.
+    dialogues.reponses = {true};
+    cliquer(fenetre->parent, "🔄 Réinitialiser");
+    ASSERT_EQ(ligne(fenetre, "T2").hsa.texte(), "0");
+    dialogues.reponses_annulables = {Reponse::non};
+    cliquer(fenetre->parent, "❌ Fermer");
+    EXPECT_EQ(questions(), 1);
+    supprimer_fenetres_fermees();
+    EXPECT_EQ(moteur::etat().data.at("T2")->horaire, (std::pair{18.0, 1.0}));
+    EXPECT_EQ(horaires(), enregistres);
+
+    auto* encore = ouvrir_encore();
+    EXPECT_EQ(ligne(encore, "T2").hsa.texte(), "1.0");
+    EXPECT_EQ(ligne(encore, "T2").bloc1.texte(), "9");
+    EXPECT_FALSE(encore->modifiee());
+
+    // The same after a search that found nothing: what the search took from the window goes.
+    taper(ligne(encore, "T1").hsa.widget(), "3");
+    for (const char* enseignant : {"T1", "T2", "T3", "T4", "T5", "T6", "T7"})
+        taper(max_de(encore, enseignant, "6e").widget(), "0");
+    dialogues.appels.clear();
+    cliquer(encore->parent, "🔍 Lancer la recherche");
+    attendre_taches();
+    EXPECT_EQ(moteur::etat().data.at("T1")->horaire, (std::pair{18.0, 3.0}));
+    dialogues.reponses_annulables = {Reponse::non};
+    encore->fermer_fenetre();
+    supprimer_fenetres_fermees();
+    EXPECT_EQ(moteur::etat().data.at("T1")->horaire, (std::pair{18.0, 1.0}));
+    EXPECT_EQ(horaires(), enregistres);
+}
+
+// Loading over unsaved changes asks first, from the window and from the main window; after a
+// load from the main window, the open window shows the loaded department.
+TEST_F(ModificationsContraintes, ChargerDemandeDAbord) {
+    auto* fenetre = ouvrir_departement();
+    const auto autre =
+        ecrire("autre.json", document::texte_document(enseignants_a(7, "18.5", "1")));
+    taper(ligne(fenetre, "T1").hp.widget(), "17");
+
+    // Annuler: no file asked for, nothing changed.
+    dialogues.reponses_annulables = {Reponse::annuler, Reponse::annuler};
+    cliquer(fenetre->parent, "📂 Charger");
+    EXPECT_EQ(dialogues.resume(), QStringList{u(QUESTION)});
+    principale->ouvrir_preferences();
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(dialogues.appels.size(), 2);
+    EXPECT_EQ(ligne(fenetre, "T1").hp.texte(), "17");
+
+    // Non from the main window: the other document loads, and the window shows it.
+    dialogues.appels.clear();
+    dialogues.reponses_annulables = {Reponse::non};
+    dialogues.fichiers = {QString::fromStdString(autre.string())};
+    principale->ouvrir_preferences();
+    ASSERT_EQ(dialogues.resume().size(), 2);
+    EXPECT_EQ(dialogues.resume()[0], u(QUESTION));
+    EXPECT_EQ(dialogues.appels[1].genre, "ouvrir");
+    EXPECT_EQ(ligne(fenetre, "T1").hp.texte(), "18.5");
+    EXPECT_EQ(fenetre->label_fichier->text(), u("📁 autre.json"));
+    EXPECT_EQ(fenetre->fichier_preferences, autre);
+    EXPECT_FALSE(fenetre->modifiee());
+    // Closing it asks nothing and leaves the loaded hours.
+    dialogues.appels.clear();
+    fenetre->fermer_fenetre();
+    EXPECT_TRUE(dialogues.appels.empty());
+    EXPECT_EQ(moteur::etat().data.at("T1")->horaire, (std::pair{18.5, 1.0}));
+
+    // Oui from the window: saved first, then loaded.
+    auto* seconde = ouvrir_encore();
+    taper(ligne(seconde, "T2").hsa.widget(), "2");
+    dialogues.appels.clear();
+    dialogues.reponses_annulables = {Reponse::oui};
+    dialogues.fichiers = {QString::fromStdString(chemin.string())};
+    menu(seconde, "📂 Ouvrir les préférences...");
+    EXPECT_EQ(document::lire_fichier(autre)["enseignants"]["T2"]["hsa"], "2");
+    EXPECT_EQ(seconde->fichier_preferences, chemin);
+    EXPECT_EQ(ligne(seconde, "T2").hp.texte(), "18.0");
+}
+
+// The global maximum of levels: typing in it marks the window; the save writes what it shows,
+// applied or not, and refuses what is not a number of at least 1.
+TEST_F(ModificationsContraintes, LeMaximumGlobalSaisi) {
+    auto* fenetre = ouvrir_departement();
+    taper(fenetre->var_nb_max_niveaux.widget(), "4");
+    EXPECT_TRUE(fenetre->modifiee());
+    fenetre->sauvegarder_preferences();
+    EXPECT_EQ(document::lire_fichier(chemin)["nb_niveaux_max_global"], 4);
+    EXPECT_FALSE(fenetre->modifiee());
+
+    const std::string avant = lire(chemin);
+    for (const auto& [texte, message] :
+         {std::pair{"deux", "Veuillez entrer un nombre valide"},
+          std::pair{"0", "Le nombre max de niveaux doit être >= 1"}}) {
+        taper(fenetre->var_nb_max_niveaux.widget(), texte);
+        dialogues.appels.clear();
+        fenetre->sauvegarder_preferences();
+        EXPECT_EQ(dialogues.resume(), QStringList{u("erreur: Erreur | ") + u(message)}) << texte;
+        EXPECT_EQ(lire(chemin), avant) << texte;
+        EXPECT_TRUE(fenetre->modifiee()) << texte;
+    }
+
+    // Rows built after the save take the saved maximum, as after loading the saved document.
+    dialogues.saisies = {QStringLiteral("T8")};
+    fenetre->ajouter_enseignant();
+    EXPECT_EQ(ligne(fenetre, "T8").nb_niveaux_max.texte(), "4");
 }

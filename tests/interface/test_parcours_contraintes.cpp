@@ -117,6 +117,7 @@ TEST_F(ParcoursContraintes, SaisirSauverRouvrirChercher) {
     // The search: the main window holds the solutions and offers them.
     dialogues.appels.clear();
     cliquer(suivante->parent, "🔍 Lancer la recherche");
+    attendre_taches();
     ASSERT_EQ(dialogues.dernier().titre, u("Recherche terminée"));
     ASSERT_EQ(dialogues.dernier().genre, "information") << dialogues.dernier().texte.toStdString();
     supprimer_fenetres_fermees();

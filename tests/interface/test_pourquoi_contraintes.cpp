@@ -37,6 +37,7 @@ class PourquoiContraintes : public TestContraintes {
 
     static void lancer(FenetreContraintes* fenetre) {
         cliquer(fenetre->parent, "🔍 Lancer la recherche");
+        attendre_taches();
     }
 
     // Every field of the grid as one text per field.

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "interface/dialogue_niveau.h"
+#include "interface/fenetre_resultats.h"
 #include "moteur/nombres.h"
 #include "outils_contraintes.h"
 
@@ -26,6 +27,7 @@ class RechercheContraintes : public TestContraintes {
     // Lance la recherche par son bouton.
     static void lancer(FenetreContraintes* fenetre) {
         cliquer(fenetre->parent, "🔍 Lancer la recherche");
+        attendre_taches();
     }
 };
 
@@ -146,19 +148,15 @@ TEST_F(RechercheContraintes, EntreesTransmisesALaFenetrePrincipale) {
 TEST_F(RechercheContraintes, DesSolutionsFermentLaFenetre) {
     auto* fenetre = ouvrir_texte(document_livre());
     QPointer<QMainWindow> cadre = fenetre->parent;
-    // Seen from the pending events processed just before the search starts.
-    QString statut_pendant;
-    bool curseur_occupe = false;
-    QTimer::singleShot(0, fenetre, [&] {
-        statut_pendant = fenetre->statusbar->text();
-        const QCursor* curseur = QApplication::overrideCursor();
-        curseur_occupe = curseur && curseur->shape() == Qt::WaitCursor;
-        // A second click that arrives meanwhile starts nothing.
-        fenetre->lancer_recherche();
-    });
+    // While the search runs: its status, the busy cursor; a second command starts nothing.
     fenetre->lancer_recherche();
-    EXPECT_EQ(statut_pendant, u("⏳ Recherche en cours..."));
-    EXPECT_TRUE(curseur_occupe);
+    EXPECT_TRUE(fenetre->tache->en_cours());
+    EXPECT_EQ(fenetre->statusbar->text(), u("⏳ Recherche en cours..."));
+    const QCursor* curseur = QApplication::overrideCursor();
+    EXPECT_TRUE(curseur && curseur->shape() == Qt::BusyCursor);
+    fenetre->lancer_recherche();
+    EXPECT_TRUE(dialogues.appels.empty());
+    attendre_taches();
     const auto nombre = principale->solutions.size();
     ASSERT_GT(nombre, 0u);
     const QString n = QString::fromStdString(nombres::entier(nombre));
@@ -242,8 +240,9 @@ TEST_F(RechercheContraintes, LeMoteurPrendLesTablesDeLaFenetre) {
     fenetre->appliquer_nb_max_niveaux();
     ASSERT_TRUE(fenetre->compatible_globale);
     dialogues.appels.clear();
+    dialogues.reponses_annulables = {Dialogues::Reponse::annuler};
     lancer(fenetre);
-    // The window held unsaved changes: the question follows the outcome.
+    // The window held unsaved changes: the question follows the outcome; kept open.
     ASSERT_EQ(dialogues.appels.size(), 2);
     ASSERT_EQ(dialogues.appels[0].titre, u("Recherche terminée"));
     EXPECT_EQ(dialogues.appels[1].genre, "question annulable");
@@ -266,4 +265,20 @@ TEST_F(RechercheContraintes, LeMoteurPrendLesTablesDeLaFenetre) {
     ASSERT_NE(premiere.chercher("Nouveau"), nullptr);
     EXPECT_NE(premiere.chercher("Nouveau")->chercher("2nde"), nullptr);
     EXPECT_EQ(premiere.chercher("Roux"), nullptr);
+
+    // Closed without saving: the engine goes back to the document, while the results window
+    // still shows the teachers and levels the search saw.
+    dialogues.reponses_annulables = {Dialogues::Reponse::non};
+    fenetre->fermer_fenetre();
+    supprimer_fenetres_fermees();
+    EXPECT_EQ(moteur::etat().niveaux.size(), 4u);
+    EXPECT_EQ(moteur::etat().data.count("Roux"), 1u);
+    principale->ouvrir_resultats();
+    attendre_taches();
+    auto* resultats = principale->findChild<FenetreResultats*>();
+    ASSERT_NE(resultats, nullptr);
+    EXPECT_EQ(resultats->enseignants.back(), "Nouveau");
+    EXPECT_EQ(resultats->niveaux.back(), "2nde");
+    EXPECT_EQ(resultats->tree->topLevelItem(6)->text(0), "Nouveau");
+    resultats->close();
 }

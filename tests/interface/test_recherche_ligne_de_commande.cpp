@@ -55,6 +55,7 @@ TEST_F(RechercheLigneDeCommande, RapportsEgauxAuxExportsDeLaFenetre) {
         "enseignants": {"Y": {"hp": "9", "hsa": "0", "contrainte_repartition": [4.5, 4.5]}}})";
     auto* fenetre = ouvrir_texte(texte);
     cliquer(fenetre->parent, "🔍 Lancer la recherche");
+    attendre_taches();
     ASSERT_FALSE(principale->solutions.empty()) << dialogues.resume().join("\n").toStdString();
     EXPECT_EQ(principale->etablissement, "Collège Nord");
     EXPECT_EQ(principale->matiere, "Maths");
@@ -63,11 +64,14 @@ TEST_F(RechercheLigneDeCommande, RapportsEgauxAuxExportsDeLaFenetre) {
                                principale->contraintes_utilisateur, principale->niveaux_souhaites,
                                principale->nb_niveaux_max_utilisateur, principale->etablissement,
                                principale->matiere);
+    attendre_taches();
     const auto txt = dossier / "fenetre.txt", csv = dossier / "fenetre.csv";
     dialogues.fichiers = {QString::fromStdString(txt.string()),
                           QString::fromStdString(csv.string())};
     resultats.exporter_txt();
+    attendre_taches();
     resultats.exporter_csv();
+    attendre_taches();
 
     const auto txt_cli = dossier / "cli.txt", csv_cli = dossier / "cli.csv";
     ASSERT_EQ(executer_cli({"resoudre", chemin.string(), "--texte", txt_cli.string(), "--csv",

@@ -540,35 +540,7 @@ TEST_F(Recherche, LimitesDeLaGeneration) {
 // tables) the search is refused; within them it counts as usual. Shown with small limits on a
 // modest department, through both ways of gathering the tables.
 TEST(Comptage, LimitesDuTravail) {
-    // `enseignants` teachers who may each take 0 to 10 groups of `niveaux` levels, at most 10 in
-    // all; `groupes` groups per level.
-    auto donnees = [](int enseignants, int niveaux, int groupes) {
-        moteur::DonneesSolutions d;
-        for (int n = 0; n < niveaux; ++n) {
-            d.niveaux.push_back("N" + std::to_string(n));
-            d.effectifs.push_back(groupes);
-        }
-        std::vector<std::vector<std::int64_t>> liste;
-        std::vector<std::int64_t> comptes(static_cast<std::size_t>(niveaux), 0);
-        std::function<void(std::size_t, std::int64_t)> remplir = [&](std::size_t n,
-                                                                     std::int64_t reste) {
-            if (n == comptes.size()) {
-                liste.push_back(comptes);
-                return;
-            }
-            for (std::int64_t c = 0; c <= reste; ++c) {
-                comptes[n] = c;
-                remplir(n + 1, reste - c);
-            }
-            comptes[n] = 0;
-        };
-        remplir(0, 10);
-        for (int e = 0; e < enseignants; ++e) {
-            d.enseignants.push_back("E" + std::to_string(100 + e));
-            d.affectations.push_back(liste);
-        }
-        return d;
-    };
+    const auto donnees = departement_libre;
     struct Cas {
         const char* quoi;
         int enseignants, niveaux, groupes;

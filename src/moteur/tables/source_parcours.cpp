@@ -74,17 +74,19 @@ class SourceParcours final : public SourceParcourue {
     const DonneesSolutions& donnees_comptees() const override { return d_; }
 
     std::shared_ptr<const ListeSolutions::Source> restreindre(
-        const DonneesSolutions& restreintes) const override {
+        const DonneesSolutions& restreintes, const LimitesComptage& limites) const override {
         DonneesSolutions d = restreintes;
         normaliser(d);
         if (vide_d_emblee(d)) return source_vide();
         auto classes = symetries_de(d).par_couche;
-        return std::make_shared<const SourceParcours>(std::move(d), std::move(classes),
-                                                      espace_->ops().disposition, limites_);
+        LimitesComptage restreintes_limites = limites_;
+        restreintes_limites.arret = limites.arret;
+        return std::make_shared<const SourceParcours>(
+            std::move(d), std::move(classes), espace_->ops().disposition, restreintes_limites);
     }
 
     std::vector<std::vector<ValeursPossibles>> valeurs_possibles(
-        std::uint64_t etapes) const override;
+        std::uint64_t etapes, const std::stop_token& arret) const override;
 
   private:
     // Whether some solution gives teacher j a on level n, within `etapes` steps: its
@@ -93,7 +95,8 @@ class SourceParcours final : public SourceParcourue {
         bool connu = false;
         std::optional<std::vector<std::size_t>> choix;
     };
-    Essai essayer(std::size_t j, std::size_t n, std::int64_t v, std::uint64_t etapes) const;
+    Essai essayer(std::size_t j, std::size_t n, std::int64_t v, std::uint64_t etapes,
+                  const std::stop_token& arret) const;
 
     DonneesSolutions d_;
     std::shared_ptr<const Espace<Ops>> espace_;
@@ -101,13 +104,15 @@ class SourceParcours final : public SourceParcourue {
     mutable std::vector<std::vector<std::size_t>> trouvees_;
     mutable bool fini_ = false;
     mutable std::optional<double> estimation_;
+    // Those of the job that made it, its stop included: the walk goes on as solutions are
+    // asked for, and a job that stops it drops the list.
     LimitesComptage limites_;
 };
 
 template <typename Ops>
-typename SourceParcours<Ops>::Essai SourceParcours<Ops>::essayer(std::size_t j, std::size_t n,
-                                                                 std::int64_t v,
-                                                                 std::uint64_t etapes) const {
+typename SourceParcours<Ops>::Essai SourceParcours<Ops>::essayer(
+    std::size_t j, std::size_t n, std::int64_t v, std::uint64_t etapes,
+    const std::stop_token& arret) const {
     DonneesSolutions d = d_;
     std::vector<std::size_t> origine;  // the index of each kept assignment in d_
     auto& liste = d.affectations[j];
@@ -123,6 +128,7 @@ typename SourceParcours<Ops>::Essai SourceParcours<Ops>::essayer(std::size_t j, 
     Parcours<Ops> parcours(espace);
     LimitesComptage limites = limites_;
     limites.etapes = std::min(limites.etapes, etapes);
+    limites.arret = arret;
     Travail travail(limites);
     try {
         if (!parcours.suivante(travail)) return {true, std::nullopt};
@@ -136,7 +142,7 @@ typename SourceParcours<Ops>::Essai SourceParcours<Ops>::essayer(std::size_t j, 
 
 template <typename Ops>
 std::vector<std::vector<ValeursPossibles>> SourceParcours<Ops>::valeurs_possibles(
-    std::uint64_t etapes) const {
+    std::uint64_t etapes, const std::stop_token& arret) const {
     const std::size_t k = d_.enseignants.size(), l = d_.niveaux.size();
     // Per teacher and level, each number of groups among its assignments: found in a
     // solution (true), shown in none (false), or not known yet.
@@ -169,7 +175,7 @@ std::vector<std::vector<ValeursPossibles>> SourceParcours<Ops>::valeurs_possible
                 if (restantes == 0) continue;
                 const std::uint64_t part = std::min(par_essai, restantes);
                 restantes -= part;
-                const Essai essai = essayer(j, n, v, part);
+                const Essai essai = essayer(j, n, v, part, arret);
                 if (!essai.connu) continue;
                 if (essai.choix)
                     noter(*essai.choix);
