@@ -10,6 +10,7 @@
 #include "interface/explication_contraintes.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
+#include "interface/fenetre_resultats.h"
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
 #include "moteur/entrees_recherche.h"
@@ -102,6 +103,13 @@ void FenetreContraintes::lancer_recherche() {
         auto limites = moteur::LimitesComptage::avec_budget();
         limites.arret = avancement.arret();
         moteur::ListeSolutions solutions = moteur::compter_solutions(donnees, limites);
+        if (!solutions.exacte()) {
+            // Beyond the exact count: the solutions the results window lists and the estimate
+            // of their number are found here, away from the window.
+            avancement.etape(depuis_utf8("Recherche des premières répartitions…"));
+            solutions.existe(FenetreResultats::MAX_AFFICHEES);
+            solutions.estimation();
+        }
         std::optional<moteur::Explication> explication;
         if (solutions.empty() && entree_explication) {
             avancement.etape(depuis_utf8("Recherche des causes…"));
@@ -130,7 +138,7 @@ void FenetreContraintes::montrer_resultat_recherche(
     const moteur::ListeSolutions& solutions, const std::optional<moteur::Explication>& explication,
     const moteur::EntreesRecherche& entrees, const std::string& etablissement_saisi,
     const std::string& matiere_saisie) {
-    const QString nombre = depuis_utf8(nombres::entier(solutions.size()));
+    const QString nombre = textes::solutions_trouvees(solutions);
     parent_principal->set_solutions(solutions, entrees.contraintes, entrees.niveaux_souhaites,
                                     entrees.nb_niveaux_max, etablissement_saisi, matiere_saisie);
     if (solutions.empty()) {
@@ -152,10 +160,10 @@ void FenetreContraintes::montrer_resultat_recherche(
         }
         return;
     }
-    statusbar->setText(depuis_utf8("✅ ") + nombre + depuis_utf8(" solution(s) trouvée(s)"));
+    statusbar->setText(depuis_utf8("✅ ") + nombre);
     dialogues().information(parent, RECHERCHE_TERMINEE,
-                            nombre + depuis_utf8(" solution(s) trouvée(s) !\n\nCliquez sur 'Voir "
-                                                 "les résultats' dans la fenêtre principale."));
+                            nombre + depuis_utf8(" !\n\nCliquez sur 'Voir les résultats' dans la "
+                                                 "fenêtre principale."));
     // Straight away: the hours were synchronised and the main window refreshed before the
     // search. Unsaved changes are asked about first; the user may keep the window open, or
     // drop them (the solutions keep the state their search saw).

@@ -362,8 +362,7 @@ void FenetrePrincipale::set_solutions(moteur::ListeSolutions nouvelles,
     mettre_a_jour_titre();
     if (!solutions.empty()) {
         btn_resultats->setEnabled(true);
-        afficher_statut(textes::depuis_utf8("✅ " + nombres::entier(solutions.size())) +
-                        textes::depuis_utf8(" solution(s) trouvée(s)"));
+        afficher_statut(textes::depuis_utf8("✅ ") + textes::solutions_trouvees(solutions));
     } else {
         btn_resultats->setEnabled(false);
         afficher_statut(textes::depuis_utf8("❌ Aucune solution trouvée"));

@@ -138,6 +138,9 @@ QLayout* FenetreResultats::creer_bande_titre() {
 // three ("1 204 solution(s) sur 26 772").
 QString FenetreResultats::texte_titre() const {
     const std::string debut = prefixe(etablissement, matiere);
+    // Beyond the exact count the solutions listed are the first ones found.
+    if (!solutions.exacte())
+        return textes::depuis_utf8(debut + nombres::compte_hors_de_portee(solutions.estimation()));
     if (vue.fixations().empty())
         return textes::depuis_utf8(debut + nombres::entier(nb_solutions) +
                                    " solution(s) trouvée(s)");

@@ -1,4 +1,5 @@
 #include "interface/textes.h"
+#include "moteur/texte_compte.h"
 
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
@@ -32,6 +33,12 @@ std::string repartition_courte(const moteur::FicheEnseignant& fiche) {
 
 std::string a_propos(const std::string& premiere_ligne) {
     return premiere_ligne + "\n\n\n\n\n\nLangage : C++ / Qt 6";
+}
+
+QString solutions_trouvees(const moteur::ListeSolutions& solutions) {
+    return depuis_utf8(solutions.exacte()
+                           ? nombres::entier(solutions.size()) + " solution(s) trouvée(s)"
+                           : nombres::compte_hors_de_portee(solutions.estimation()));
 }
 
 }  // namespace textes

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "moteur/liste_solutions.h"
 #include "moteur/types.h"
 
 // Texts that the windows build from engine values, and conversions between Qt's strings and
@@ -39,6 +40,10 @@ std::string horaire_court(std::pair<double, double> horaire);
 
 // "9.0+9.0h", or "-" without a split. Raises moteur::Erreur when the split is not a pair.
 std::string repartition_courte(const moteur::FicheEnseignant& fiche);
+
+// "26772 solution(s) trouvée(s)", or beyond the exact count its estimate: "nombre exact hors
+// de portée — environ 10²⁴ solutions (estimation)".
+QString solutions_trouvees(const moteur::ListeSolutions& solutions);
 
 // The seven lines of an About box, starting with `premiere_ligne`.
 std::string a_propos(const std::string& premiere_ligne);
