@@ -9,6 +9,7 @@ HORALIS_PAQUETS=(
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-noto-color-emoji fonts-dejavu-core
   poppler-utils unzip
+  clang-format file
   xvfb xauth
   desktop-file-utils
 )
