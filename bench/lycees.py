@@ -13,13 +13,7 @@ root:
 import json
 from pathlib import Path
 
-NOMS = [
-    "Martin", "Bernard", "Thomas", "Petit", "Robert", "Richard", "Durand", "Dubois", "Moreau",
-    "Laurent", "Simon", "Michel", "Lefèvre", "Leroy", "Roux", "David", "Bertrand", "Morel",
-    "Fournier", "Girard", "Bonnet", "Dupont", "Lambert", "Fontaine", "Rousseau", "Vincent",
-    "Muller", "Faure", "André", "Mercier", "Blanc", "Guérin", "Boyer", "Garnier", "Chevalier",
-    "François", "Legrand", "Gauthier", "Garcia", "Perrin",
-]
+from grands_departements import NOMS  # the same teachers' names
 
 # name, hours of one group, most groups per teacher
 NIVEAUX_LYCEE = [
