@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "moteur/nombre.h"
@@ -13,5 +14,14 @@ std::string compte(const moteur::Nombre& nombre);
 
 // "26 772": the digits grouped by three with a space.
 std::string compte_groupe(const moteur::Nombre& nombre);
+
+// A count as the windows show it: up to CHIFFRES_LISIBLES digits, grouped by three with a
+// narrow no-break space (U+202F), which no line break splits ("26 772"); beyond, three
+// significant digits and a power of ten ("2,27 × 10⁶⁸"), the exact count going elsewhere (a
+// tooltip, what is copied).
+inline constexpr std::size_t CHIFFRES_LISIBLES = 15;
+std::string compte_lisible(const moteur::Nombre& nombre);
+// Whether compte_lisible shows the count rounded.
+bool compte_arrondi(const moteur::Nombre& nombre);
 
 }  // namespace nombres
