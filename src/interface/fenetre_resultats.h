@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "impression/impression.h"
+#include "interface/libelle_titre.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
 #include "moteur/vue_solutions.h"
@@ -23,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class Dialogues;
+class RetenuesResultats;
 
 // The modal results window: browses the first solutions of the last search one at a time,
 // copies the solution shown to the clipboard and exports all of them as a report. Its
@@ -84,7 +86,7 @@ class FenetreResultats : public QDialog {
     // The solutions as shown: the search's, pinned and ordered from the synthesis and the list.
     moteur::VueSolutions vue;
 
-    QLabel* label_titre = nullptr;
+    LibelleTitre* label_titre = nullptr;
     QLabel* label_limite = nullptr;
     QPushButton* btn_premier = nullptr;
     QPushButton* btn_precedent = nullptr;
@@ -99,6 +101,14 @@ class FenetreResultats : public QDialog {
     QListWidget* liste_fixations = nullptr;
     QPushButton* btn_retirer_fixation = nullptr;
     QPushButton* btn_retirer_fixations = nullptr;
+    // The sort criterion's value of the solution shown; hidden in the canonical order.
+    QLabel* label_critere = nullptr;
+    // The kept distributions: "⭐ Retenir", rename, delete, "⚖️ Comparer", the workbook.
+    RetenuesResultats* retenues = nullptr;
+    QPushButton* btn_tableur = nullptr;
+
+    // The solution at index_actuel, or an empty one when there is none.
+    moteur::Solution solution_affichee() const;
 
   private:
     void creer_widgets();
@@ -112,11 +122,12 @@ class FenetreResultats : public QDialog {
     void actualiser_vue();
     void afficher_synthese();
     void afficher_fixations();
-    QString texte_titre() const;
-    // The solution at index_actuel, or an empty one when there is none.
-    moteur::Solution solution_affichee() const;
+    void afficher_titre();
+    void afficher_critere();
     // The solution shown, as its printed page presents it.
     impression::Repartitions repartition_affichee() const;
+    // The file name an export proposes.
+    std::string nom_propose(const char* extension) const;
     // Runs the export dialog and the writer for one report kind.
     template <typename Ecrivain>
     void exporter(const char* extension, const QString& titre, const QString& libelle_type,

@@ -5,6 +5,7 @@
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
 #include "interface/fenetre_resultats.h"
+#include "interface/retenues_resultats.h"
 
 namespace ouverture_fenetres {
 
@@ -24,6 +25,7 @@ void ouvrir_resultats(FenetrePrincipale& principale) {
         &principale, principale.dialogues(), principale.solutions,
         principale.contraintes_utilisateur, principale.niveaux_souhaites,
         principale.nb_niveaux_max_utilisateur, principale.etablissement, principale.matiere);
+    fenetre->retenues->utiliser(*principale.carnet_retenues);
     fenetre->setAttribute(Qt::WA_DeleteOnClose);
     fenetre->setWindowModality(Qt::ApplicationModal);
     fenetre->show();
