@@ -100,7 +100,6 @@ void FenetrePrincipale::creer_widgets() {
     marge_enseignants->setContentsMargins(10, 5, 10, 5);
     marge_enseignants->addWidget(cadre_enseignants);
     liste_retenues = new ListeRetenues(*carnet_retenues);
-    marge_enseignants->addSpacing(5);
     marge_enseignants->addWidget(liste_retenues);
 
     colonne->addLayout(marge_niveaux);

@@ -11,6 +11,8 @@
 
 ListeRetenues::ListeRetenues(CarnetRetenues& carnet, QWidget* parent)
     : QGroupBox(textes::depuis_utf8("⭐ Répartitions retenues"), parent), carnet_(carnet) {
+    // As tall as its list: the teachers' table takes the room left.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(10, 10, 10, 10);
     tree = new QTreeWidget;
