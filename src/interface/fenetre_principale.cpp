@@ -23,6 +23,7 @@
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace {
 
@@ -187,7 +188,10 @@ QWidget* FenetrePrincipale::creer_boutons() {
     return rangee;
 }
 
-void FenetrePrincipale::afficher_statut(const QString& texte) { statusbar->setText(texte); }
+void FenetrePrincipale::afficher_statut(const QString& texte) {
+    statusbar->setText(texte);
+    statusbar->setToolTip(QString());
+}
 
 void FenetrePrincipale::mettre_a_jour_donnees() { copier_depuis_moteur(); }
 
@@ -355,8 +359,12 @@ void FenetrePrincipale::set_solutions(moteur::ListeSolutions nouvelles,
                               nb_niveaux_max_utilisateur);
     if (!solutions.empty()) {
         btn_resultats->setEnabled(true);
-        afficher_statut(textes::depuis_utf8("✅ " + nombres::entier(solutions.size())) +
+        afficher_statut(textes::depuis_utf8("✅ " + textes::compte_court(solutions.size())) +
                         textes::depuis_utf8(" solution(s) trouvée(s)"));
+        // A rounded count keeps all its digits in the tooltip.
+        if (nombres::compte_arrondi(solutions.size()))
+            statusbar->setToolTip(
+                textes::depuis_utf8(nombres::entier(solutions.size()) + " solution(s) trouvée(s)"));
     } else {
         btn_resultats->setEnabled(false);
         afficher_statut(textes::depuis_utf8("❌ Aucune solution trouvée"));

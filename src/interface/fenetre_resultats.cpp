@@ -127,12 +127,10 @@ QLayout* FenetreResultats::creer_bande_titre() {
 // ("1 204 solution(s) sur 26 772"). The school and subject give way when the window is narrow.
 void FenetreResultats::afficher_titre() {
     const QString debut = textes::depuis_utf8(prefixe(etablissement, matiere));
-    const auto lisible = [](const moteur::Nombre& n) {
-        return nombres::compte_arrondi(n) ? nombres::compte_lisible(n) : nombres::entier(n);
-    };
     QString compte, exact;
     if (vue.fixations().empty()) {
-        compte = textes::depuis_utf8(lisible(nb_solutions) + " solution(s) trouvée(s)");
+        compte =
+            textes::depuis_utf8(textes::compte_court(nb_solutions) + " solution(s) trouvée(s)");
         if (nombres::compte_arrondi(nb_solutions))
             exact = textes::depuis_utf8(nombres::entier(nb_solutions) + " solution(s) trouvée(s)");
     } else {

@@ -2,8 +2,14 @@
 
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace textes {
+
+std::string compte_court(const moteur::Nombre& nombre) {
+    return nombres::compte_arrondi(nombre) ? nombres::compte_lisible(nombre)
+                                           : nombres::entier(nombre);
+}
 
 QString titre_principal(const std::string& etablissement, const std::string& matiere) {
     std::string titre;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "moteur/nombre.h"
 #include "moteur/types.h"
 
 // Texts that the windows build from engine values, and conversions between Qt's strings and
@@ -27,6 +28,11 @@ inline QString depuis_chemin(const std::filesystem::path& chemin) {
 
 // "{etablissement} - {matiere} - v2.1" and its variants; "Horalis" when both are empty.
 QString titre_principal(const std::string& etablissement, const std::string& matiere);
+
+// A count in a sentence the windows have always written with every digit ("26772 solution(s)
+// trouvée(s)"): so up to nombres::CHIFFRES_LISIBLES digits, rounded beyond ("2,27 × 10⁶⁸"), so
+// that it never runs out of its label.
+std::string compte_court(const moteur::Nombre& nombre);
 
 // "18.0h + 2.0h" or "18.0h".
 std::string horaire_court(std::pair<double, double> horaire);
