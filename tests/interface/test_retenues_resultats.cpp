@@ -436,3 +436,40 @@ TEST_F(RetenuesFenetre, NombresJamaisCoupes) {
                   compte);
     f.close();
 }
+
+// A document without kept distributions: nothing more in the main window nor in the results
+// window's list.
+TEST_F(RetenuesFenetre, SansRetenueRienDeNouveau) {
+    FenetrePrincipale principale(dialogues, {fichier});
+    EXPECT_TRUE(principale.liste_retenues->isHidden());
+    principale.set_solutions(solutions, contraintes, souhaits, limites);
+    EXPECT_TRUE(principale.liste_retenues->isHidden());
+    principale.ouvrir_resultats();
+    auto* resultats = principale.findChild<FenetreResultats*>();
+    ASSERT_NE(resultats, nullptr);
+    EXPECT_TRUE(resultats->retenues->liste->isHidden());
+    EXPECT_FALSE(resultats->retenues->btn_comparer->isEnabled());
+    resultats->close();
+}
+
+// From the main window without a document file: the file chosen for the first kept
+// distribution becomes the current document.
+TEST_F(RetenuesFenetre, PremierFichierDevientLeDocumentCourant) {
+    FenetrePrincipale principale(dialogues, {});
+    ASSERT_FALSE(principale.fichier_preferences);
+    moteur::charger_donnees(moteur::Valeur::parse(DEPARTEMENT));
+    principale.set_solutions(solutions, contraintes, souhaits, limites);
+    principale.ouvrir_resultats();
+    auto* resultats = principale.findChild<FenetreResultats*>();
+    ASSERT_NE(resultats, nullptr);
+    const auto nouveau = dossier / "equipe.json";
+    dialogues.fichiers = {QString::fromStdString(nouveau.string())};
+    retenir(*resultats, "Proposition A");
+    resultats->close();
+    EXPECT_EQ(principale.fichier_preferences, nouveau);
+    EXPECT_EQ(principale.statusbar->text(),
+              QString::fromUtf8("✅ Préférences sauvegardées dans equipe.json"));
+    ASSERT_EQ(principale.liste_retenues->tree->topLevelItemCount(), 1);
+    EXPECT_EQ(principale.liste_retenues->tree->topLevelItem(0)->text(1),
+              QString::fromUtf8("✅ solution n° 1 sur %1").arg(toutes.size()));
+}
