@@ -28,6 +28,7 @@
 #include <QWindow>
 
 #include "document/preferences.h"
+#include "interface/dialogue_comparaison.h"
 #include "interface/dialogue_niveau.h"
 #include "interface/dialogue_pourquoi.h"
 #include "interface/dialogues_qt.h"
@@ -35,6 +36,7 @@
 #include "interface/fenetre_principale.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/ouverture_fenetres.h"
+#include "interface/retenues_resultats.h"
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
 #include "moteur/erreur.h"
@@ -84,6 +86,11 @@ class DialoguesSilencieux final : public Dialogues {
     }
     std::optional<QString> saisir_texte(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
+    }
+    // A proposed name is taken as it is.
+    std::optional<QString> saisir_nom(QWidget*, const QString&, const QString&,
+                                      const QString& propose) override {
+        return propose;
     }
     std::optional<QString> fichier_a_ouvrir(QWidget*, const QString&, const QList<TypeFichier>&,
                                             const QString&, const QString&) override {
@@ -315,6 +322,70 @@ void capturer_portable(const std::filesystem::path& document, const QDir& sortie
     resultats->close();
 }
 
+// A count of 69 digits without a search: every solution is the same.
+moteur::ListeSolutions solutions_immenses(moteur::Solution solution) {
+    class Source final : public moteur::ListeSolutions::Source {
+      public:
+        explicit Source(moteur::Solution s) : solution_(std::move(s)) {}
+        moteur::Nombre taille() const override {
+            return moteur::Nombre("227" + std::string(66, '0'));
+        }
+        moteur::Solution solution(const moteur::Nombre&) const override { return solution_; }
+
+      private:
+        moteur::Solution solution_;
+    };
+    return moteur::ListeSolutions(std::make_shared<const Source>(std::move(solution)));
+}
+
+// The meeting: two distributions kept (in a copy of the document), the results window with
+// its legend and kept list, the comparison (and its printed page), the main window's list,
+// and a count too long for a title in a narrow window.
+void capturer_reunion(const std::filesystem::path& document, const QDir& sortie) {
+    QTemporaryDir dossier;
+    const auto copie = std::filesystem::path(dossier.path().toStdString()) / "reunion.json";
+    std::filesystem::copy_file(document, copie);
+    moteur::reinitialiser_etat();
+    DialoguesSilencieux dialogues;
+    FenetrePrincipale principale(dialogues, {copie});
+    principale.show();
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    contraintes->lancer_recherche();
+    contraintes->tache->attendre();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    principale.ouvrir_resultats();
+    auto* resultats = principale.findChild<FenetreResultats*>();
+    resultats->tache->attendre();
+    resultats->retenues->retenir();
+    resultats->trier(moteur::Tri::niveaux);
+    resultats->tache->attendre();
+    resultats->aller_suivant();
+    resultats->retenues->retenir();
+    capturer(*resultats, sortie, "resultats-reunion");
+    resultats->aller_suivant();
+    resultats->retenues->comparer();
+    auto* comparaison = resultats->findChild<DialogueComparaison*>();
+    comparaison->choisir({0, 1, 2});
+    capturer(*comparaison, sortie, "comparaison");
+    dialogues.enregistrer_sous = sortie.filePath(QStringLiteral("comparaison-page.pdf"));
+    comparaison->exporter_pdf();
+    std::cout << dialogues.enregistrer_sous->toStdString() << '\n';
+    comparaison->close();
+    resultats->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    capturer(principale, sortie, "principale-retenues");
+
+    FenetreResultats immense(
+        &principale, dialogues, solutions_immenses(principale.solutions[0]),
+        principale.contraintes_utilisateur, principale.niveaux_souhaites,
+        principale.nb_niveaux_max_utilisateur,
+        "Cité scolaire internationale Jean-Baptiste Poquelin de la Haute-Vallée", "Maths");
+    immense.resize(900, 560);
+    immense.tache->attendre();
+    capturer(immense, sortie, "resultats-compte-immense");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -355,5 +426,6 @@ int main(int argc, char* argv[]) {
     capturer_pourquoi(document, sortie, false);
     capturer_pourquoi(document, sortie, true);
     if (argc > 3) capturer_portable(argv[3], sortie);
+    capturer_reunion(document, sortie);
     return 0;
 }

@@ -107,9 +107,9 @@ void ecrire_synthese_texte(std::ostream& sortie, const moteur::Synthese& synthes
         if (!par_valeurs(cellule))
             return rapports::texte_plage(cellule) + (cellule.forcee() ? "*" : " ");
         non_determinee = non_determinee || !cellule.determinee;
-        return rapports::texte_valeurs(cellule) + (cellule.forcee()     ? "*"
-                                                   : cellule.determinee ? " "
-                                                                        : "?");
+        return rapports::texte_valeurs_trouvees(cellule) + (cellule.forcee()     ? "*"
+                                                            : cellule.determinee ? " "
+                                                                                 : "?");
     };
     std::size_t colonne_nom = nb_caracteres("Enseignant");
     for (const auto& nom : enseignants) colonne_nom = std::max(colonne_nom, nb_caracteres(nom));

@@ -28,6 +28,22 @@ std::string texte_plage(const moteur::CaseSynthese& cellule) {
 }
 
 std::string texte_valeurs(const moteur::CaseSynthese& cellule) {
+    std::vector<std::int64_t> valeurs = cellule.valeurs;
+    if (valeurs.empty())
+        for (const auto& [groupes, nombre] : cellule.solutions) valeurs.push_back(groupes);
+    const bool plage_pleine =
+        static_cast<std::int64_t>(valeurs.size()) == cellule.max - cellule.min + 1;
+    if (cellule.forcee() || !cellule.determinee || valeurs.size() < 2 || plage_pleine)
+        return texte_plage(cellule);
+    std::string texte;
+    for (std::size_t i = 0; i < valeurs.size(); ++i) {
+        if (i > 0) texte += i + 1 == valeurs.size() ? " ou " : ", ";
+        texte += nombres::entier(valeurs[i]);
+    }
+    return texte;
+}
+
+std::string texte_valeurs_trouvees(const moteur::CaseSynthese& cellule) {
     std::string texte;
     const auto& v = cellule.valeurs;
     for (std::size_t i = 0; i < v.size();) {

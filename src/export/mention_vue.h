@@ -18,9 +18,14 @@ std::string texte_fixation(const moteur::Fixation& fixation);
 // The range of groups of a synthesis cell: "2" when forced, "0–3" otherwise.
 std::string texte_plage(const moteur::CaseSynthese& cellule);
 
+// The groups a synthesis cell allows, as the results window shows them: "2" when forced, the
+// values when some of the range is missing ("0 ou 2", "0, 2 ou 3"), the range otherwise
+// ("0–3"). A cell whose values are not all known shows its range.
+std::string texte_valeurs(const moteur::CaseSynthese& cellule);
+
 // The numbers of groups of a synthesis cell found in some solution, when the set is too vast to
 // count: runs of consecutive numbers as their ends, "0–2, 4".
-std::string texte_valeurs(const moteur::CaseSynthese& cellule);
+std::string texte_valeurs_trouvees(const moteur::CaseSynthese& cellule);
 
 // Where a kept distribution stands: "solution n° 12 345 sur 26 772" (`total`: the number of
 // all the search's solutions), "solution, de rang inconnu (nombre exact hors de portée)" when

@@ -54,4 +54,12 @@ std::string get_nom_fichier_defaut(const std::string& extension, const std::stri
     return debut + "_" + date + "." + extension;
 }
 
+std::string nom_fichier_pdf(const std::string& objet, const std::string& matiere,
+                            const Horloge& horloge) {
+    const std::string nom = get_nom_fichier_defaut("pdf", matiere, horloge);
+    const std::string filtre = filtrer_matiere(objet);
+    if (filtre.empty()) return nom;
+    return nom.substr(0, nom.size() - 4) + "_" + filtre + ".pdf";
+}
+
 }  // namespace rapports

@@ -14,6 +14,12 @@ namespace rapports {
 std::string get_nom_fichier_defaut(const std::string& extension, const std::string& matiere = "",
                                    const Horloge& horloge = horloge_systeme());
 
+// The name proposed for a PDF of one thing (`objet`: "solution 3", "Proposition A"): the
+// default name with the thing filtered as the subject is, before the extension:
+// "Maths_20261215-1030_solution 3.pdf".
+std::string nom_fichier_pdf(const std::string& objet, const std::string& matiere = "",
+                            const Horloge& horloge = horloge_systeme());
+
 // The subject as it appears in a default file name.
 std::string filtrer_matiere(const std::string& matiere);
 

@@ -59,6 +59,13 @@ class Dialogues {
     // Text input; nothing when cancelled.
     virtual std::optional<QString> saisir_texte(QWidget* parent, const QString& titre,
                                                 const QString& invite) = 0;
+    // Text input holding `propose` at first, selected, so that typing replaces it ("Proposition
+    // A"); nothing when cancelled. By default, the plain text input.
+    virtual std::optional<QString> saisir_nom(QWidget* parent, const QString& titre,
+                                              const QString& invite, const QString& propose) {
+        (void)propose;
+        return saisir_texte(parent, titre, invite);
+    }
     // File dialogs; nothing when cancelled. `extension` is the default one (".json"). The
     // path returned is the final one: a save dialog has added the extension and asked before
     // replacing that file; an open dialog has completed a name typed without its extension.

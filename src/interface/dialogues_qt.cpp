@@ -100,6 +100,15 @@ std::optional<QString> DialoguesQt::saisir_texte(QWidget* parent, const QString&
     return texte;
 }
 
+std::optional<QString> DialoguesQt::saisir_nom(QWidget* parent, const QString& titre,
+                                               const QString& invite, const QString& propose) {
+    bool accepte = false;
+    const QString texte =
+        QInputDialog::getText(parent, titre, invite, QLineEdit::Normal, propose, &accepte);
+    if (!accepte) return std::nullopt;
+    return texte;
+}
+
 std::optional<QString> DialoguesQt::fichier_a_ouvrir(QWidget* parent, const QString& titre,
                                                      const QList<TypeFichier>& types,
                                                      const QString& extension,

@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 
 #include "document/preferences.h"
+#include "interface/carnet_retenues.h"
 #include "interface/dialogues.h"
 #include "interface/fenetre_contraintes.h"
+#include "interface/liste_retenues.h"
 #include "interface/ouverture_fenetres.h"
 #include "interface/style.h"
 #include "interface/textes.h"
@@ -21,6 +23,7 @@
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace {
 
@@ -67,6 +70,7 @@ FenetrePrincipale::FenetrePrincipale(Dialogues& dialogues,
 void FenetrePrincipale::creer_widgets() {
     style::configurer_styles();
     creer_menus();
+    creer_carnet_retenues();
 
     auto* centre = new QWidget(this);
     auto* colonne = new QVBoxLayout(centre);
@@ -97,6 +101,8 @@ void FenetrePrincipale::creer_widgets() {
     auto* marge_enseignants = new QVBoxLayout;
     marge_enseignants->setContentsMargins(10, 5, 10, 5);
     marge_enseignants->addWidget(cadre_enseignants);
+    liste_retenues = new ListeRetenues(*carnet_retenues);
+    marge_enseignants->addWidget(liste_retenues);
 
     colonne->addLayout(marge_niveaux);
     colonne->addLayout(marge_enseignants, 1);
@@ -107,6 +113,18 @@ void FenetrePrincipale::creer_widgets() {
     colonne->addSpacing(2);
     colonne->addWidget(statusbar);
     setCentralWidget(centre);
+}
+
+void FenetrePrincipale::creer_carnet_retenues() {
+    carnet_retenues = new CarnetRetenues(this);
+    carnet_retenues->fichier = [this] { return fichier_preferences; };
+    // The department went into a file chosen from the results window: it is the current one.
+    connect(carnet_retenues, &CarnetRetenues::nouveau_fichier, this,
+            [this](const std::filesystem::path& chemin) {
+                fichier_preferences = chemin;
+                afficher_statut(textes::depuis_utf8("✅ Préférences sauvegardées dans ") +
+                                textes::depuis_utf8(document::nom_fichier(chemin)));
+            });
 }
 
 void FenetrePrincipale::creer_menus() {
@@ -173,7 +191,10 @@ QWidget* FenetrePrincipale::creer_boutons() {
     return rangee;
 }
 
-void FenetrePrincipale::afficher_statut(const QString& texte) { statusbar->setText(texte); }
+void FenetrePrincipale::afficher_statut(const QString& texte) {
+    statusbar->setText(texte);
+    statusbar->setToolTip(QString());
+}
 
 void FenetrePrincipale::mettre_a_jour_donnees() { copier_depuis_moteur(); }
 
@@ -229,6 +250,7 @@ void FenetrePrincipale::prendre_entete(const moteur::Valeur& document) {
         etablissement = it->get<std::string>();
     if (auto it = document.find("matiere"); it != document.end() && it->is_string())
         matiere = it->get<std::string>();
+    carnet_retenues->prendre_du_document(document);
 }
 
 void FenetrePrincipale::montrer_document(const std::filesystem::path& chemin,
@@ -360,9 +382,15 @@ void FenetrePrincipale::set_solutions(moteur::ListeSolutions nouvelles,
         etablissement = *etablissement_recherche;
     if (matiere_recherche && !matiere_recherche->empty()) matiere = *matiere_recherche;
     mettre_a_jour_titre();
+    carnet_retenues->verifier(solutions, contraintes_utilisateur, niveaux_souhaites,
+                              nb_niveaux_max_utilisateur);
     if (!solutions.empty()) {
         btn_resultats->setEnabled(true);
         afficher_statut(textes::depuis_utf8("✅ ") + textes::solutions_trouvees(solutions));
+        // A rounded count keeps all its digits in the tooltip.
+        if (solutions.exacte() && nombres::compte_arrondi(solutions.size()))
+            statusbar->setToolTip(
+                textes::depuis_utf8(nombres::entier(solutions.size()) + " solution(s) trouvée(s)"));
     } else {
         btn_resultats->setEnabled(false);
         afficher_statut(textes::depuis_utf8("❌ Aucune solution trouvée"));

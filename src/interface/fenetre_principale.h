@@ -15,6 +15,8 @@
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
 
+class CarnetRetenues;
+class ListeRetenues;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -50,8 +52,8 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
                        std::optional<std::string> etablissement = std::nullopt,
                        std::optional<std::string> matiere = std::nullopt);
 
-    // Takes "etablissement" and "matiere" from a loaded document where it has them (also for
-    // the constraints window's own open command).
+    // Takes "etablissement" and "matiere" from a loaded document where it has them, and its
+    // kept distributions (also for the constraints window's own open command).
     void prendre_entete(const moteur::Valeur& document);
 
     // The engine state as the last load or save left it: kept after each of them, and put back
@@ -82,6 +84,9 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
 
     QTreeWidget* tree_niveaux = nullptr;
     QTreeWidget* tree_ens = nullptr;
+    // The current document's kept distributions, checked after each search, and their list.
+    CarnetRetenues* carnet_retenues = nullptr;
+    ListeRetenues* liste_retenues = nullptr;
     QLabel* label_info = nullptr;
     QPushButton* btn_resultats = nullptr;
     QLabel* statusbar = nullptr;
@@ -93,6 +98,7 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
   private:
     void creer_widgets();
     void creer_menus();
+    void creer_carnet_retenues();
     QWidget* creer_cadre_niveaux();
     QWidget* creer_cadre_enseignants();
     QWidget* creer_boutons();

@@ -24,7 +24,10 @@
 #include "export/nom_fichier.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
+#include "interface/aides_synthese.h"
 #include "interface/dialogues.h"
+#include "interface/libelle_titre.h"
+#include "interface/retenues_resultats.h"
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
@@ -52,14 +55,6 @@ std::string prefixe(const std::string& etablissement, const std::string& matiere
 std::int64_t nombre_de(const moteur::AffectationEnseignant& grp, const std::string& niveau) {
     const std::int64_t* nombre = grp.chercher(niveau);
     return nombre ? *nombre : 0;
-}
-
-// Runs `f` with the engine's reads going to a copy of `etat` (on this thread only).
-template <typename F>
-decltype(auto) dans_etat(const moteur::EtatMoteur& etat, F&& f) {
-    moteur::EtatMoteur copie = etat;
-    const moteur::EtatLocal local(copie);
-    return f();
 }
 
 }  // namespace
@@ -111,7 +106,11 @@ void FenetreResultats::creer_widgets() {
     colonne->addLayout(navigation);
     // The synthesis beside the detail of the solution.
     auto* centre = new QHBoxLayout;
-    centre->addWidget(creer_detail(), 3);
+    auto* gauche = new QVBoxLayout;
+    gauche->addWidget(creer_detail(), 1);
+    retenues = new RetenuesResultats(*this, dialogues_);
+    gauche->addWidget(retenues);
+    centre->addLayout(gauche, 3);
     centre->addWidget(creer_synthese(), 2);
     colonne->addLayout(centre, 1);
     colonne->addLayout(creer_boutons());
@@ -120,8 +119,9 @@ void FenetreResultats::creer_widgets() {
 QLayout* FenetreResultats::creer_bande_titre() {
     auto* bande = new QHBoxLayout;
     bande->setContentsMargins(0, 5, 0, 5);
-    label_titre = new QLabel(texte_titre());
+    label_titre = new LibelleTitre;
     label_titre->setFont(style::police(12, true));
+    afficher_titre();
     bande->addWidget(label_titre);
     if (nb_solutions > MAX_AFFICHEES) {
         label_limite =
@@ -134,18 +134,30 @@ QLayout* FenetreResultats::creer_bande_titre() {
     return bande;
 }
 
-// "{n} solution(s) trouvée(s)"; with pins, the pinned set's count and the whole's, grouped by
-// three ("1 204 solution(s) sur 26 772").
-QString FenetreResultats::texte_titre() const {
-    const std::string debut = prefixe(etablissement, matiere);
+// "{n} solution(s) trouvée(s)", the count with all its digits up to CHIFFRES_LISIBLES and
+// rounded beyond, or
+// beyond the exact count its estimate; with pins, the pinned set's count and the whole's, grouped
+// by three
+// ("1 204 solution(s) sur 26 772"). The school and subject give way when the window is narrow.
+void FenetreResultats::afficher_titre() {
+    const QString debut = textes::depuis_utf8(prefixe(etablissement, matiere));
+    QString compte, exact;
     // Beyond the exact count the solutions listed are the first ones found.
-    if (!solutions.exacte())
-        return textes::depuis_utf8(debut + nombres::compte_hors_de_portee(solutions.estimation()));
-    if (vue.fixations().empty())
-        return textes::depuis_utf8(debut + nombres::entier(nb_solutions) +
-                                   " solution(s) trouvée(s)");
-    return textes::depuis_utf8(debut + nombres::compte_groupe(vue.size()) + " solution(s) sur " +
-                               nombres::compte_groupe(nb_solutions));
+    if (!solutions.exacte()) {
+        compte = textes::depuis_utf8(nombres::compte_hors_de_portee(solutions.estimation()));
+    } else if (vue.fixations().empty()) {
+        compte =
+            textes::depuis_utf8(textes::compte_court(nb_solutions) + " solution(s) trouvée(s)");
+        if (nombres::compte_arrondi(nb_solutions))
+            exact = textes::depuis_utf8(nombres::entier(nb_solutions) + " solution(s) trouvée(s)");
+    } else {
+        compte = textes::depuis_utf8(nombres::compte_lisible(vue.size()) + " solution(s) sur " +
+                                     nombres::compte_lisible(nb_solutions));
+        if (nombres::compte_arrondi(nb_solutions))
+            exact = textes::depuis_utf8(nombres::entier(vue.size()) + " solution(s) sur " +
+                                        nombres::entier(nb_solutions));
+    }
+    label_titre->definir(debut, compte, exact);
 }
 
 QLayout* FenetreResultats::creer_navigation() {
@@ -200,6 +212,10 @@ QWidget* FenetreResultats::creer_detail() {
     tree->setMinimumHeight(tree->header()->sizeHint().height() +
                            8 * (tree->fontMetrics().height() + 6));
     disposition->addWidget(tree);
+    label_critere = new QLabel;
+    label_critere->setFont(style::police(9, false, true));
+    label_critere->hide();
+    disposition->addWidget(label_critere);
     if (nb_solutions > 0) afficher_solution(0);
     return cadre;
 }
@@ -217,6 +233,10 @@ QLayout* FenetreResultats::creer_boutons() {
     bande->addWidget(bouton("📄 Exporter TXT", &FenetreResultats::exporter_txt));
     bande->addWidget(bouton("📊 Exporter CSV", &FenetreResultats::exporter_csv));
     bande->addWidget(bouton("📑 Exporter PDF", &FenetreResultats::exporter_pdf));
+    btn_tableur = new QPushButton(textes::depuis_utf8("📗 Exporter tableur"));
+    btn_tableur->setAutoDefault(false);
+    connect(btn_tableur, &QPushButton::clicked, retenues, &RetenuesResultats::exporter_tableur);
+    bande->addWidget(btn_tableur);
     bande->addWidget(bouton("📋 Copier", &FenetreResultats::copier));
     auto* imprimer = bouton("🖨️ Imprimer", &FenetreResultats::imprimer);
     // Its emoji sits higher in the emoji font than the others: the same height keeps the row
@@ -254,6 +274,7 @@ void FenetreResultats::afficher_solution(std::int64_t idx) {
         for (int i = 0; i < cellules.size(); ++i) ligne->setTextAlignment(i, Qt::AlignCenter);
     }
     ajuster_colonne_total();
+    afficher_critere();
     mettre_a_jour_navigation();
 }
 
@@ -273,6 +294,13 @@ bool FenetreResultats::eventFilter(QObject* objet, QEvent* evenement) {
     if (tree && objet == tree->viewport() && evenement->type() == QEvent::Resize)
         ajuster_colonne_total();
     return QDialog::eventFilter(objet, evenement);
+}
+
+void FenetreResultats::afficher_critere() {
+    const std::string texte =
+        aides_synthese::texte_critere(vue, static_cast<std::uint64_t>(index_actuel));
+    label_critere->setText(textes::depuis_utf8(texte));
+    label_critere->setVisible(!texte.empty());
 }
 
 void FenetreResultats::mettre_a_jour_navigation() {
@@ -344,8 +372,7 @@ std::optional<std::filesystem::path> FenetreResultats::choisir_export(const char
                                                                       const QString& titre,
                                                                       const QString& libelle_type,
                                                                       const QString& motif) {
-    const QString nom_defaut =
-        textes::depuis_utf8(rapports::get_nom_fichier_defaut(extension, matiere));
+    const QString nom_defaut = textes::depuis_utf8(nom_propose(extension));
     const auto choix = dialogues_.fichier_a_enregistrer(
         this, titre,
         {{libelle_type, motif}, {QStringLiteral("Tous les fichiers"), QStringLiteral("*.*")}},
@@ -416,6 +443,13 @@ void FenetreResultats::exporter_csv() {
                      });
 }
 
+std::string FenetreResultats::nom_propose(const char* extension) const {
+    // A PDF holds the solution shown: its number goes into the name.
+    if (std::string_view(extension) == "pdf")
+        return rapports::nom_fichier_pdf("solution " + nombres::entier(index_actuel + 1), matiere);
+    return rapports::get_nom_fichier_defaut(extension, matiere);
+}
+
 impression::Repartitions FenetreResultats::repartition_affichee() const {
     impression::Repartitions repartitions;
     repartitions.etablissement = etablissement;
@@ -448,8 +482,8 @@ void FenetreResultats::imprimer() {
     if (vue.liste().empty()) return;
     const impression::Repartitions repartitions = repartition_affichee();
     QPrinter imprimante(QPrinter::HighResolution);
-    // The name a print to file proposes: the one of the exports, without its extension.
-    const std::string nom = rapports::get_nom_fichier_defaut("pdf", matiere);
+    // The name a print to file proposes: the PDF export's, without its extension.
+    const std::string nom = nom_propose("pdf");
     imprimante.setDocName(textes::depuis_utf8(nom.substr(0, nom.size() - 4)));
     try {
         dans_etat(etat, [&] { impression::mettre_en_page(imprimante, repartitions); });

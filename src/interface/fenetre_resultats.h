@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include "impression/impression.h"
+#include "interface/libelle_titre.h"
 #include "moteur/etat.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
@@ -49,6 +50,16 @@ struct ContexteResultats {
     // Where the export dialogs open: the current document's folder (empty: the usual one).
     QString dossier;
 };
+class RetenuesResultats;
+
+// Runs `f` with the engine's reads going to a copy of `etat` (on this thread only): a results
+// window reads its search's state, whatever the engine's state has become since.
+template <typename F>
+decltype(auto) dans_etat(const moteur::EtatMoteur& etat, F&& f) {
+    moteur::EtatMoteur copie = etat;
+    const moteur::EtatLocal local(copie);
+    return f();
+}
 
 // The modal results window: browses the first solutions of the last search one at a time,
 // copies the solution shown to the clipboard and exports all of them as a report. Its
@@ -117,7 +128,7 @@ class FenetreResultats : public QDialog {
     // The solutions as shown: the search's, pinned and ordered from the synthesis and the list.
     moteur::VueSolutions vue;
 
-    QLabel* label_titre = nullptr;
+    LibelleTitre* label_titre = nullptr;
     QLabel* label_limite = nullptr;
     QPushButton* btn_premier = nullptr;
     QPushButton* btn_precedent = nullptr;
@@ -133,6 +144,16 @@ class FenetreResultats : public QDialog {
     QPushButton* btn_retirer_fixation = nullptr;
     QPushButton* btn_retirer_fixations = nullptr;
     TacheMoteur* tache = nullptr;
+    // The sort criterion's value of the solution shown; hidden in the canonical order.
+    QLabel* label_critere = nullptr;
+    // The kept distributions: "⭐ Retenir", rename, delete, "⚖️ Comparer", the workbook.
+    RetenuesResultats* retenues = nullptr;
+    QPushButton* btn_tableur = nullptr;
+
+    // The solution at index_actuel, or an empty one when there is none.
+    moteur::Solution solution_affichee() const;
+    // Where the export dialogs open: the current document's folder (empty: the usual one).
+    const QString& dossier_exports() const { return dossier_exports_; }
 
   protected:
     // The detail's view resized: the Total column keeps its contents in view.
@@ -165,13 +186,14 @@ class FenetreResultats : public QDialog {
     // "Trier par" shows the view's order.
     void afficher_tri();
     void afficher_fixations();
-    QString texte_titre() const;
+    void afficher_titre();
+    void afficher_critere();
     // texte_copie, with the engine's reads going to the search's state.
     QString texte_copie_de_la_recherche() const;
-    // The solution at index_actuel, or an empty one when there is none.
-    moteur::Solution solution_affichee() const;
     // The solution shown, as its printed page presents it.
     impression::Repartitions repartition_affichee() const;
+    // The file name an export proposes.
+    std::string nom_propose(const char* extension) const;
     // The export dialog for one report kind: the chosen path, or nothing.
     std::optional<std::filesystem::path> choisir_export(const char* extension, const QString& titre,
                                                         const QString& libelle_type,

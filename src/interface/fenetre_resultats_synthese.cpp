@@ -1,5 +1,6 @@
 // The results window's view of the solutions: the synthesis table, the pins and the order.
 #include <algorithm>
+#include <optional>
 
 #include <QAction>
 #include <QBrush>
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include "export/mention_vue.h"
+#include "interface/aides_synthese.h"
+#include "interface/curseur_occupe.h"
 #include "interface/dialogues.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/style.h"
@@ -27,16 +30,20 @@
 
 namespace {
 
-// Forced cells stand out; a pinned cell is forced by the user, in another colour.
+// Forced cells stand out in bold blue; a pinned cell is forced by the user, in yellow; a level
+// the user's constraints forbid is greyed (the legend under the table says so).
 const QColor FOND_FORCE(225, 235, 250);
+const QColor TEXTE_FORCE(0x1a, 0x4f, 0xa0);
 const QColor FOND_FIXE(255, 236, 179);
+const QColor FOND_INTERDIT(0xee, 0xee, 0xee);
+const QColor TEXTE_INTERDIT(0x8a, 0x8a, 0x8a);
 
 constexpr moteur::Tri TRIS[] = {moteur::Tri::canonique, moteur::Tri::niveaux,
                                 moteur::Tri::equilibre};
 
 QString solutions_de(std::int64_t groupes, const moteur::Nombre& nombre) {
     return textes::depuis_utf8(nombres::entier(groupes) +
-                               " groupe(s) : " + nombres::compte_groupe(nombre) + " solution(s)");
+                               " groupe(s) : " + nombres::compte_lisible(nombre) + " solution(s)");
 }
 
 }  // namespace
@@ -60,6 +67,7 @@ QWidget* FenetreResultats::creer_synthese() {
     table_synthese->setContextMenuPolicy(Qt::CustomContextMenu);
     table_synthese->setToolTip(
         textes::depuis_utf8("Clic droit sur une case pour fixer un nombre de groupes"));
+    table_synthese->setWordWrap(false);
     connect(table_synthese, &QTableWidget::customContextMenuRequested, this,
             [this](const QPoint& position) {
                 const QModelIndex index = table_synthese->indexAt(position);
@@ -68,6 +76,7 @@ QWidget* FenetreResultats::creer_synthese() {
                 if (!menu->isEmpty()) menu->exec(table_synthese->viewport()->mapToGlobal(position));
             });
     disposition->addWidget(table_synthese, 1);
+    disposition->addWidget(aides_synthese::creer_legende());
 
     auto* titre_fixations = new QLabel(textes::depuis_utf8("📌 Fixations en vigueur"));
     titre_fixations->setFont(style::police(10, true));
@@ -141,7 +150,7 @@ void FenetreResultats::afficher_synthese() {
             auto* item = new QTableWidgetItem;
             item->setTextAlignment(Qt::AlignCenter);
             if (const moteur::CaseSynthese* cellule = synthese.case_de(nom, niveau)) {
-                item->setText(textes::depuis_utf8(rapports::texte_plage(*cellule)));
+                item->setText(textes::depuis_utf8(rapports::texte_valeurs(*cellule)));
                 QStringList lignes{textes::depuis_utf8(nom + ", " + niveau)};
                 for (const auto& [groupes, nombre] : cellule->solutions)
                     lignes << solutions_de(groupes, nombre);
@@ -150,11 +159,15 @@ void FenetreResultats::afficher_synthese() {
                     [&](const auto& f) { return f.enseignant == nom && f.niveau == niveau; });
                 if (fixee) lignes << textes::depuis_utf8("📌 Fixé");
                 item->setToolTip(lignes.join(QLatin1Char('\n')));
-                if (cellule->forcee()) {
+                if (!fixee && aides_synthese::interdit(contraintes, nom, niveau)) {
+                    item->setBackground(FOND_INTERDIT);
+                    item->setForeground(TEXTE_INTERDIT);
+                } else if (cellule->forcee()) {
                     QFont police = item->font();
                     police.setBold(true);
                     item->setFont(police);
                     item->setBackground(fixee ? FOND_FIXE : FOND_FORCE);
+                    if (!fixee) item->setForeground(TEXTE_FORCE);
                 }
             }
             table_synthese->setItem(e, n, item);
@@ -177,19 +190,35 @@ std::unique_ptr<QMenu> FenetreResultats::menu_case(int ligne, int colonne) {
         return menu;
     const std::string nom = enseignants[static_cast<std::size_t>(ligne)];
     const std::string niveau = niveaux[static_cast<std::size_t>(colonne)];
-    const moteur::CaseSynthese* cellule = vue.synthese().case_de(nom, niveau);
+    const auto fixation =
+        std::find_if(vue.fixations().begin(), vue.fixations().end(),
+                     [&](const auto& f) { return f.enseignant == nom && f.niveau == niveau; });
+    const bool fixee = fixation != vue.fixations().end();
+    // A pinned cell offers the values it would have without its pin: re-pinning is one step.
+    std::optional<moteur::VueSolutions> sans_fixation;
+    if (fixee) {
+        const CurseurOccupe curseur;
+        sans_fixation = vue;
+        sans_fixation->retirer_fixation(nom, niveau);
+    }
+    const moteur::VueSolutions& source = sans_fixation ? *sans_fixation : vue;
+    const moteur::CaseSynthese* cellule = [&] {
+        const CurseurOccupe curseur;
+        return source.synthese().case_de(nom, niveau);
+    }();
     if (!cellule) return menu;
     for (const auto& [groupes, nombre] : cellule->solutions) {
         const std::int64_t n = groupes;
         QAction* action =
             menu->addAction(textes::depuis_utf8("Fixer à ") + solutions_de(groupes, nombre));
+        if (fixee && fixation->groupes == n) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
         connect(action, &QAction::triggered, this, [this, nom, niveau, n] {
             fixer({nom, niveau, n});
         });
     }
-    const bool fixee =
-        std::any_of(vue.fixations().begin(), vue.fixations().end(),
-                    [&](const auto& f) { return f.enseignant == nom && f.niveau == niveau; });
     if (fixee) {
         menu->addSeparator();
         connect(menu->addAction(textes::depuis_utf8("Retirer la fixation")), &QAction::triggered,
@@ -277,7 +306,7 @@ void FenetreResultats::actualiser_vue() {
     const moteur::Nombre taille = vue.size();
     solutions_affichees = taille < MAX_AFFICHEES ? static_cast<std::int64_t>(taille.get_ui())
                                                  : static_cast<std::int64_t>(MAX_AFFICHEES);
-    label_titre->setText(texte_titre());
+    afficher_titre();
     if (label_limite) label_limite->setVisible(vue.liste().size() > MAX_AFFICHEES);
     label_total->setText(QStringLiteral("/ ") + QString::number(solutions_affichees));
     afficher_tri();

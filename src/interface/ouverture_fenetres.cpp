@@ -5,6 +5,7 @@
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
 #include "interface/fenetre_resultats.h"
+#include "interface/retenues_resultats.h"
 #include "interface/textes.h"
 
 namespace ouverture_fenetres {
@@ -32,6 +33,7 @@ void ouvrir_resultats(FenetrePrincipale& principale) {
                              principale.contraintes_utilisateur, principale.niveaux_souhaites,
                              principale.nb_niveaux_max_utilisateur, principale.etablissement,
                              principale.matiere, std::move(contexte));
+    fenetre->retenues->utiliser(*principale.carnet_retenues);
     QObject::connect(fenetre, &QDialog::finished, &principale,
                      [&principale, fenetre] { principale.choix_resultats = fenetre->choix(); });
     fenetre->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,8 +3,14 @@
 
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
+#include "moteur/texte_compte.h"
 
 namespace textes {
+
+std::string compte_court(const moteur::Nombre& nombre) {
+    return nombres::compte_arrondi(nombre) ? nombres::compte_lisible(nombre)
+                                           : nombres::entier(nombre);
+}
 
 QString titre_principal(const std::string& etablissement, const std::string& matiere) {
     std::string titre;
@@ -37,7 +43,7 @@ std::string a_propos(const std::string& premiere_ligne) {
 
 QString solutions_trouvees(const moteur::ListeSolutions& solutions) {
     return depuis_utf8(solutions.exacte()
-                           ? nombres::entier(solutions.size()) + " solution(s) trouvée(s)"
+                           ? compte_court(solutions.size()) + " solution(s) trouvée(s)"
                            : nombres::compte_hors_de_portee(solutions.estimation()));
 }
 

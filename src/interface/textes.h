@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "moteur/liste_solutions.h"
+#include "moteur/nombre.h"
 #include "moteur/types.h"
 
 // Texts that the windows build from engine values, and conversions between Qt's strings and
@@ -35,14 +36,19 @@ inline QString dossier_de(const std::optional<std::filesystem::path>& document) 
 // "{etablissement} - {matiere} - v2.1" and its variants; "Horalis" when both are empty.
 QString titre_principal(const std::string& etablissement, const std::string& matiere);
 
+// A count in a sentence the windows have always written with every digit ("26772 solution(s)
+// trouvée(s)"): so up to nombres::CHIFFRES_LISIBLES digits, rounded beyond ("2,27 × 10⁶⁸"), so
+// that it never runs out of its label.
+std::string compte_court(const moteur::Nombre& nombre);
+
 // "18.0h + 2.0h" or "18.0h".
 std::string horaire_court(std::pair<double, double> horaire);
 
 // "9.0+9.0h", or "-" without a split. Raises moteur::Erreur when the split is not a pair.
 std::string repartition_courte(const moteur::FicheEnseignant& fiche);
 
-// "26772 solution(s) trouvée(s)", or beyond the exact count its estimate: "nombre exact hors
-// de portée — environ 10²⁴ solutions (estimation)".
+// "26772 solution(s) trouvée(s)" (the count as compte_court gives it), or beyond the exact count
+// its estimate: "nombre exact hors de portée — environ 10²⁴ solutions (estimation)".
 QString solutions_trouvees(const moteur::ListeSolutions& solutions);
 
 // The seven lines of an About box, starting with `premiere_ligne`.

@@ -69,3 +69,14 @@ TEST(NomFichierDefaut, HorlogeSystemeParDefaut) {
         std::regex_match(nom, std::regex(R"(repartition_20\d{6}-([01]\d|2[0-3])[0-5]\d\.csv)")))
         << nom;
 }
+
+// A PDF of one solution or one kept distribution says which in its name.
+TEST(NomFichierDefaut, PdfNommeParCeQuIlMontre) {
+    const auto horloge = rapports::horloge_fixe(moment(2026, 12, 15, 10, 30));
+    EXPECT_EQ(rapports::nom_fichier_pdf("solution 12", "Maths", horloge),
+              "Maths_20261215-1030_solution 12.pdf");
+    EXPECT_EQ(rapports::nom_fichier_pdf("Proposition A / B?", "", horloge),
+              "repartition_20261215-1030_Proposition A  B.pdf");
+    // Nothing left of the name: the default name alone.
+    EXPECT_EQ(rapports::nom_fichier_pdf("?!", "Maths", horloge), "Maths_20261215-1030.pdf");
+}

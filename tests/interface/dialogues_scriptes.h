@@ -77,6 +77,12 @@ class DialoguesScriptes final : public Dialogues {
         appels.append({"saisie", titre, invite, {}, {}, {}});
         return prendre(saisies, std::optional<QString>());
     }
+    // Recorded as a "saisie" with the proposed text as `nom_propose`.
+    std::optional<QString> saisir_nom(QWidget*, const QString& titre, const QString& invite,
+                                      const QString& propose) override {
+        appels.append({"saisie", titre, invite, {}, {}, propose});
+        return prendre(saisies, std::optional<QString>());
+    }
     std::optional<QString> fichier_a_ouvrir(QWidget*, const QString& titre,
                                             const QList<TypeFichier>& types,
                                             const QString& extension,

@@ -105,7 +105,11 @@ TEST_F(ExplorationResultats, SyntheseCommeLaListeEntiere) {
                 min == max ? QString::number(min)
                            : QString::number(min) + QString::fromUtf8("–") + QString::number(max);
             EXPECT_EQ(item->text(), attendu) << l << " " << c;
-            EXPECT_EQ(item->font().bold(), min == max) << l << " " << c;
+            // The level the constraints forbid to B is greyed rather than shown as forced.
+            const bool interdite = e[l] == "B" && n[c] == "4e";
+            EXPECT_EQ(item->font().bold(), min == max && !interdite) << l << " " << c;
+            EXPECT_EQ(item->background().color() == QColor(0xee, 0xee, 0xee), interdite)
+                << l << " " << c;
             forcees += min == max;
             QStringList infobulle{QString::fromStdString(e[l] + ", " + n[c])};
             for (const auto& [g, nombre] : comptes)

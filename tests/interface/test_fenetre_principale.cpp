@@ -192,8 +192,10 @@ TEST_F(FenetrePrincipaleTest, SolutionsEtResultats) {
     resultats->close();
 
     fenetre.set_solutions(solutions_en_nombre("123456789012345678901234", {}), {}, {}, {});
-    EXPECT_EQ(fenetre.statusbar->text(),
-              QString::fromUtf8("✅ 123456789012345678901234 solution(s) trouvée(s)"));
+    // Beyond 15 digits, rounded; every digit in the tooltip.
+    EXPECT_EQ(fenetre.statusbar->text(), QString::fromUtf8("✅ 1,23 × 10²³ solution(s) trouvée(s)"));
+    EXPECT_EQ(fenetre.statusbar->toolTip(),
+              QString::fromUtf8("123456789012345678901234 solution(s) trouvée(s)"));
 
     fenetre.set_solutions(moteur::ListeSolutions(), {}, {}, {});
     EXPECT_FALSE(fenetre.btn_resultats->isEnabled());

@@ -105,7 +105,8 @@ TEST_F(FenetreResultatsTest, CentCinquanteSolutions) {
     EXPECT_EQ(ouvrir(100)->label_limite, nullptr);
 }
 
-// A count beyond 64 bits is shown with all its digits; the first 100 solutions are browsed.
+// A count beyond 15 digits is shown rounded, with all its digits in the tooltip; the first 100
+// solutions are browsed.
 TEST_F(FenetreResultatsTest, NombreDeSolutionsImmense) {
     FenetreResultats f(
         nullptr, dialogues,
@@ -113,9 +114,10 @@ TEST_F(FenetreResultatsTest, NombreDeSolutionsImmense) {
                             {{"Durand", {{"6e", 1}, {"5e", 2}}}, {"Fixe", {{"6e", 0}, {"5e", 4}}}}),
         {}, {}, {}, "Collège Est", "Maths");
     attendre_taches();
-    EXPECT_EQ(
-        f.label_titre->text(),
-        QString::fromUtf8("Collège Est - Maths - 10000000000000000000000 solution(s) trouvée(s)"));
+    EXPECT_EQ(f.label_titre->text(),
+              QString::fromUtf8("Collège Est - Maths - 1,00 × 10²² solution(s) trouvée(s)"));
+    EXPECT_EQ(f.label_titre->toolTip(),
+              QString::fromUtf8("10000000000000000000000 solution(s) trouvée(s)"));
     ASSERT_NE(f.label_limite, nullptr);
     EXPECT_EQ(f.label_limite->text(), QString::fromUtf8(" (affichage des 100 premières)"));
     EXPECT_EQ(f.label_total->text(), "/ 100");

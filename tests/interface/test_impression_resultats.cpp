@@ -79,6 +79,8 @@ TEST_F(ImpressionResultats, ImprimerLaSolutionAffichee) {
     EXPECT_EQ(dialogues.dernier().genre, "imprimer");
     EXPECT_TRUE(dialogues.dernier().titre.startsWith("Maths_"))
         << dialogues.dernier().titre.toStdString();
+    EXPECT_TRUE(dialogues.dernier().titre.endsWith("_solution 3"))
+        << dialogues.dernier().titre.toStdString();
     EXPECT_EQ(dialogues.mise_en_page_imprimante.pageSize().id(), QPageSize::A4);
     EXPECT_EQ(dialogues.mise_en_page_imprimante.orientation(), QPageLayout::Portrait);
     attendre_troisieme_solution(essais_pdf::texte(pdf));
@@ -119,7 +121,9 @@ TEST_F(ImpressionResultats, ExporterLaSolutionAfficheeEnPdf) {
     EXPECT_EQ(dialogue.types[0].motif, "*.pdf");
     EXPECT_EQ(dialogue.types[1].motif, "*.*");
     EXPECT_TRUE(dialogue.nom_propose.startsWith("Maths_")) << dialogue.nom_propose.toStdString();
-    EXPECT_TRUE(dialogue.nom_propose.endsWith(".pdf"));
+    // The number of the solution shown is in the name.
+    EXPECT_TRUE(dialogue.nom_propose.endsWith("_solution 3.pdf"))
+        << dialogue.nom_propose.toStdString();
     EXPECT_EQ(dialogues.resume().last(),
               QString::fromUtf8("information: Export terminé | Export terminé : solution.pdf"));
     attendre_troisieme_solution(essais_pdf::texte(pdf));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "moteur/texte_compte.h"
 
@@ -36,4 +37,29 @@ TEST(TexteCompte, HorsDePorteeDitQueLeNombreEstEstime) {
     EXPECT_EQ(nombres::compte_hors_de_portee(35'499.0),
               "nombre exact hors de portée — environ 35 000 solutions (estimation)");
     EXPECT_EQ(nombres::compte_hors_de_portee(std::nullopt), "nombre exact hors de portée");
+}
+
+// Narrow no-break spaces up to 15 digits; beyond, three significant digits, rounded.
+TEST(TexteCompte, CompteLisibleDansLesFenetres) {
+    const std::string e = "\u202F";
+    const struct {
+        moteur::Nombre nombre;
+        std::string texte;
+        bool arrondi;
+    } cas[] = {
+        {0, "0", false},
+        {999, "999", false},
+        {26772, "26" + e + "772", false},
+        {moteur::Nombre("999999999999999"), "999" + e + "999" + e + "999" + e + "999" + e + "999",
+         false},
+        {moteur::Nombre("1000000000000000"), "1,00 × 10¹⁵", true},
+        {moteur::Nombre("2265000000000000000"), "2,27 × 10¹⁸", true},
+        {moteur::Nombre("2264999999999999999"), "2,26 × 10¹⁸", true},
+        {moteur::Nombre("9995000000000000000"), "1,00 × 10¹⁹", true},
+        {moteur::Nombre("227") * moteur::Nombre("1" + std::string(66, '0')), "2,27 × 10⁶⁸", true},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(nombres::compte_lisible(c.nombre), c.texte) << nombres::compte(c.nombre);
+        EXPECT_EQ(nombres::compte_arrondi(c.nombre), c.arrondi) << nombres::compte(c.nombre);
+    }
 }

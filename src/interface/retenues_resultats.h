@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QGroupBox>
+#include <QPointer>
+
+#include "export/comparaison.h"
+#include "interface/carnet_retenues.h"
+
+class CarnetRetenues;
+class Dialogues;
+class FenetreResultats;
+class QListWidget;
+class QPushButton;
+
+// The results window's kept distributions: "⭐ Retenir" keeps the solution shown under a name
+// the user types, with the pins and order in force; the list says where each stands against
+// the search ("solution n° 12 345 sur 26 772"), and they can be renamed, deleted, compared
+// ("⚖️ Comparer") and handed out in a workbook ("📗 Exporter tableur"). Changes go into the
+// current document file at once; without one, the user chooses where to save the department.
+class RetenuesResultats : public QGroupBox {
+    Q_OBJECT
+
+  public:
+    RetenuesResultats(FenetreResultats& fenetre, Dialogues& dialogues);
+
+    // The main window's kept distributions, instead of the window's own (empty) ones.
+    void utiliser(CarnetRetenues& carnet);
+    CarnetRetenues& carnet() { return *carnet_; }
+
+    void retenir();
+    void renommer();
+    void supprimer();
+    void comparer();
+    void exporter_tableur();
+
+    // The distributions the comparison offers: the one on screen ("Solution n° 3"), then each
+    // kept one.
+    std::vector<rapports::Candidat> candidats() const;
+
+    QListWidget* liste = nullptr;
+    QPushButton* btn_retenir = nullptr;
+    QPushButton* btn_comparer = nullptr;
+    QPushButton* btn_renommer = nullptr;
+    QPushButton* btn_supprimer = nullptr;
+
+  private:
+    void afficher();
+    void mettre_a_jour_boutons();
+    // The selected kept distribution, if any.
+    std::optional<std::size_t> selection() const;
+    // Asks for a name until one is free (`sauf`: the distribution being renamed) or the user
+    // cancels.
+    std::optional<std::string> demander_nom(const QString& titre, const QString& propose,
+                                            std::optional<std::size_t> sauf);
+    void echec(const std::exception& erreur);
+
+    FenetreResultats& fenetre_;
+    Dialogues& dialogues_;
+    CarnetRetenues* propre_;
+    QPointer<CarnetRetenues> carnet_;
+};
