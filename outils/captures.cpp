@@ -386,6 +386,24 @@ void capturer_reunion(const std::filesystem::path& document, const QDir& sortie)
     capturer(immense, sortie, "resultats-compte-immense");
 }
 
+// A lycée team beyond the exact count: the search gives the first solutions found and the
+// estimate of their number.
+void capturer_hors_de_portee(const std::filesystem::path& document, const QDir& sortie) {
+    moteur::reinitialiser_etat();
+    DialoguesSilencieux dialogues;
+    FenetrePrincipale principale(dialogues, {document});
+    principale.show();
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    contraintes->lancer_recherche();
+    contraintes->tache->attendre();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    principale.ouvrir_resultats();
+    auto* resultats = principale.findChild<FenetreResultats*>();
+    resultats->tache->attendre();
+    capturer(*resultats, sortie, "resultats-hors-de-portee");
+    resultats->close();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -395,7 +413,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" HORALIS_ECRANS);
     QApplication application(argc, argv);
     if (argc < 3) {
-        std::cerr << "Usage : horalis-captures DOSSIER_SORTIE DOCUMENT.json [GRAND.json]\n";
+        std::cerr
+            << "Usage : horalis-captures DOSSIER_SORTIE DOCUMENT.json [GRAND.json [LYCEE.json]]\n";
         return 2;
     }
     const QDir sortie(QString::fromLocal8Bit(argv[1]));
@@ -427,5 +446,6 @@ int main(int argc, char* argv[]) {
     capturer_pourquoi(document, sortie, true);
     if (argc > 3) capturer_portable(argv[3], sortie);
     capturer_reunion(document, sortie);
+    if (argc > 4) capturer_hors_de_portee(argv[4], sortie);
     return 0;
 }

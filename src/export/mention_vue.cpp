@@ -33,8 +33,12 @@ std::string texte_valeurs(const moteur::CaseSynthese& cellule) {
         for (const auto& [groupes, nombre] : cellule.solutions) valeurs.push_back(groupes);
     const bool plage_pleine =
         static_cast<std::int64_t>(valeurs.size()) == cellule.max - cellule.min + 1;
-    if (cellule.forcee() || !cellule.determinee || valeurs.size() < 2 || plage_pleine)
-        return texte_plage(cellule);
+    // Values known only in part, beyond the exact count: the range of those found, marked as
+    // not settled (the gaps may not be real, other values may exist).
+    if (!cellule.determinee)
+        return (cellule.min == cellule.max ? nombres::entier(cellule.min) : texte_plage(cellule)) +
+               " ?";
+    if (cellule.forcee() || valeurs.size() < 2 || plage_pleine) return texte_plage(cellule);
     std::string texte;
     for (std::size_t i = 0; i < valeurs.size(); ++i) {
         if (i > 0) texte += i + 1 == valeurs.size() ? " ou " : ", ";

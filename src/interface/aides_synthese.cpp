@@ -37,7 +37,7 @@ bool interdit(const moteur::ContraintesUtilisateur& contraintes, const std::stri
     return n->second.max == 0 || n->second.exact == 0;
 }
 
-QWidget* creer_legende() {
+QWidget* creer_legende(bool exacte) {
     auto* cadre = new QWidget;
     auto* lignes = new QVBoxLayout(cadre);
     lignes->setContentsMargins(0, 4, 0, 0);
@@ -50,7 +50,10 @@ QWidget* creer_legende() {
         exemple("#e1ebfa", "#1a4fa0", true, "2") + " imposé par les contraintes &nbsp; " +
         exemple("#eeeeee", "#8a8a8a", false, "0") +
         " interdit par vos contraintes (maximum 0) &nbsp; " +
-        exemple("#ffecb3", "#000000", true, "1") + " fixé par vous"));
+        exemple("#ffecb3", "#000000", true, "1") + " fixé par vous" +
+        (exacte ? std::string()
+                : " &nbsp; " + exemple("#ffffff", "#000000", false, "0–2 ?") +
+                      " nombres trouvés, d'autres possibles (nombre exact hors de portée)")));
     legende->setTextFormat(Qt::RichText);
     legende->setWordWrap(true);
     legende->setFont(style::police(9));

@@ -17,8 +17,9 @@ bool interdit(const moteur::ContraintesUtilisateur& contraintes, const std::stri
               const std::string& niveau);
 
 // The legend under the table (each colour with an example cell) and the hint line
-// "Clic droit sur une case…".
-QWidget* creer_legende();
+// "Clic droit sur une case…"; beyond the exact count (`exacte` false), the mark of the cells
+// whose values are not all known.
+QWidget* creer_legende(bool exacte = true);
 
 // The criterion's value of solution `index` of the sorted view and where it stands among the
 // solutions with that value: "Critère : 14 niveaux — 1re des 186 solutions à ce niveau".

@@ -76,7 +76,7 @@ QWidget* FenetreResultats::creer_synthese() {
                 if (!menu->isEmpty()) menu->exec(table_synthese->viewport()->mapToGlobal(position));
             });
     disposition->addWidget(table_synthese, 1);
-    disposition->addWidget(aides_synthese::creer_legende());
+    disposition->addWidget(aides_synthese::creer_legende(vue.exacte()));
 
     auto* titre_fixations = new QLabel(textes::depuis_utf8("📌 Fixations en vigueur"));
     titre_fixations->setFont(style::police(10, true));

@@ -31,14 +31,18 @@ TEST(MentionVue, ValeursPossiblesDUneCase) {
     for (const auto& c : cas) EXPECT_EQ(rapports::texte_valeurs(cellule(c.valeurs)), c.texte);
 }
 
-// Beyond the exact count, values known only in part keep the range: the gaps may not be real.
+// Beyond the exact count, values known only in part keep the range, marked as not settled:
+// the gaps may not be real, and other values may exist.
 TEST(MentionVue, ValeursEnPartieInconnuesEnPlage) {
     moteur::CaseSynthese c;
-    c.min = 0;
+    c.min = 3;
     c.max = 3;
-    c.valeurs = {0, 3};
+    c.valeurs = {3};
     c.determinee = false;
-    EXPECT_EQ(rapports::texte_valeurs(c), "0–3");
+    EXPECT_EQ(rapports::texte_valeurs(c), "3 ?");
+    c.min = 0;
+    c.valeurs = {0, 3};
+    EXPECT_EQ(rapports::texte_valeurs(c), "0–3 ?");
     c.determinee = true;
     EXPECT_EQ(rapports::texte_valeurs(c), "0 ou 3");
     // Only the solutions' values (an exact cell without `valeurs`).
