@@ -109,8 +109,8 @@ void verifier_tri(moteur::VueSolutions& vue, std::vector<Cle> attendues,
     const auto nb = std::count_if(attendues.begin(), attendues.end(),
                                   [&](const Cle& c) { return critere(tri, c) == meilleur; });
     ASSERT_TRUE(vue.meilleurs()) << contexte;
-    EXPECT_EQ(vue.meilleurs()->first, meilleur) << contexte;
-    EXPECT_EQ(vue.meilleurs()->second, moteur::Nombre(static_cast<std::uint64_t>(nb))) << contexte;
+    EXPECT_EQ(vue.meilleurs()->criteres, std::vector<std::int64_t>{meilleur}) << contexte;
+    EXPECT_EQ(vue.meilleurs()->nombre, moteur::Nombre(static_cast<std::uint64_t>(nb))) << contexte;
 }
 
 // The same view from tables of the other key storage (keys of several words once 40 empty
