@@ -37,7 +37,9 @@ struct OptionsResoudre {
     bool expliquer = false;                      // explain an empty search
     std::vector<FixationDemandee> fixations;     // pins, in the order given
     bool synthese = false;                       // also write the synthesis
-    moteur::Tri tri = moteur::Tri::canonique;    // order of the solutions written
+    // Order of the solutions written: up to three criteria, none for the canonical order.
+    std::vector<moteur::Tri> criteres;
+    std::optional<std::string> reference;  // FICHIER or FICHIER.json#NOM, for `continuite`
 };
 
 // Reads the arguments that follow `resoudre`. Raises ErreurUsage.

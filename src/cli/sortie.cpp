@@ -52,20 +52,27 @@ void ecrire_tableau(std::ostream& sortie, const moteur::Solution& solution,
 
 void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
                   std::uint64_t limite, const std::vector<std::string>& niveaux,
-                  const std::function<std::optional<std::int64_t>(std::uint64_t)>& critere) {
+                  const ValeursCriteres& criteres) {
     const moteur::Nombre n = solutions.size();
     sortie << nombres::entier(n) << " solution(s) trouvée(s)\n";
     const std::uint64_t montrees = n < limite ? n.get_ui() : limite;
     for (std::uint64_t i = 0; i < montrees; ++i) {
         sortie << "\nSolution " << i + 1;
-        if (const auto valeur = critere ? critere(i) : std::nullopt)
-            sortie << " (critère : " << nombres::entier(*valeur) << ")";
+        if (const auto valeurs = criteres ? criteres(i) : std::nullopt)
+            sortie << (valeurs->size() == 1 ? " (critère : " : " (critères : ")
+                   << texte_valeurs(*valeurs) << ")";
         sortie << "\n";
         ecrire_tableau(sortie, solutions[i], niveaux);
     }
     if (montrees < n)
         sortie << "\n(" << nombres::entier(moteur::Nombre(n - montrees))
                << " autre(s) solution(s) non affichée(s) ; voir --limite)\n";
+}
+
+std::string texte_valeurs(const std::vector<std::int64_t>& valeurs) {
+    std::string texte;
+    for (const std::int64_t v : valeurs) texte += (texte.empty() ? "" : ", ") + nombres::entier(v);
+    return texte;
 }
 
 void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
