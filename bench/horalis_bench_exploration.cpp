@@ -168,25 +168,11 @@ int main(int argc, char** argv) {
             vue.fixer(fixation);
         });
         vue.retirer_fixations();
-        std::string tris[2];
-        const moteur::Tri criteres[2] = {moteur::Tri::niveaux, moteur::Tri::equilibre};
-        for (int c = 0; c < 2; ++c) {
+        // Sorted, the first 100 and the best read: "3.07 ms (meilleur 26)", with several
+        // criteria the number of solutions that reach the best too.
+        const auto trier = [&](const std::vector<moteur::Tri>& ordre) {
             const double t = mesurer([&] {
-                vue.trier(criteres[c]);
-                lister(vue);
-                (void)vue.meilleurs();
-            });
-            const auto meilleurs = vue.meilleurs();
-            tris[c] = ms(t) + " (meilleur " + std::to_string(meilleurs->criteres.front()) + ")";
-        }
-        vue.definir_parametres(parametres_de(toutes));
-        std::string ordres[2];
-        const std::vector<moteur::Tri> plusieurs[2] = {
-            {moteur::Tri::voeux, moteur::Tri::continuite},
-            {moteur::Tri::continuite, moteur::Tri::voeux, moteur::Tri::equilibre}};
-        for (int c = 0; c < 2; ++c) {
-            const double t = mesurer([&] {
-                vue.trier(plusieurs[c]);
+                vue.trier(ordre);
                 lister(vue);
                 (void)vue.meilleurs();
             });
@@ -194,9 +180,14 @@ int main(int argc, char** argv) {
             std::string valeurs;
             for (const auto v : meilleurs->criteres)
                 valeurs += (valeurs.empty() ? "" : ", ") + std::to_string(v);
-            ordres[c] =
-                ms(t) + " (meilleur " + valeurs + " : " + meilleurs->nombre.get_str() + " sol.)";
-        }
+            if (ordre.size() > 1) valeurs += " : " + meilleurs->nombre.get_str() + " sol.";
+            return ms(t) + " (meilleur " + valeurs + ")";
+        };
+        using moteur::Tri;
+        const std::string tris[2] = {trier({Tri::niveaux}), trier({Tri::equilibre})};
+        vue.definir_parametres(parametres_de(toutes));
+        const std::string ordres[2] = {trier({Tri::voeux, Tri::continuite}),
+                                       trier({Tri::continuite, Tri::voeux, Tri::equilibre})};
         std::cout << ms(synthese) << " | " << ms(fixer) << " | " << ms(fixer_dernier) << " | "
                   << ms(retirer) << " | " << tris[0] << " | " << tris[1] << " | " << ordres[0]
                   << " | " << ordres[1] << " |\n"

@@ -1,7 +1,6 @@
 #include "moteur/exploration.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <stdexcept>
 

@@ -1,10 +1,8 @@
 #include "moteur/vue_solutions.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "moteur/erreur.h"
 #include "moteur/exploration.h"

@@ -787,6 +787,7 @@ TEST_F(Cli, UsageAvantLesRefusDuDocument) {
 
 TEST_F(Cli, FixerEtTrierErreursDUsage) {
     const auto doc = document("abc.json", exemple_abc());
+    const auto inconnu = document("inconnu.json", R"({"A": {"2nde": 1}})");
     const struct {
         std::vector<std::string> options;
         std::string message;
@@ -806,6 +807,26 @@ TEST_F(Cli, FixerEtTrierErreursDUsage) {
         {{"--trier"}, "Erreur : --trier attend une valeur"},
         {{"--trier", "niveaux", "--trier=equilibre"},
          "Erreur : --trier ne peut être donnée qu'une fois.\n"},
+        {{"--trier", "continuite"},
+         "Erreur : --trier continuite demande une répartition de référence (--reference "
+         "FICHIER).\n"},
+        {{"--trier", "voeux,continuite"}, "Erreur : --trier continuite demande une répartition"},
+        {{"--trier", "continuite", "--reference", (dossier_ / "absent.json").string()},
+         "Erreur : --reference : Référence 'absent.json' : "},
+        {{"--trier", "continuite", "--reference", inconnu},
+         "Erreur : --reference : La répartition de référence nomme un niveau inconnu : '2nde' "
+         "(enseignant 'A').\n"},
+        {{"--reference", inconnu}, "Erreur : --reference : La répartition de référence nomme"},
+        {{"--trier", "continuite", "--reference", doc + "#Personne"},
+         "Erreur : --reference : Référence 'abc.json' : le document n'a aucune répartition "
+         "retenue.\n"},
+        {{"--trier", "voeux,voeux"}, "Erreur : --trier : le critère voeux est donné deux fois.\n"},
+        {{"--trier", "voeux,niveaux,equilibre,continuite"},
+         "Erreur : --trier prend au plus 3 critères, pas "
+         "\"voeux,niveaux,equilibre,continuite\".\n"},
+        {{"--trier", "voeux,"}, "Erreur : --trier attend niveaux, equilibre, voeux ou continuite"},
+        {{"--reference", inconnu, "--reference", inconnu},
+         "Erreur : --reference ne peut être donnée qu'une fois.\n"},
         {{"--limite", "99999999999999999999"},
          "Erreur : --limite : \"99999999999999999999\" est trop grand (au plus "
          "9223372036854775807).\n"},
@@ -1067,45 +1088,4 @@ TEST_F(Cli, TrierParPlusieursCriteresEnTexte) {
     const auto un = executer({"resoudre", doc, "--trier", "niveaux", "--limite", "1"});
     EXPECT_NE(un.sortie.find("\nSolution 1 (critère : 4)\n"), std::string::npos) << un.sortie;
     EXPECT_EQ(un.sortie.find("Vœux impossibles"), std::string::npos) << un.sortie;
-}
-
-TEST_F(Cli, TrierEtReferenceErreursDUsage) {
-    const auto doc = document("ab.json", exemple_a_b_voeux(R"({"6e": 3})"));
-    const auto inconnu = document("inconnu.json", R"({"A": {"2nde": 1}})");
-    const struct {
-        std::vector<std::string> options;
-        std::string message;
-    } cas[] = {
-        {{"--trier", "continuite"},
-         "Erreur : --trier continuite demande une répartition de référence (--reference "
-         "FICHIER).\n"},
-        {{"--trier", "voeux,continuite"}, "Erreur : --trier continuite demande une répartition"},
-        {{"--trier", "continuite", "--reference", (dossier_ / "absent.json").string()},
-         "Erreur : --reference : Référence 'absent.json' : "},
-        {{"--trier", "continuite", "--reference", inconnu},
-         "Erreur : --reference : La répartition de référence nomme un niveau inconnu : '2nde' "
-         "(enseignant 'A').\n"},
-        {{"--reference", inconnu}, "Erreur : --reference : La répartition de référence nomme"},
-        {{"--trier", "continuite", "--reference", doc + "#Personne"},
-         "Erreur : --reference : Référence 'ab.json' : le document n'a aucune répartition "
-         "retenue.\n"},
-        {{"--trier", "voeux,voeux"}, "Erreur : --trier : le critère voeux est donné deux fois.\n"},
-        {{"--trier", "voeux,niveaux,equilibre,continuite"},
-         "Erreur : --trier prend au plus 3 critères, pas "
-         "\"voeux,niveaux,equilibre,continuite\".\n"},
-        {{"--trier", "voeux,"}, "Erreur : --trier attend niveaux, equilibre, voeux ou continuite"},
-        {{"--trier", "voeux", "--trier", "niveaux"},
-         "Erreur : --trier ne peut être donnée qu'une fois.\n"},
-        {{"--reference", inconnu, "--reference", inconnu},
-         "Erreur : --reference ne peut être donnée qu'une fois.\n"},
-    };
-    for (const auto& c : cas) {
-        std::vector<std::string> arguments{"resoudre", doc, "--json"};
-        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        const auto r = executer(arguments);
-        EXPECT_EQ(r.code, 2) << c.message;
-        EXPECT_EQ(r.erreurs.rfind(c.message, 0), 0u) << r.erreurs;
-        EXPECT_NE(r.erreurs.find("Utilisation : horalis-cli"), std::string::npos);
-        EXPECT_TRUE(r.sortie.empty()) << c.message;
-    }
 }

@@ -17,7 +17,6 @@
 #include "moteur/recherche.h"
 #include "moteur/vue_solutions.h"
 #include "outils_moteur.h"
-#include "recherche_simple.h"
 
 namespace {
 
@@ -195,24 +194,11 @@ TEST_F(Criteres, OrdresLexicographiquesIdentiquesALaForceBrute) {
     std::mt19937_64 alea(GRAINE);
     int essais = 0, impossibles = 0;
     for (int i = 0; i < NB_INSTANCES; ++i) {
-        const InstanceAleatoire inst = instance_aleatoire(alea);
-        moteur::reinitialiser_etat();
-        moteur::charger_donnees(inst.document);
-        const std::vector<std::string> liste = inst.liste.value_or(moteur::etat().enseignants);
-        std::set<Cle> toutes;
-        moteur::ListeSolutions resultat;
-        try {
-            toutes = simple::rechercher_solutions(inst.contraintes, inst.souhaits, inst.limites,
-                                                  inst.liste);
-            resultat = moteur::rechercher_solutions(inst.contraintes, inst.souhaits, inst.limites,
-                                                    inst.liste);
-        } catch (const moteur::Erreur&) {
-            continue;
-        }
-        if (toutes.empty() || liste.empty()) continue;
+        const auto resolu = departement_resolu(alea);
+        if (!resolu) continue;
+        const auto& [inst, liste, attendues, resultat] = *resolu;
         ++essais;
         const std::string contexte = "instance " + std::to_string(i) + "\n" + inst.description();
-        const std::vector<Cle> attendues(toutes.begin(), toutes.end());
         const auto parametres = parametres_aleatoires(alea, liste, attendues);
         moteur::VueSolutions vue(resultat);
         vue.definir_parametres(parametres);
@@ -251,31 +237,12 @@ TEST_F(Criteres, MemesOrdresAvecDesClesDePlusieursMots) {
     std::mt19937_64 alea(GRAINE + 1);
     int essais = 0;
     for (int i = 0; i < 60; ++i) {
-        const InstanceAleatoire inst = instance_aleatoire(alea);
-        moteur::reinitialiser_etat();
-        moteur::charger_donnees(inst.document);
-        const std::vector<std::string> liste = inst.liste.value_or(moteur::etat().enseignants);
-        moteur::ListeSolutions resultat;
-        try {
-            resultat = moteur::rechercher_solutions(inst.contraintes, inst.souhaits, inst.limites,
-                                                    inst.liste);
-        } catch (const moteur::Erreur&) {
-            continue;
-        }
-        if (resultat.size() == 0 || liste.empty()) continue;
+        const auto resolu = departement_resolu(alea);
+        if (!resolu) continue;
+        const auto& [inst, liste, attendues, resultat] = *resolu;
         ++essais;
-        std::vector<Cle> quelques;
-        for (std::uint64_t s = 0; resultat.size() > s && s < 20; ++s)
-            quelques.push_back(moteur::solution_to_tuple(resultat[s], liste));
-        const auto parametres = parametres_aleatoires(alea, liste, quelques);
-        moteur::DonneesSolutions donnees = *resultat.donnees();
-        for (int vide = 0; vide < 40; ++vide) {
-            donnees.niveaux.push_back("vide " + std::to_string(vide));
-            donnees.effectifs.push_back(0);
-            if (!donnees.heures.empty()) donnees.heures.push_back(0.0);
-            for (auto& a_liste : donnees.affectations)
-                for (auto& a : a_liste) a.push_back(0);
-        }
+        const auto parametres = parametres_aleatoires(alea, liste, attendues);
+        const auto donnees = avec_niveaux_vides(*resultat.donnees(), 40);
         const auto partagees = std::make_shared<const moteur::DonneesSolutions>(donnees);
         moteur::VueSolutions large(
             moteur::construire_liste_solutions(donnees).avec_donnees(partagees));
