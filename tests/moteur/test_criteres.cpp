@@ -262,18 +262,7 @@ TEST_F(Criteres, MemesOrdresAvecDesClesDePlusieursMots) {
 
 // Edge cases of the order itself.
 TEST_F(Criteres, ReglesDeLOrdre) {
-    charger(std::string(R"({"niveaux": )") + NIVEAUX_INTEGRES +
-            R"(, "enseignants_liste": ["A", "B", "C", "D", "E", "F", "G"],
-                "enseignants": {}})");
-    const std::vector<std::string> liste{"A", "B", "C", "D", "E", "F", "G"};
-    moteur::NiveauxSouhaites souhaits;
-    moteur::NbNiveauxMax limites;
-    for (const auto& e : liste) {
-        souhaits[e] = std::nullopt;
-        limites[e] = std::nullopt;
-    }
-    moteur::VueSolutions vue(
-        moteur::rechercher_solutions(sans_contraintes(liste), souhaits, limites));
+    moteur::VueSolutions vue(sept_enseignants_libres());
     ASSERT_GT(vue.size(), 0u);
 
     // No wish anywhere: every solution costs 0, in canonical order.

@@ -210,18 +210,7 @@ TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
 }
 
 TEST_F(Exploration, FixationInconnueRefusee) {
-    charger(std::string(R"({"niveaux": )") + NIVEAUX_INTEGRES +
-            R"(, "enseignants_liste": ["A", "B", "C", "D", "E", "F", "G"],
-                "enseignants": {}})");
-    const std::vector<std::string> liste{"A", "B", "C", "D", "E", "F", "G"};
-    moteur::NiveauxSouhaites souhaits;
-    moteur::NbNiveauxMax limites;
-    for (const auto& e : liste) {
-        souhaits[e] = std::nullopt;
-        limites[e] = std::nullopt;
-    }
-    moteur::VueSolutions vue(
-        moteur::rechercher_solutions(sans_contraintes(liste), souhaits, limites));
+    moteur::VueSolutions vue(sept_enseignants_libres());
     ASSERT_GT(vue.size(), 0u);
     EXPECT_THROW(vue.fixer({"Z", "6e", 1}), moteur::Erreur);
     EXPECT_THROW(vue.fixer({"A", "2nde", 1}), moteur::Erreur);
