@@ -243,6 +243,7 @@ TEST_F(FenetreResultatsTest, ExportRateAfficheLErreur) {
     std::filesystem::permissions(lecture, std::filesystem::perms::owner_read);
     dialogues.fichiers = {QString::fromStdString(lecture.string())};
     f->exporter_csv();
+    attendre_taches();
     EXPECT_EQ(dialogues.dernier().texte,
               QString::fromStdString("Erreur lors de l'export : Impossible d'écrire dans " +
                                      lecture.string() + " : permission refusée"));
