@@ -5,8 +5,9 @@
 // For each document, as horalis-cli prepares it: the synthesis of the whole set, a pin (the
 // first teacher's first level set to the value of the first solution, then the count and the
 // synthesis of the pinned set), the same for the last teacher, the unpinning, and the first 100
-// solutions in each sorted order with the number of solutions that reach the best value. Processor
-// time, best of 3.
+// solutions in each sorted order with the number of solutions that reach the best value; then
+// with wishes and a reference made up from the solutions (see parametres_de), the first 100 in
+// orders of two and three criteria with the number of the best. Processor time, best of 3.
 #include <time.h>
 
 #include <algorithm>
@@ -58,6 +59,36 @@ void lister(const moteur::VueSolutions& vue) {
     if (temoin == 0 && vue.size() != 0) std::cerr << "liste vide\n";
 }
 
+// Wishes and a reference made up the same way for every department: every other teacher
+// wishes one group more than the 8th solution gives it on one level (a level per teacher in
+// turn), and the reference is the 1000th solution (or the last) with one group moved from its
+// first teacher to its last on the first level where it can.
+moteur::ParametresCriteres parametres_de(const moteur::ListeSolutions& toutes) {
+    moteur::ParametresCriteres p;
+    const auto huitieme = toutes[toutes.size() > 7 ? 7 : 0];
+    std::size_t i = 0;
+    for (const auto& [nom, groupes] : huitieme) {
+        if (i % 2 == 0) {
+            const auto& [niveau, nombre] =
+                *std::next(groupes.begin(), static_cast<std::ptrdiff_t>((i / 2) % groupes.size()));
+            p.voeux[nom][niveau] = nombre + 1;
+        }
+        ++i;
+    }
+    const moteur::Nombre derniere = toutes.size() - 1;
+    moteur::Solution reference = toutes[derniere < 999 ? derniere : moteur::Nombre(999)];
+    auto& premier = reference.begin()->second;
+    auto& dernier = std::prev(reference.end())->second;
+    for (auto& [niveau, nombre] : premier) {
+        if (nombre == 0) continue;
+        --nombre;
+        ++dernier[niveau];
+        break;
+    }
+    p.reference = std::move(reference);
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +98,9 @@ int main(int argc, char** argv) {
     }
     std::cout << "| Instance | Synthèse | Fixer + synthèse | Fixer le dernier + synthèse | "
                  "Retirer + synthèse | Tri niveaux, 100 premières | Tri équilibre, 100 premières "
-                 "|\n"
-              << "|---|---:|---:|---:|---:|---:|---:|\n"
+                 "| Vœux puis continuité, 100 premières | Continuité, vœux puis équilibre, 100 "
+                 "premières |\n"
+              << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n"
               << std::flush;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path fichier(argv[i]);
@@ -80,11 +112,11 @@ int main(int argc, char** argv) {
                 moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
                                              r.entrees.nb_niveaux_max, r.enseignants);
         } catch (const moteur::Erreur&) {
-            std::cout << "recherche refusée | | | | | |\n" << std::flush;
+            std::cout << "recherche refusée | | | | | | | |\n" << std::flush;
             continue;
         }
         if (toutes.size() == 0) {
-            std::cout << "aucune solution | | | | | |\n";
+            std::cout << "aucune solution | | | | | | | |\n";
             continue;
         }
         const auto premiere = toutes[0];
@@ -136,19 +168,29 @@ int main(int argc, char** argv) {
             vue.fixer(fixation);
         });
         vue.retirer_fixations();
-        std::string tris[2];
-        const moteur::Tri criteres[2] = {moteur::Tri::niveaux, moteur::Tri::equilibre};
-        for (int c = 0; c < 2; ++c) {
+        // Sorted, the first 100 and the best read: "3.07 ms (meilleur 26)", with several
+        // criteria the number of solutions that reach the best too.
+        const auto trier = [&](const std::vector<moteur::Tri>& ordre) {
             const double t = mesurer([&] {
-                vue.trier(criteres[c]);
+                vue.trier(ordre);
                 lister(vue);
                 (void)vue.meilleurs();
             });
             const auto meilleurs = vue.meilleurs();
-            tris[c] = ms(t) + " (meilleur " + std::to_string(meilleurs->first) + ")";
-        }
+            std::string valeurs;
+            for (const auto v : meilleurs->criteres)
+                valeurs += (valeurs.empty() ? "" : ", ") + std::to_string(v);
+            if (ordre.size() > 1) valeurs += " : " + meilleurs->nombre.get_str() + " sol.";
+            return ms(t) + " (meilleur " + valeurs + ")";
+        };
+        using moteur::Tri;
+        const std::string tris[2] = {trier({Tri::niveaux}), trier({Tri::equilibre})};
+        vue.definir_parametres(parametres_de(toutes));
+        const std::string ordres[2] = {trier({Tri::voeux, Tri::continuite}),
+                                       trier({Tri::continuite, Tri::voeux, Tri::equilibre})};
         std::cout << ms(synthese) << " | " << ms(fixer) << " | " << ms(fixer_dernier) << " | "
-                  << ms(retirer) << " | " << tris[0] << " | " << tris[1] << " |\n"
+                  << ms(retirer) << " | " << tris[0] << " | " << tris[1] << " | " << ordres[0]
+                  << " | " << ordres[1] << " |\n"
                   << std::flush;
     }
     return 0;

@@ -55,9 +55,29 @@ FixationDemandee lire_fixation(const std::string& texte) {
     return {texte, texte.substr(0, egal), groupes};
 }
 
-moteur::Tri lire_tri(const std::string& texte) {
-    if (const auto tri = moteur::tri_nomme(texte)) return *tri;
-    throw ErreurUsage("--trier attend niveaux ou equilibre, pas \"" + texte + "\".");
+// "C1[,C2[,C3]]": each criterion once, three at most.
+std::vector<moteur::Tri> lire_criteres(const std::string& texte) {
+    std::vector<moteur::Tri> criteres;
+    std::size_t debut = 0;
+    while (true) {
+        const auto virgule = texte.find(',', debut);
+        const std::string nom = texte.substr(debut, virgule - debut);
+        const auto tri = moteur::tri_nomme(nom);
+        if (!tri)
+            throw ErreurUsage(
+                "--trier attend niveaux, equilibre, voeux ou continuite, séparés par des "
+                "virgules, pas \"" +
+                texte + "\".");
+        if (std::find(criteres.begin(), criteres.end(), *tri) != criteres.end())
+            throw ErreurUsage("--trier : le critère " + nom + " est donné deux fois.");
+        criteres.push_back(*tri);
+        if (virgule == std::string::npos) break;
+        debut = virgule + 1;
+    }
+    if (criteres.size() > moteur::NB_CRITERES_MAX)
+        throw ErreurUsage("--trier prend au plus " + std::to_string(moteur::NB_CRITERES_MAX) +
+                          " critères, pas \"" + texte + "\".");
+    return criteres;
 }
 
 const std::vector<Option>& options_resoudre() {
@@ -102,13 +122,26 @@ const std::vector<Option>& options_resoudre() {
          "                        tableau en texte) ; nombre exact hors de portée : les\n"
          "                        nombres de groupes trouvés ({\"valeurs\", \"determine\"})",
          [](OptionsResoudre& o, const std::string&) { o.synthese = true; }},
-        {"--trier", "niveaux|equilibre",
-         "range les solutions par critère croissant :\n"
+        {"--trier", "C1[,C2[,C3]]",
+         "range les solutions par critères croissants, le deuxième\n"
+         "                        départageant les égalités du premier, et ainsi de suite :\n"
          "                        niveaux : moins de niveaux par enseignant ;\n"
          "                        equilibre : heures supplémentaires les mieux réparties ;\n"
+         "                        voeux : au plus près des vœux du document (\"voeux\") ;\n"
+         "                        continuite : au plus près de la référence (--reference) ;\n"
          "                        à égalité, dans l'ordre de recherche. En JSON, \"criteres\"\n"
-         "                        donne la valeur de chaque solution écrite",
-         [](OptionsResoudre& o, const std::string& v) { o.tri = lire_tri(v); }, true},
+         "                        donne la valeur de chaque solution écrite (une liste de\n"
+         "                        valeurs par solution avec plusieurs critères) et\n"
+         "                        \"meilleurs\" les meilleures valeurs et leur nombre de\n"
+         "                        solutions",
+         [](OptionsResoudre& o, const std::string& v) { o.criteres = lire_criteres(v); }, true},
+        {"--reference", "FICHIER",
+         "la répartition de référence du critère continuite : un\n"
+         "                        document de préférences (sa première répartition retenue,\n"
+         "                        ou FICHIER.json#NOM pour celle nommée NOM), un rapport CSV\n"
+         "                        (sa première solution) ou une répartition JSON\n"
+         "                        {\"NOM\": {\"NIVEAU\": n, ...}, ...}",
+         [](OptionsResoudre& o, const std::string& v) { o.reference = v; }, true},
         {"--exact", nullptr,
          "attend le nombre exact de solutions autant que la limite de\n"
          "                        calcul le permet. Sans --exact, au-delà d'environ une\n"

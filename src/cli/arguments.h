@@ -38,8 +38,10 @@ struct OptionsResoudre {
     bool expliquer = false;                      // explain an empty search
     std::vector<FixationDemandee> fixations;     // pins, in the order given
     bool synthese = false;                       // also write the synthesis
-    moteur::Tri tri = moteur::Tri::canonique;    // order of the solutions written
-    bool exact = false;                          // wait for the exact count, no estimate
+    // Order of the solutions written: up to three criteria, none for the canonical order.
+    std::vector<moteur::Tri> criteres;
+    std::optional<std::string> reference;  // FICHIER or FICHIER.json#NOM, for `continuite`
+    bool exact = false;                    // wait for the exact count, no estimate
     // The work the count may take: exact within about a second, a search with an estimate of
     // the count beyond (--exact lifts that budget).
     moteur::LimitesComptage limites = moteur::LimitesComptage::avec_budget();

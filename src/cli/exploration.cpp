@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cli/json.h"
+#include "cli/sortie.h"
+#include "document/reference.h"
 #include "export/colonnes.h"
 #include "export/mention_vue.h"
 #include "moteur/erreur.h"
@@ -21,7 +23,9 @@ bool par_valeurs(const moteur::CaseSynthese& cellule) { return cellule.solutions
 }  // namespace
 
 moteur::VueSolutions vue_demandee(const moteur::ListeSolutions& solutions,
-                                  const std::vector<moteur::Fixation>& fixations, moteur::Tri tri) {
+                                  const std::vector<moteur::Fixation>& fixations,
+                                  const std::vector<moteur::Tri>& criteres,
+                                  moteur::ParametresCriteres parametres) {
     // A search that found nothing keeps no data to pin: its set stays empty either way.
     if (!solutions.donnees()) return moteur::VueSolutions(solutions);
     // A view holds one pin per teacher and level: two different ones leave nothing.
@@ -32,19 +36,63 @@ moteur::VueSolutions vue_demandee(const moteur::ListeSolutions& solutions,
                 return moteur::VueSolutions(moteur::ListeSolutions::depuis({}));
     moteur::VueSolutions vue(solutions);
     for (const auto& fixation : fixations) vue.fixer(fixation);
-    vue.trier(tri);
+    vue.definir_parametres(std::move(parametres));
+    vue.trier(criteres);
     return vue;
+}
+
+std::optional<moteur::Solution> lire_reference(const OptionsResoudre& options,
+                                               const std::vector<std::string>& enseignants,
+                                               const std::vector<std::string>& niveaux,
+                                               std::ostream& erreurs) {
+    const auto& criteres = options.criteres;
+    const bool continuite =
+        std::find(criteres.begin(), criteres.end(), moteur::Tri::continuite) != criteres.end();
+    if (!options.reference) {
+        if (continuite)
+            throw ErreurUsage(
+                "--trier continuite demande une répartition de référence (--reference FICHIER).");
+        return std::nullopt;
+    }
+    moteur::Solution reference;
+    try {
+        const auto [fichier, nom] = document::fichier_et_nom(*options.reference);
+        reference = document::lire_reference(fichier, nom);
+        moteur::verifier_reference(reference, niveaux);
+    } catch (const moteur::Erreur& e) {
+        throw ErreurUsage("--reference : " + std::string(e.what()) + ".");
+    }
+    std::string absents;
+    for (const auto& nom : moteur::enseignants_hors_departement(reference, enseignants))
+        absents += (absents.empty() ? "" : ", ") + moteur::entre_guillemets(nom);
+    if (!absents.empty())
+        erreurs << "Attention : enseignant(s) de la référence absent(s) du département, "
+                   "ignoré(s) : "
+                << absents << ".\n";
+    return reference;
 }
 
 std::string membres_json(const moteur::VueSolutions& vue, const OptionsResoudre& options,
                          std::uint64_t ecrites, const std::vector<std::string>& enseignants,
                          const std::vector<std::string>& niveaux) {
     std::string texte;
-    if (options.tri != moteur::Tri::canonique) {
+    if (!options.criteres.empty()) {
+        // One criterion: a value per solution, as always; several: a list per solution.
+        const bool plusieurs = options.criteres.size() > 1;
+        const auto liste = [](const std::vector<std::int64_t>& valeurs) {
+            return "[" + texte_valeurs(valeurs) + "]";
+        };
         texte += ", \"criteres\": [";
-        for (std::uint64_t i = 0; i < ecrites; ++i)
-            texte += (i ? ", " : "") + nombres::entier(vue.critere(i).value_or(0));
+        for (std::uint64_t i = 0; i < ecrites; ++i) {
+            const auto valeurs = vue.valeurs_criteres(i).value_or(std::vector<std::int64_t>{});
+            texte +=
+                (i ? ", " : "") + (plusieurs ? liste(valeurs) : nombres::entier(valeurs.at(0)));
+        }
         texte += "]";
+        const auto meilleurs = vue.meilleurs();
+        texte += ", \"meilleurs\": {\"criteres\": " +
+                 liste(meilleurs ? meilleurs->criteres : std::vector<std::int64_t>{}) +
+                 ", \"nombre\": " + nombres::compte(meilleurs ? meilleurs->nombre : 0) + "}";
     }
     if (options.synthese) {
         const moteur::Synthese& synthese = vue.synthese();
@@ -87,8 +135,14 @@ void ecrire_mentions_texte(std::ostream& sortie, const moteur::VueSolutions& vue
     for (const auto& [titre, valeur] : rapports::mentions_vue(vue))
         sortie << titre << " : " << valeur << "\n";
     if (const auto meilleurs = vue.meilleurs())
-        sortie << "Meilleur critère : " << nombres::entier(meilleurs->first) << " ("
-               << nombres::compte(meilleurs->second) << " solution(s))\n";
+        sortie << "Meilleur critère : " << texte_valeurs(meilleurs->criteres) << " ("
+               << nombres::compte(meilleurs->nombre) << " solution(s))\n";
+    // Sorted by the wishes: whose wishes even the closest solutions miss.
+    const auto& criteres = vue.criteres();
+    if (std::find(criteres.begin(), criteres.end(), moteur::Tri::voeux) == criteres.end()) return;
+    std::string noms;
+    for (const auto& nom : vue.voeux_impossibles()) noms += (noms.empty() ? "" : ", ") + nom;
+    if (!noms.empty()) sortie << "Vœux impossibles à satisfaire ensemble : " << noms << "\n";
 }
 
 void ecrire_synthese_texte(std::ostream& sortie, const moteur::Synthese& synthese,

@@ -30,12 +30,14 @@ constexpr std::uint64_t LIMITE_PDF = 1;
 int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream& erreurs) {
     RechercheDocument recherche;
     std::vector<moteur::Fixation> fixations;
+    std::optional<moteur::Solution> reference;
     try {
-        // The pins are read against the loaded document's names: a usage error comes before
-        // the document's own refusals.
+        // The pins and the reference are read against the loaded document's names: a usage
+        // error comes before the document's own refusals.
         recherche =
             preparer_recherche(options.fichier, [&](const auto& enseignants, const auto& niveaux) {
                 fixations = lire_fixations(options.fixations, enseignants, niveaux);
+                reference = lire_reference(options, enseignants, niveaux, erreurs);
             });
     } catch (const moteur::Erreur& e) {
         erreurs << e.what() << "\n";
@@ -65,7 +67,7 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
         vue = vue_demandee(
             moteur::rechercher_solutions(entrees.contraintes, entrees.niveaux_souhaites,
                                          entrees.nb_niveaux_max, recherche.enseignants, limites),
-            fixations, options.tri);
+            fixations, options.criteres, {entrees.voeux, reference});
         // The explanation counts every change exactly, the removal of each pin included: beyond
         // the exact count, of the view or of the whole search, it would not end.
         if (options.expliquer && (!vue.exacte() || !vue.toutes().exacte()))
@@ -130,7 +132,7 @@ int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream&
     } else {
         ecrire_mentions_texte(sortie, vue);
         ecrire_texte(sortie, liste, options.limite.value_or(LIMITE_TEXTE), niveaux,
-                     [&vue](std::uint64_t i) { return vue.critere(i); });
+                     [&vue](std::uint64_t i) { return vue.valeurs_criteres(i); });
         if (options.synthese)
             ecrire_synthese_texte(sortie, vue.synthese(), recherche.enseignants, niveaux);
         ecrire_retenues_texte(sortie, retenues, vue.toutes().size());

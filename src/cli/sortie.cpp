@@ -53,7 +53,7 @@ void ecrire_tableau(std::ostream& sortie, const moteur::Solution& solution,
 
 void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
                   std::uint64_t limite, const std::vector<std::string>& niveaux,
-                  const std::function<std::optional<std::int64_t>(std::uint64_t)>& critere) {
+                  const ValeursCriteres& criteres) {
     // Looking for the solutions shown, and one more, may find all of them: the count is then
     // known exactly.
     solutions.existe(limite);
@@ -66,8 +66,9 @@ void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
     // An output that fails (a full disk) stops the listing: the rest would go nowhere.
     for (; montrees < limite && sortie && solutions.existe(montrees); ++montrees) {
         sortie << "\nSolution " << montrees + 1;
-        if (const auto valeur = critere ? critere(montrees) : std::nullopt)
-            sortie << " (critère : " << nombres::entier(*valeur) << ")";
+        if (const auto valeurs = criteres ? criteres(montrees) : std::nullopt)
+            sortie << (valeurs->size() == 1 ? " (critère : " : " (critères : ")
+                   << texte_valeurs(*valeurs) << ")";
         sortie << "\n";
         ecrire_tableau(sortie, solutions[montrees], niveaux);
     }
@@ -77,6 +78,12 @@ void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
                << " autre(s) solution(s) non affichée(s) ; voir --limite)\n";
     else
         sortie << "\n(autres solutions non affichées ; voir --limite)\n";
+}
+
+std::string texte_valeurs(const std::vector<std::int64_t>& valeurs) {
+    std::string texte;
+    for (const std::int64_t v : valeurs) texte += (texte.empty() ? "" : ", ") + nombres::entier(v);
+    return texte;
 }
 
 void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,

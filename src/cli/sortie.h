@@ -13,10 +13,15 @@ namespace cli {
 
 // "{n} solution(s) trouvée(s)" (out of reach: "nombre exact hors de portée — environ …"), then
 // the first `limite` solutions as tables (one row per teacher: counts per level and hours).
-// With `critere`, each solution's title gives its value.
+// With `criteres`, each solution's title gives its values ("critère : 3" for one criterion,
+// "critères : 0, 3" for several).
+using ValeursCriteres = std::function<std::optional<std::vector<std::int64_t>>(std::uint64_t)>;
 void ecrire_texte(std::ostream& sortie, const moteur::ListeSolutions& solutions,
                   std::uint64_t limite, const std::vector<std::string>& niveaux,
-                  const std::function<std::optional<std::int64_t>(std::uint64_t)>& critere = {});
+                  const ValeursCriteres& criteres = {});
+
+// "3" for one criterion's value, "0, 3" for several.
+std::string texte_valeurs(const std::vector<std::int64_t>& valeurs);
 
 // One JSON object {"nombre_solutions": N, "solutions": [...]}: each solution maps every teacher
 // (ascending names) to its counts per level (level order). All solutions, or the first `limite`.

@@ -1,5 +1,7 @@
 #include "document/construction.h"
 
+#include <algorithm>
+
 #include "moteur/nombres.h"
 
 namespace document {
@@ -34,6 +36,12 @@ moteur::Valeur entree_enseignant(const moteur::TextesLigne& ligne,
     entree["niveaux"] = std::move(niveaux);
     entree["nb_niveaux_max"] = nettoye(ligne.nb_niveaux_max);
     entree["niveau_souhait"] = ligne.niveau_souhait;
+    // Only a teacher with wishes has the key: other entries stay as they always were.
+    Valeur voeux = Valeur::object();
+    for (const auto& [niveau, groupes] : ligne.voeux)
+        if (std::find(niveaux_liste.begin(), niveaux_liste.end(), niveau) != niveaux_liste.end())
+            voeux[niveau] = groupes;
+    if (!voeux.empty()) entree["voeux"] = std::move(voeux);
     return entree;
 }
 

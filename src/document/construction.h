@@ -27,7 +27,8 @@ struct ContenuFenetre {
 moteur::Valeur construire_document(const ContenuFenetre& contenu);
 
 // A teacher's entry: the typed texts, the block pair when both blocks read as decimals (null
-// otherwise), one constraint entry per level of `niveaux_liste` that the row holds.
+// otherwise), one constraint entry per level of `niveaux_liste` that the row holds, and last,
+// only when the row has wishes on levels of `niveaux_liste`, "voeux": {level: groups}.
 moteur::Valeur entree_enseignant(const moteur::TextesLigne& ligne,
                                  const std::vector<std::string>& niveaux_liste);
 

@@ -1,5 +1,6 @@
 #include "document/lignes_initiales.h"
 
+#include "document/voeux.h"
 #include "moteur/controles_heures.h"
 #include "moteur/etat.h"
 #include "moteur/index_objet.h"
@@ -33,6 +34,7 @@ void remplir_depuis_entree(const Valeur& entree, moteur::TextesLigne& ligne) {
     if (!entree.is_object()) return;
     if (const Valeur* v = membre_objet(entree, "nb_niveaux_max")) ligne.nb_niveaux_max = texte(*v);
     if (const Valeur* v = membre_objet(entree, "niveau_souhait")) ligne.niveau_souhait = texte(*v);
+    if (const Valeur* voeux = membre_objet(entree, "voeux")) ligne.voeux = lire_voeux(*voeux);
     const Valeur* niveaux = membre_objet(entree, "niveaux");
     if (!niveaux || !niveaux->is_object()) return;
     const moteur::IndexObjet index(niveaux);

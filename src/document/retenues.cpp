@@ -21,11 +21,15 @@ moteur::Erreur erreur(std::size_t position, const std::string& texte) {
                           "document : " + texte);
 }
 
+std::int64_t groupes(const Valeur& valeur, const std::string& contexte) {
+    const std::int64_t n = moteur::lire_entier_json(valeur, contexte);
+    if (n < 0) throw moteur::Erreur(contexte + " est négatif");
+    return n;
+}
+
 std::int64_t groupes(const Valeur& valeur, const std::string& contexte, std::size_t position) {
     try {
-        const std::int64_t n = moteur::lire_entier_json(valeur, contexte);
-        if (n < 0) throw moteur::Erreur(contexte + " est négatif");
-        return n;
+        return groupes(valeur, contexte);
     } catch (const moteur::Erreur& e) {
         throw erreur(position, e.what());
     }
@@ -45,17 +49,10 @@ RepartitionRetenue lire_retenue(const Valeur& entree, std::size_t position) {
     const auto repartition = entree.find("repartition");
     if (repartition == entree.end()) throw erreur(position, "'repartition' manque");
     if (!repartition->is_object()) throw erreur(position, "'repartition' n'est pas un objet");
-    for (const auto& [enseignant, niveaux] : repartition->items()) {
-        if (!niveaux.is_object())
-            throw erreur(position, "les groupes de " + moteur::entre_guillemets(enseignant) +
-                                       " ne sont pas un objet");
-        auto& affectation = retenue.repartition[enseignant];
-        for (const auto& [niveau, nombre] : niveaux.items())
-            affectation[niveau] =
-                groupes(nombre,
-                        "le nombre de groupes de " + moteur::entre_guillemets(enseignant) + " en " +
-                            moteur::entre_guillemets(niveau),
-                        position);
+    try {
+        retenue.repartition = lire_repartition(*repartition);
+    } catch (const moteur::Erreur& e) {
+        throw erreur(position, e.what());
     }
     if (const auto fixations = entree.find("fixations"); fixations != entree.end()) {
         if (!fixations->is_array()) throw erreur(position, "'fixations' n'est pas une liste");
@@ -77,6 +74,22 @@ RepartitionRetenue lire_retenue(const Valeur& entree, std::size_t position) {
 }
 
 }  // namespace
+
+moteur::Solution lire_repartition(const Valeur& valeur) {
+    if (!valeur.is_object()) throw moteur::Erreur("la répartition n'est pas un objet");
+    moteur::Solution repartition;
+    for (const auto& [enseignant, niveaux] : valeur.items()) {
+        if (!niveaux.is_object())
+            throw moteur::Erreur("les groupes de " + moteur::entre_guillemets(enseignant) +
+                                 " ne sont pas un objet");
+        auto& affectation = repartition[enseignant];
+        for (const auto& [niveau, nombre] : niveaux.items())
+            affectation[niveau] =
+                groupes(nombre, "le nombre de groupes de " + moteur::entre_guillemets(enseignant) +
+                                    " en " + moteur::entre_guillemets(niveau));
+    }
+    return repartition;
+}
 
 std::vector<RetenueVerifiee> verifier_retenues(
     const std::vector<RepartitionRetenue>& retenues, const moteur::ListeSolutions& toutes,

@@ -43,6 +43,11 @@ std::vector<RetenueVerifiee> verifier_retenues(
 // raises moteur::Erreur saying which distribution and what is wrong with it.
 std::vector<RepartitionRetenue> lire_retenues(const moteur::Valeur& document);
 
+// A distribution as the key and a search's JSON write it: {teacher: {level: groups}}, in the
+// value's order. Raises moteur::Erreur saying what is wrong ("les groupes de 'Martin' ne sont
+// pas un objet", a number of groups that is not a whole number from 0 up).
+moteur::Solution lire_repartition(const moteur::Valeur& valeur);
+
 // The key's value: [{"nom": ..., "repartition": {teacher: {level: groups}}, "fixations":
 // [[teacher, level, groups]], "tri": "niveaux"}], "fixations" and "tri" left out when empty.
 moteur::Valeur valeur_retenues(const std::vector<RepartitionRetenue>& retenues);

@@ -13,8 +13,30 @@ std::string libelle_tri(moteur::Tri tri) {
             return "Moins de niveaux par enseignant";
         case moteur::Tri::equilibre:
             return "Heures supplémentaires les mieux réparties";
+        case moteur::Tri::voeux:
+            return "Vœux les mieux respectés";
+        case moteur::Tri::continuite:
+            return "Au plus près de la référence";
     }
     return {};
+}
+
+std::string libelle_criteres(const std::vector<moteur::Tri>& criteres) {
+    std::string texte;
+    for (const auto tri : criteres) texte += (texte.empty() ? "" : ", puis ") + libelle_tri(tri);
+    return texte.empty() ? libelle_tri(moteur::Tri::canonique) : texte;
+}
+
+std::string texte_voeu_manque(const moteur::VoeuManque& manque) {
+    return "voulait " + nombres::entier(manque.voulu) + " × " + manque.niveau + ", en a " +
+           nombres::entier(manque.obtenu);
+}
+
+std::string texte_voeux(const moteur::VoeuxEnseignant& voeux) {
+    std::string texte;
+    for (const auto& [niveau, groupes] : voeux)
+        texte += (texte.empty() ? "" : ", ") + niveau + "×" + nombres::entier(groupes);
+    return texte;
 }
 
 std::string texte_fixation(const moteur::Fixation& fixation) {
@@ -71,12 +93,19 @@ std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur
 }
 
 Mentions mentions_vue(const moteur::VueSolutions& vue) {
-    return mentions_vue(vue.tri(), vue.fixations());
+    return mentions_vue(vue.criteres(), vue.fixations());
 }
 
 Mentions mentions_vue(moteur::Tri tri, const std::vector<moteur::Fixation>& fixations) {
+    return mentions_vue(
+        tri == moteur::Tri::canonique ? std::vector<moteur::Tri>{} : std::vector<moteur::Tri>{tri},
+        fixations);
+}
+
+Mentions mentions_vue(const std::vector<moteur::Tri>& criteres,
+                      const std::vector<moteur::Fixation>& fixations) {
     Mentions mentions;
-    if (tri != moteur::Tri::canonique) mentions.emplace_back("Tri", libelle_tri(tri));
+    if (!criteres.empty()) mentions.emplace_back("Tri", libelle_criteres(criteres));
     for (const auto& fixation : fixations) mentions.emplace_back("Fixé", texte_fixation(fixation));
     return mentions;
 }

@@ -11,6 +11,14 @@ namespace rapports {
 
 // The name of an order as the results window's "Trier par" list shows it.
 std::string libelle_tri(moteur::Tri tri);
+// The names of an order's criteria joined by ", puis ": "Vœux les mieux respectés, puis Moins
+// de niveaux par enseignant"; the canonical order's name for none.
+std::string libelle_criteres(const std::vector<moteur::Tri>& criteres);
+
+// A missed wish as a tooltip says it: "voulait 2 × 3e, en a 1".
+std::string texte_voeu_manque(const moteur::VoeuManque& manque);
+// A teacher's wishes in a few characters: "3e×2, 6e×0".
+std::string texte_voeux(const moteur::VoeuxEnseignant& voeux);
 
 // "Martin, 2 groupe(s) de 6e".
 std::string texte_fixation(const moteur::Fixation& fixation);
@@ -32,13 +40,15 @@ std::string texte_valeurs_trouvees(const moteur::CaseSynthese& cellule);
 // the search is too vast to count, or "ne respecte plus les contraintes : " and the reason.
 std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur::Nombre& total);
 
-// What a report says in its heading about the view it lists: ("Tri", name of the order) when
+// What a report says in its heading about the view it lists: ("Tri", names of the criteria) when
 // sorted, then ("Fixé", pin) for each pin in the order they were set. Empty without pins and
 // sort, so that such a report is the plain report of the search.
 using Mentions = std::vector<std::pair<std::string, std::string>>;
 Mentions mentions_vue(const moteur::VueSolutions& vue);
 // The same for an order and pins held apart from a view (a kept distribution's).
 Mentions mentions_vue(moteur::Tri tri, const std::vector<moteur::Fixation>& fixations);
+Mentions mentions_vue(const std::vector<moteur::Tri>& criteres,
+                      const std::vector<moteur::Fixation>& fixations);
 
 // The same on one line, for a printed page: "Tri : … ; Fixé : …". Empty without pins and sort.
 std::string mention_en_une_ligne(const moteur::VueSolutions& vue);

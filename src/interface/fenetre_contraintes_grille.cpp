@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "document/preferences.h"
+#include "document/voeux.h"
 #include "interface/entetes_figes.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/style.h"
@@ -75,6 +76,7 @@ void remplir_depuis_document(LigneSaisie& ligne, const moteur::Valeur& entree,
         if (auto texte = texte_document(*it)) ligne.nb_niveaux_max.set(*texte);
     if (auto it = entree.find("niveau_souhait"); it != entree.end())
         if (auto texte = texte_document(*it)) ligne.niveau_souhait.set(*texte);
+    if (auto it = entree.find("voeux"); it != entree.end()) ligne.voeux = document::lire_voeux(*it);
     auto par_niveau = entree.find("niveaux");
     if (par_niveau == entree.end() || !par_niveau->is_object()) return;
     for (const auto& nom : niveaux) {

@@ -13,5 +13,6 @@ moteur::TextesLigne LigneSaisie::textes() const {
         ligne.niveaux[nom] = {vers_utf8(champs->max.texte()), champs->fixe.coche()};
     ligne.nb_niveaux_max = vers_utf8(nb_niveaux_max.texte());
     ligne.niveau_souhait = vers_utf8(niveau_souhait.texte());
+    ligne.voeux = voeux;
     return ligne;
 }

@@ -24,6 +24,9 @@ struct LigneSaisie {
     moteur::CarteOrdonnee<std::string, std::unique_ptr<ChampsNiveau>> niveaux;
     ChampTexte nb_niveaux_max;
     ChampChoix niveau_souhait;  // "" for none ("Aucun")
+    // Wished numbers of groups by level: held with the row so that opening, rebuilding and
+    // saving keep them.
+    moteur::VoeuxEnseignant voeux;
 
     // The row's texts, as the core's checks, the save and the search read them.
     moteur::TextesLigne textes() const;

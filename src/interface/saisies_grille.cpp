@@ -11,6 +11,7 @@ SaisiesGrille::SaisiesGrille(const Lignes& lignes) {
         gardee.bloc2 = ligne->bloc2.texte();
         gardee.nb_niveaux_max = ligne->nb_niveaux_max.texte();
         gardee.niveau_souhait = ligne->niveau_souhait.texte();
+        gardee.voeux = ligne->voeux;
         for (const auto& [niveau, champs] : ligne->niveaux)
             gardee.niveaux[niveau] = {champs->max.texte(), champs->fixe.coche()};
     }
@@ -49,5 +50,8 @@ void SaisiesGrille::remettre(Lignes& lignes) const {
         const bool niveau_retire =
             gardee.niveaux.contains(souhait) && !ligne->niveaux.contains(souhait);
         ligne->niveau_souhait.set(niveau_retire ? QString() : gardee.niveau_souhait);
+        ligne->voeux.clear();
+        for (const auto& [niveau, groupes] : gardee.voeux)
+            if (ligne->niveaux.contains(niveau)) ligne->voeux[niveau] = groupes;
     }
 }

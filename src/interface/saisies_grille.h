@@ -25,14 +25,16 @@ class SaisiesGrille {
 
     // Puts them back into the rows of teachers that were there before, for the levels each row
     // had before; new rows and new levels keep what they were built with. A wished level that
-    // the grid no longer holds goes with its level ("Aucun"). Every write runs its field's
-    // watchers, in the order the grid's filling uses (the blocks check themselves).
+    // the grid no longer holds goes with its level ("Aucun"), and so do the wishes on it. Every
+    // write runs its field's watchers, in the order the grid's filling uses (the blocks check
+    // themselves).
     void remettre(Lignes& lignes) const;
 
   private:
     struct Ligne {
         QString hp, hsa, bloc1, bloc2, nb_niveaux_max, niveau_souhait;
         std::map<std::string, std::pair<QString, bool>> niveaux;  // max, Fixe
+        moteur::VoeuxEnseignant voeux;
     };
     std::map<std::string, Ligne> lignes_;
 };

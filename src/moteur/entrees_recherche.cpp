@@ -1,5 +1,6 @@
 #include "moteur/entrees_recherche.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "moteur/erreur.h"
@@ -68,6 +69,12 @@ EntreesRecherche lire_entrees_recherche(const std::vector<std::string>& enseigna
         entrees.niveaux_souhaites[nom] = ligne->niveau_souhait.empty()
                                              ? std::nullopt
                                              : std::optional<std::string>(ligne->niveau_souhait);
+        VoeuxEnseignant voeux;
+        for (const auto& [niveau, groupes] : ligne->voeux)
+            if (std::find(niveaux_liste.begin(), niveaux_liste.end(), niveau) !=
+                niveaux_liste.end())
+                voeux[niveau] = groupes;
+        if (!voeux.empty()) entrees.voeux[nom] = std::move(voeux);
         const auto limite = nombres::lire_entier(ligne->nb_niveaux_max);
         entrees.nb_niveaux_max[nom] = limite && *limite >= 2 && *limite <= nb_niveaux_max_fenetre
                                           ? *limite

@@ -15,6 +15,9 @@ struct EntreesRecherche {
     ContraintesUtilisateur contraintes;
     NiveauxSouhaites niveaux_souhaites;
     NbNiveauxMax nb_niveaux_max;
+    // The wishes of the teachers that have some, on the levels of the level list: they order
+    // the solutions (criterion `voeux`), never restrict them.
+    Voeux voeux;
 };
 
 // Brings the hours and blocks typed in the rows into the engine's teacher records, for each
@@ -29,7 +32,8 @@ void synchroniser_data(const std::vector<std::string>& enseignants_liste,
 // of the level list that has a field in the row gives a ContrainteNiveau (an empty maximum: no
 // maximum and no exact count; "Fixe" ticked: the maximum is also the exact count); the wished
 // level ("" for none); the teacher's level limit, kept between 2 and `nb_niveaux_max_fenetre`
-// (anything else gives `nb_niveaux_max_fenetre`).
+// (anything else gives `nb_niveaux_max_fenetre`); the row's wishes on the levels of the level
+// list.
 //
 // Raises Erreur "Pour {e} - {n} : veuillez entrer un nombre valide." for the first maximum
 // that is not a whole number, "Pour {e} - {n} : max doit être >= 0" for the first negative

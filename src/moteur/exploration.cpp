@@ -1,7 +1,6 @@
 #include "moteur/exploration.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -13,8 +12,6 @@ namespace {
 
 using Reste = std::vector<std::int64_t>;
 using Affectation = std::vector<std::int64_t>;
-
-constexpr std::int64_t INFINI = std::numeric_limits<std::int64_t>::max();
 
 bool tient(const Reste& reste, const Affectation& a) {
     for (std::size_t n = 0; n < a.size(); ++n)
@@ -101,26 +98,27 @@ Synthese synthese_par_valeurs(const DonneesSolutions& d,
 struct ParcoursTrie::Etat {
     struct Noeud {
         std::vector<std::uint32_t> choix;  // one per teacher placed
-        std::int64_t cout = 0;             // cost of the choices made
-        std::int64_t f = 0;                // least cost of a completion
+        VecteurCouts cout = COUTS_NULS;    // cost of the choices made
+        VecteurCouts f = COUTS_NULS;       // least cost of a completion
         Reste reste;
         std::int64_t parent = -1;
         std::size_t rang = 0;  // position among the parent's children
-        std::vector<std::pair<std::int64_t, std::uint32_t>> enfants;  // (f, candidate), sorted
+        std::vector<std::pair<VecteurCouts, std::uint32_t>> enfants;  // (f, candidate), sorted
     };
 
     DonneesSolutions d;
-    std::vector<std::vector<std::int64_t>> couts;  // per teacher and candidate
+    std::vector<std::vector<VecteurCouts>> couts;  // per teacher and candidate
+    std::size_t nb_criteres = 0;
     // The least costs of the rest, from the search's own tables; none for an empty set.
     std::shared_ptr<const CoutsMinimaux> tables;
     std::vector<Noeud> noeuds;
     std::vector<std::size_t> frontiere;  // a heap of node indices
     std::vector<std::size_t> trouves;    // complete nodes, in order
 
-    // The least cost of the teachers from j on covering `reste` exactly; INFINI when they
-    // cannot.
-    std::int64_t minimum(std::size_t j, const Reste& reste) const {
-        return tables ? tables->minimum(j, reste) : INFINI;
+    // The least cost of the teachers from j on covering `reste` exactly; COUTS_INFINIS when
+    // they cannot.
+    VecteurCouts minimum(std::size_t j, const Reste& reste) const {
+        return tables ? tables->minimum(j, reste) : COUTS_INFINIS;
     }
 
     // Whether node x comes after node y in the walk's order.
@@ -157,12 +155,12 @@ struct ParcoursTrie::Etat {
     void developper(std::size_t x) {
         const std::size_t j = noeuds[x].choix.size();
         const auto& liste = d.affectations[j];
-        std::vector<std::pair<std::int64_t, std::uint32_t>> enfants;
+        std::vector<std::pair<VecteurCouts, std::uint32_t>> enfants;
         for (std::size_t a = 0; a < liste.size(); ++a) {
             if (!tient(noeuds[x].reste, liste[a])) continue;
             Reste reste = moins(noeuds[x].reste, liste[a]);
-            const std::int64_t m = minimum(j + 1, reste);
-            if (m == INFINI) continue;
+            const VecteurCouts m = minimum(j + 1, reste);
+            if (m == COUTS_INFINIS) continue;
             enfants.emplace_back(noeuds[x].cout + couts[j][a] + m, static_cast<std::uint32_t>(a));
         }
         std::sort(enfants.begin(), enfants.end());
@@ -194,25 +192,18 @@ struct ParcoursTrie::Etat {
     }
 };
 
-ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
-                           std::shared_ptr<const SourceExplorable> source,
+ParcoursTrie::ParcoursTrie(std::shared_ptr<const SourceExplorable> source,
+                           std::vector<std::vector<VecteurCouts>> couts, std::size_t nb_criteres,
                            const LimitesComptage& limites)
     : etat_(std::make_unique<Etat>()) {
     Etat& e = *etat_;
+    e.nb_criteres = nb_criteres;
     if (!source) return;  // no solution
     e.d = source->donnees_comptees();
-    (void)donnees;
-    const std::size_t k = e.d.enseignants.size();
-    e.couts.resize(k);
-    for (std::size_t j = 0; j < k; ++j) {
-        const auto service =
-            j < e.d.services.size() ? e.d.services[j] : std::pair<double, double>{18.0, 0.0};
-        for (const auto& a : e.d.affectations[j])
-            e.couts[j].push_back(cout_affectation(tri, a, e.d.heures, service));
-    }
+    e.couts = std::move(couts);
     e.tables = source->couts_minimaux(e.couts, limites);
-    const std::int64_t m = e.minimum(0, e.d.effectifs);
-    if (m == INFINI) return;
+    const VecteurCouts m = e.minimum(0, e.d.effectifs);
+    if (m == COUTS_INFINIS) return;
     Etat::Noeud racine;
     racine.f = m;
     racine.reste = e.d.effectifs;
@@ -221,14 +212,16 @@ ParcoursTrie::ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
 
 ParcoursTrie::~ParcoursTrie() = default;
 
-std::pair<std::int64_t, Nombre> ParcoursTrie::meilleurs() const {
-    if (!etat_->tables) return {INFINI, Nombre(0)};
-    return {etat_->minimum(0, etat_->d.effectifs), etat_->tables->nombre_au_minimum()};
+std::optional<Meilleurs> ParcoursTrie::meilleurs() const {
+    if (!etat_->tables) return std::nullopt;
+    const VecteurCouts m = etat_->minimum(0, etat_->d.effectifs);
+    if (m == COUTS_INFINIS) return std::nullopt;
+    return Meilleurs{premiers_couts(m, etat_->nb_criteres), etat_->tables->nombre_au_minimum()};
 }
 
-std::int64_t ParcoursTrie::critere(std::uint64_t index) const {
+std::vector<std::int64_t> ParcoursTrie::criteres(std::uint64_t index) const {
     if (!etat_->atteindre(index)) throw std::out_of_range("indice de solution hors limites");
-    return etat_->noeuds[etat_->trouves[index]].cout;
+    return premiers_couts(etat_->noeuds[etat_->trouves[index]].cout, etat_->nb_criteres);
 }
 
 Solution ParcoursTrie::solution(std::uint64_t index) const {

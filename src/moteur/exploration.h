@@ -29,24 +29,27 @@ Synthese synthese_par_affectation(const DonneesSolutions& normalisees,
 Synthese synthese_par_valeurs(const DonneesSolutions& normalisees,
                               const std::vector<std::vector<ValeursPossibles>>& valeurs);
 
-// The solutions in ascending order of an additive criterion, ties in canonical order, walked
-// best first: the exact least cost of the rest of every state guides the walk, so the first
-// solutions come without enumerating the others.
+// The solutions in ascending order of criteria that add up over the teachers, compared
+// lexicographically, ties in canonical order, walked best first: the exact least costs of the
+// rest of every state guide the walk, so the first solutions come without enumerating the
+// others.
 class ParcoursTrie : public std::enable_shared_from_this<ParcoursTrie> {
   public:
-    // `source`: the search of `donnees`, whose tables give the least costs of the rest; none
-    // when the set is empty. `limites` bound those tables and can stop them (Annulation).
-    ParcoursTrie(const DonneesSolutions& donnees, Tri tri,
-                 std::shared_ptr<const SourceExplorable> source = nullptr,
+    // `source`: the search whose tables give the least costs of the rest; none when the set is
+    // empty. `couts[j][a]`: the costs of assignment a of teacher j of its counted data, of which
+    // the first `nb_criteres` are the order's. `limites` bound those tables and can stop them
+    // (Annulation).
+    ParcoursTrie(std::shared_ptr<const SourceExplorable> source,
+                 std::vector<std::vector<VecteurCouts>> couts, std::size_t nb_criteres,
                  const LimitesComptage& limites = {});
     ~ParcoursTrie();
 
     // A list of `taille` solutions (the set's count) read in this order.
     ListeSolutions liste(Nombre taille) const;
-    // The criterion's value of solution `index` in this order.
-    std::int64_t critere(std::uint64_t index) const;
-    // The least value and the number of solutions that reach it.
-    std::pair<std::int64_t, Nombre> meilleurs() const;
+    // The criteria's values of solution `index` in this order.
+    std::vector<std::int64_t> criteres(std::uint64_t index) const;
+    // The least values and the number of solutions that reach them; none for an empty set.
+    std::optional<Meilleurs> meilleurs() const;
     // Solution `index` in this order.
     Solution solution(std::uint64_t index) const;
 

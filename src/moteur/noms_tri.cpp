@@ -10,12 +10,16 @@ std::string nom_tri(Tri tri) {
             return "niveaux";
         case Tri::equilibre:
             return "equilibre";
+        case Tri::voeux:
+            return "voeux";
+        case Tri::continuite:
+            return "continuite";
     }
     return "";
 }
 
 std::optional<Tri> tri_nomme(std::string_view nom) {
-    for (const Tri tri : CRITERES)
+    for (const Tri tri : TOUS_CRITERES)
         if (nom == nom_tri(tri)) return tri;
     return std::nullopt;
 }

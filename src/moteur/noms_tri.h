@@ -8,11 +8,15 @@
 
 namespace moteur {
 
-// The orders by a criterion: every order but the canonical one.
+// The orders by a criterion that weighs the distribution alone (no wish, no reference): those
+// a comparison of distributions shows.
 inline constexpr Tri CRITERES[] = {Tri::niveaux, Tri::equilibre};
 
+// Every criterion, in the order the command line's help lists them.
+inline constexpr Tri TOUS_CRITERES[] = {Tri::niveaux, Tri::equilibre, Tri::voeux, Tri::continuite};
+
 // The name of an order as the command line and the document write it ("niveaux",
-// "equilibre"); "" for the canonical order, which needs none.
+// "equilibre", "voeux", "continuite"); "" for the canonical order, which needs none.
 std::string nom_tri(Tri tri);
 
 // The order of a name; none for a name no order has ("" included).

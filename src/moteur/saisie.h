@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "moteur/criteres.h"
 #include "moteur/types.h"
 
 namespace moteur {
@@ -19,6 +20,8 @@ struct TextesLigne {
     CarteOrdonnee<std::string, std::pair<std::string, bool>> niveaux;
     std::string nb_niveaux_max;
     std::string niveau_souhait;  // "" for none
+    // Wished numbers of groups by level, in the order entered; none for most teachers.
+    VoeuxEnseignant voeux;
 };
 
 // Teacher name -> row, in the order of the teacher list.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,20 +8,25 @@
 #include "moteur/liste_solutions.h"
 #include "moteur/nombre.h"
 #include "moteur/table_solutions.h"
+#include "moteur/vecteur_couts.h"
 
 namespace moteur {
 
 // The least cost of the teachers from each depth on covering a remainder exactly, for a walk
-// in ascending order of a criterion that adds up over the teachers.
+// in ascending order of criteria that add up over the teachers (costs compared
+// lexicographically).
 class CoutsMinimaux {
   public:
-    static constexpr std::int64_t INFINI = std::numeric_limits<std::int64_t>::max();
-
     virtual ~CoutsMinimaux() = default;
-    // INFINI when they cannot. `reste`: groups per level, none negative or beyond a level's.
-    virtual std::int64_t minimum(std::size_t j, const std::vector<std::int64_t>& reste) const = 0;
+    // COUTS_INFINIS when they cannot. `reste`: groups per level, none negative or beyond a
+    // level's.
+    virtual VecteurCouts minimum(std::size_t j, const std::vector<std::int64_t>& reste) const = 0;
     // The number of solutions that reach the least cost of all.
     virtual Nombre nombre_au_minimum() const = 0;
+    // For each teacher, whether some solution at the least cost of all gives it an assignment
+    // of no cost: found by walking down the least-cost tables along the choices that keep the
+    // least cost, never by listing solutions.
+    virtual std::vector<bool> sans_cout_au_minimum() const = 0;
 };
 
 // A search's solutions that can answer the view's questions from the search's own count
@@ -45,7 +49,7 @@ class SourceExplorable : public ListeSolutions::Source {
 
     // The least costs of the rest for the cost `couts[j][a]` of each teacher's assignment.
     virtual std::shared_ptr<const CoutsMinimaux> couts_minimaux(
-        const std::vector<std::vector<std::int64_t>>& couts,
+        const std::vector<std::vector<VecteurCouts>>& couts,
         const LimitesComptage& limites = {}) const = 0;
 
     // The rank of a distribution in canonical order: the inverse of solution(i), read from the

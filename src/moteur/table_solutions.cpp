@@ -65,11 +65,11 @@ struct RegleComptes {
     }
 };
 
-// The least cost of the rest and the number of ways to reach it: each assignment adds its own
-// cost; equal costs add their numbers.
+// The least cost of the rest (a vector of criteria, compared lexicographically) and the number
+// of ways to reach it: each assignment adds its own costs; equal costs add their numbers.
 template <typename Compte>
 struct CoutEtNombre {
-    std::int64_t cout = CoutsMinimaux::INFINI;
+    VecteurCouts cout = COUTS_INFINIS;
     Compte nombre = 0;
     friend bool operator==(const CoutEtNombre&, const CoutEtNombre&) = default;
 };
@@ -80,12 +80,12 @@ struct RegleCouts {
     static Valeur vide() { return {}; }
     bool combiner(Valeur& cible, const Valeur& v, std::size_t j, std::size_t a,
                   std::uint64_t m) const {
-        const std::int64_t cout = v.cout + (*couts)[j][a];
+        const VecteurCouts cout = v.cout + (*couts)[j][a];
         if (cout > cible.cout) return false;
         if (cout < cible.cout) cible = {cout, Compte(0)};
         return comptes::ajouter_multiple(cible.nombre, v.nombre, m);
     }
-    const std::vector<std::vector<std::int64_t>>* couts;
+    const std::vector<std::vector<VecteurCouts>>* couts;
 };
 
 // Memory of one entry of a table: its key and its count (for Nombre, with its digits), as the
@@ -101,14 +101,46 @@ class CoutsEnTables final : public CoutsMinimaux {
 
   public:
     CoutsEnTables(std::shared_ptr<const Espace<Ops>> espace,
-                  std::vector<std::shared_ptr<const Table>> tables)
-        : espace_(std::move(espace)), tables_(std::move(tables)) {}
+                  std::vector<std::shared_ptr<const Table>> tables,
+                  std::vector<std::vector<VecteurCouts>> couts)
+        : espace_(std::move(espace)), tables_(std::move(tables)), couts_(std::move(couts)) {}
 
-    std::int64_t minimum(std::size_t j, const std::vector<std::int64_t>& reste) const override {
+    VecteurCouts minimum(std::size_t j, const std::vector<std::int64_t>& reste) const override {
         const auto r = espace_->ops().emballer(reste);
-        if (!espace_->contient(j, r)) return INFINI;
+        if (!espace_->contient(j, r)) return COUTS_INFINIS;
         const Valeur* m = tables_[j]->chercher(espace_->canonique(j, r));
-        return m ? m->cout : INFINI;
+        return m ? m->cout : COUTS_INFINIS;
+    }
+
+    std::vector<bool> sans_cout_au_minimum() const override {
+        // Layer by layer, the states that some solution at the least cost goes through: the
+        // children reached by an assignment whose cost plus the child's least cost is the
+        // state's own. The states are canonical, and the classes that make them so keep every
+        // assignment's cost (see tables/symetries.h): what holds for a state holds for every
+        // state it stands for.
+        const std::size_t k = couts_.size();
+        std::vector<bool> sans_cout(k, false);
+        const auto& depart = espace_->depart();
+        if (k == 0 || !espace_->contient(0, depart)) return sans_cout;
+        using Cle = typename Ops::Cle;
+        Etats<Ops> couche{espace_->canonique(0, depart)};
+        if (!tables_[0]->chercher(couche.front())) return sans_cout;
+        for (std::size_t j = 0; j < k; ++j) {
+            typename Ops::Ensemble vus;
+            Etats<Ops> suivante;
+            for (const Cle& r : couche) {
+                const VecteurCouts m = tables_[j]->chercher(r)->cout;
+                espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
+                    const Cle c = espace_->canonique(j + 1, enfant);
+                    const Valeur* v = tables_[j + 1]->chercher(c);
+                    if (!v || v->cout + couts_[j][a] != m) return;
+                    if (couts_[j][a] == COUTS_NULS) sans_cout[j] = true;
+                    if (vus.inserer(c)) suivante.push_back(c);
+                });
+            }
+            couche = std::move(suivante);
+        }
+        return sans_cout;
     }
     Nombre nombre_au_minimum() const override {
         const auto& depart = espace_->depart();
@@ -120,6 +152,7 @@ class CoutsEnTables final : public CoutsMinimaux {
   private:
     std::shared_ptr<const Espace<Ops>> espace_;
     std::vector<std::shared_ptr<const Table>> tables_;
+    std::vector<std::vector<VecteurCouts>> couts_;
 };
 
 template <typename Ops, typename Compte>
@@ -240,7 +273,7 @@ class SourceTables final : public SourceExplorable,
         const DonneesSolutions& restreintes, const LimitesComptage& limites) const override;
     std::vector<std::vector<Nombre>> par_affectation(const LimitesComptage& limites) const override;
     std::shared_ptr<const CoutsMinimaux> couts_minimaux(
-        const std::vector<std::vector<std::int64_t>>& couts,
+        const std::vector<std::vector<VecteurCouts>>& couts,
         const LimitesComptage& limites) const override;
 
   private:
@@ -501,7 +534,7 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
 
 template <typename Ops, typename Compte>
 std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
-    const std::vector<std::vector<std::int64_t>>& couts, const LimitesComptage& limites) const {
+    const std::vector<std::vector<VecteurCouts>>& couts, const LimitesComptage& limites) const {
     using Valeur = CoutEtNombre<Compte>;
     using TableCouts = tables::Table<Ops, Valeur>;
     const std::size_t k = nb_enseignants();
@@ -530,7 +563,7 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
     std::vector<std::shared_ptr<const TableCouts>> tables(k + 1);
     auto unite = std::make_shared<TableCouts>();
     bool nouveau = false;
-    unite->case_de(espace->ops().zero(), nouveau) = Valeur{0, Compte(1)};
+    unite->case_de(espace->ops().zero(), nouveau) = Valeur{COUTS_NULS, Compte(1)};
     tables[k] = std::move(unite);
     const RegleCouts<Compte> regle{&couts};
     std::uint64_t octets = 0;
@@ -542,7 +575,7 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
         tables[j] = std::move(table);
         Etats<Ops>().swap(etats[j]);
     }
-    return std::make_shared<const CoutsEnTables<Ops, Compte>>(espace, std::move(tables));
+    return std::make_shared<const CoutsEnTables<Ops, Compte>>(espace, std::move(tables), couts);
 }
 
 // The list, with counts in the narrowest of the types that holds them: when a count overflows,

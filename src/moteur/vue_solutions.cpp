@@ -1,10 +1,8 @@
 #include "moteur/vue_solutions.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "moteur/erreur.h"
 #include "moteur/exploration.h"
@@ -28,31 +26,6 @@ const CaseSynthese* Synthese::case_de(const std::string& enseignant,
     if (e == enseignants.end() || n == niveaux.end() || cases.empty()) return nullptr;
     return &cases[static_cast<std::size_t>(e - enseignants.begin())]
                  [static_cast<std::size_t>(n - niveaux.begin())];
-}
-
-std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
-                              const std::vector<double>& heures,
-                              std::pair<double, double> service) {
-    switch (tri) {
-        case Tri::canonique:
-            return 0;
-        case Tri::niveaux:
-            return std::count_if(comptes.begin(), comptes.end(),
-                                 [](std::int64_t c) { return c > 0; });
-        case Tri::equilibre: {
-            // The teacher's hours summed in level order, as the hours of a solution are.
-            double total = 0.0;
-            for (std::size_t n = 0; n < comptes.size() && n < heures.size(); ++n)
-                total += heures[n] * static_cast<double>(comptes[n]);
-            // Tenths of an hour, halves away from zero; bounded so that a hand-edited document
-            // with absurd hours cannot overflow the sum of squares.
-            const double dixiemes =
-                std::clamp(std::round((total - service.first) * 10.0), -1.0e6, 1.0e6);
-            const auto e = static_cast<std::int64_t>(dixiemes);
-            return e * e;
-        }
-    }
-    return 0;
 }
 
 VueSolutions::VueSolutions(ListeSolutions toutes) : toutes_(std::move(toutes)) { reconstruire({}); }
@@ -89,15 +62,53 @@ void VueSolutions::retirer_fixations(const LimitesComptage& limites) {
 }
 
 void VueSolutions::trier(Tri tri, const LimitesComptage& limites) {
-    if (tri != Tri::canonique && std::dynamic_pointer_cast<const SourceParcourue>(toutes_.source()))
+    trier(std::vector<Tri>{tri}, limites);
+}
+
+void VueSolutions::trier(const std::vector<Tri>& criteres, const LimitesComptage& limites) {
+    std::vector<Tri> retenus;
+    for (const Tri tri : criteres)
+        if (tri != Tri::canonique) retenus.push_back(tri);
+    if (retenus.size() > NB_CRITERES_MAX)
+        throw Erreur("Les solutions se trient par " + std::to_string(NB_CRITERES_MAX) +
+                     " critères au plus");
+    if (!retenus.empty() && std::dynamic_pointer_cast<const SourceParcourue>(toutes_.source()))
         throw Erreur(texte_hors_de_portee("Le tri des solutions", *toutes_.donnees()));
-    tri_ = tri;
+    if (std::find(retenus.begin(), retenus.end(), Tri::continuite) != retenus.end() &&
+        !parametres_.reference)
+        throw Erreur(
+            "Le tri par continuité demande une répartition de référence : choisissez-en une");
+    criteres_ = std::move(retenus);
     reconstruire(limites);
+}
+
+void VueSolutions::definir_parametres(ParametresCriteres parametres,
+                                      const LimitesComptage& limites) {
+    if (parametres.reference && toutes_.donnees())
+        verifier_reference(*parametres.reference, toutes_.donnees()->niveaux);
+    parametres_ = std::move(parametres);
+    if (!parametres_.reference) std::erase(criteres_, Tri::continuite);
+    voeux_impossibles_.reset();
+    if (!criteres_.empty()) reconstruire(limites);
+}
+
+std::vector<std::vector<VecteurCouts>> VueSolutions::couts(const std::vector<Tri>& criteres) const {
+    const DonneesSolutions& d = source_->donnees_comptees();
+    std::vector<std::vector<VecteurCouts>> couts(d.enseignants.size());
+    for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
+        const auto service = j < d.services.size() ? d.services[j] : FicheEnseignant{}.horaire;
+        const ProfilEnseignant profil =
+            profil_enseignant(d.enseignants[j], d.niveaux, service, parametres_);
+        for (const auto& a : d.affectations[j])
+            couts[j].push_back(couts_affectation(criteres, a, d.heures, profil));
+    }
+    return couts;
 }
 
 void VueSolutions::reconstruire(const LimitesComptage& limites) {
     synthese_.reset();
     parcours_.reset();
+    voeux_impossibles_.reset();
     const auto& d = toutes_.donnees();
     if (!d) {
         // A plain list (or a search that stopped before counting): nothing to pin or sort.
@@ -117,22 +128,49 @@ void VueSolutions::reconstruire(const LimitesComptage& limites) {
                : parcourue ? ListeSolutions(parcourue->restreindre(*epinglees_, limites))
                            : construire_liste_solutions(*epinglees_, limites);
     source_ = std::dynamic_pointer_cast<const SourceExplorable>(base.source());
-    if (tri_ == Tri::canonique) {
+    if (criteres_.empty()) {
         liste_ = base;
         return;
     }
-    parcours_ = std::make_shared<const ParcoursTrie>(*epinglees_, tri_, source_, limites);
+    parcours_ = std::make_shared<const ParcoursTrie>(
+        source_, source_ ? couts(criteres_) : std::vector<std::vector<VecteurCouts>>{},
+        criteres_.size(), limites);
     liste_ = parcours_->liste(base.size());
+}
+
+std::optional<std::vector<std::int64_t>> VueSolutions::valeurs_criteres(std::uint64_t index) const {
+    if (!parcours_) return std::nullopt;
+    return parcours_->criteres(index);
 }
 
 std::optional<std::int64_t> VueSolutions::critere(std::uint64_t index) const {
     if (!parcours_) return std::nullopt;
-    return parcours_->critere(index);
+    return parcours_->criteres(index).front();
 }
 
-std::optional<std::pair<std::int64_t, Nombre>> VueSolutions::meilleurs() const {
+std::optional<Meilleurs> VueSolutions::meilleurs() const {
     if (!parcours_ || liste_.empty()) return std::nullopt;
     return parcours_->meilleurs();
+}
+
+const std::vector<std::string>& VueSolutions::voeux_impossibles(
+    const LimitesComptage& limites) const {
+    if (!voeux_impossibles_) {
+        // Built aside, so that tables stopped half way leave nothing behind.
+        std::vector<std::string> noms;
+        if (source_ && !parametres_.voeux.empty()) {
+            const auto tables = source_->couts_minimaux(couts({Tri::voeux}), limites);
+            const DonneesSolutions& d = source_->donnees_comptees();
+            if (tables->minimum(0, d.effectifs)[0] > 0) {
+                const std::vector<bool> sans_cout = tables->sans_cout_au_minimum();
+                for (std::size_t j = 0; j < d.enseignants.size(); ++j)
+                    if (!sans_cout[j] && parametres_.voeux.chercher(d.enseignants[j]))
+                        noms.push_back(d.enseignants[j]);
+            }
+        }
+        voeux_impossibles_ = std::move(noms);
+    }
+    return *voeux_impossibles_;
 }
 
 const Synthese& VueSolutions::synthese(const LimitesComptage& limites) const {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "moteur/criteres.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/nombre.h"
 #include "moteur/table_solutions.h"
@@ -21,11 +22,11 @@ struct Fixation {
     friend bool operator==(const Fixation&, const Fixation&) = default;
 };
 
-// The order of the view's solutions. Ties of a criterion keep the canonical order.
-enum class Tri {
-    canonique,  // ascending canonical key, as the search lists them
-    niveaux,    // fewest levels per teacher, added over the teachers
-    equilibre,  // overtime spread evenly: sum over teachers of e², e = hours - HP in tenths
+// The best values of an order's criteria over a set, and how many solutions reach them.
+struct Meilleurs {
+    std::vector<std::int64_t> criteres;
+    Nombre nombre;
+    friend bool operator==(const Meilleurs&, const Meilleurs&) = default;
 };
 
 // One teacher and one level over the view's set: the number of solutions for each number of
@@ -78,10 +79,22 @@ class VueSolutions {
                           const LimitesComptage& limites = {});
     void retirer_fixations(const LimitesComptage& limites = {});
 
-    Tri tri() const { return tri_; }
+    // The order: up to NB_CRITERES_MAX criteria, the second deciding between solutions of
+    // the same first value, and so on; none for the canonical order. `tri()` is the first.
+    const std::vector<Tri>& criteres() const { return criteres_; }
+    Tri tri() const { return criteres_.empty() ? Tri::canonique : criteres_.front(); }
     // Raises Erreur (French message saying why and what would help) when the number of
-    // solutions is not known exactly.
+    // solutions is not known exactly, when `continuite` is asked for without a reference, or
+    // for more than NB_CRITERES_MAX criteria. `Tri::canonique` in a list counts for nothing.
+    // The new order's tables are built within `limites`.
     void trier(Tri tri, const LimitesComptage& limites = {});
+    void trier(const std::vector<Tri>& criteres, const LimitesComptage& limites = {});
+
+    // The wishes and the reference the criteria weigh. A new reference is checked against the
+    // search's levels (Erreur naming the unknown level); removing it while `continuite` sorts
+    // leaves the canonical order. The order is rebuilt within `limites`.
+    const ParametresCriteres& parametres() const { return parametres_; }
+    void definir_parametres(ParametresCriteres parametres, const LimitesComptage& limites = {});
 
     // The pinned set in the current order (solution i rebuilt on demand).
     const ListeSolutions& liste() const { return liste_; }
@@ -92,11 +105,20 @@ class VueSolutions {
     // and the solutions cannot be sorted.
     bool exacte() const { return liste_.exacte(); }
 
-    // The criterion's value of solution `index` of `liste()`; none in canonical order.
+    // The criteria's values of solution `index` of `liste()`, one per criterion of the order;
+    // none in canonical order. `critere` gives the first.
+    std::optional<std::vector<std::int64_t>> valeurs_criteres(std::uint64_t index) const;
     std::optional<std::int64_t> critere(std::uint64_t index) const;
-    // The best value of the criterion over the pinned set and how many solutions reach it;
-    // none in canonical order or when the set is empty.
-    std::optional<std::pair<std::int64_t, Nombre>> meilleurs() const;
+    // The best values of the criteria over the pinned set (lexicographically) and how many
+    // solutions reach them all; none in canonical order or when the set is empty.
+    std::optional<Meilleurs> meilleurs() const;
+
+    // The teachers (ascending names) whose wishes are missed in every solution of the pinned
+    // set that is closest to the wishes, when even those miss some (the least `voeux` is above
+    // 0); read from the least-cost tables, whatever the order. Empty without wishes, for an
+    // empty set, and beyond the exact count. Computed when first asked for after a change,
+    // within `limites`.
+    const std::vector<std::string>& voeux_impossibles(const LimitesComptage& limites = {}) const;
 
     // Per teacher and level, over the pinned set. Computed when first asked for after a change,
     // within `limites`.
@@ -104,12 +126,15 @@ class VueSolutions {
 
   private:
     void reconstruire(const LimitesComptage& limites);
+    // Each teacher's costs under `criteres`, for the assignments of the pinned set's search.
+    std::vector<std::vector<VecteurCouts>> couts(const std::vector<Tri>& criteres) const;
     // The synthesis of the pinned set, from the search's tables when it can.
     Synthese calculer(const LimitesComptage& limites) const;
 
     ListeSolutions toutes_;
     std::vector<Fixation> fixations_;
-    Tri tri_ = Tri::canonique;
+    std::vector<Tri> criteres_;
+    ParametresCriteres parametres_;
     ListeSolutions liste_;
     // The search's data with the pins applied (candidates that disagree removed).
     std::shared_ptr<const DonneesSolutions> epinglees_;
@@ -121,11 +146,7 @@ class VueSolutions {
     // The synthesis of every solution, kept while pins come and go: removing the last pin
     // shows it again at once.
     mutable std::optional<Synthese> synthese_toutes_;
+    mutable std::optional<std::vector<std::string>> voeux_impossibles_;
 };
-
-// The value of a sort criterion for one teacher's assignment (counts in level order), given
-// the hours of one group per level and the teacher's service.
-std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
-                              const std::vector<double>& heures, std::pair<double, double> service);
 
 }  // namespace moteur

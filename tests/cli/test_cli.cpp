@@ -738,6 +738,7 @@ TEST_F(Cli, UsageAvantLesRefusDuDocument) {
 
 TEST_F(Cli, FixerEtTrierErreursDUsage) {
     const auto doc = document("abc.json", exemple_abc());
+    const auto inconnu = document("inconnu.json", R"({"A": {"2nde": 1}})");
     const struct {
         std::vector<std::string> options;
         std::string message;
@@ -751,10 +752,32 @@ TEST_F(Cli, FixerEtTrierErreursDUsage) {
         {{"--fixer", "A:6e=deux"}, "Erreur : --fixer attend un nombre de groupes"},
         {{"--fixer", "A:6e=-1"}, "Erreur : --fixer attend un nombre de groupes"},
         {{"--fixer"}, "Erreur : --fixer attend une valeur"},
-        {{"--trier", "prix"}, "Erreur : --trier attend niveaux ou equilibre, pas \"prix\".\n"},
+        {{"--trier", "prix"},
+         "Erreur : --trier attend niveaux, equilibre, voeux ou continuite, séparés par des "
+         "virgules, pas \"prix\".\n"},
         {{"--trier"}, "Erreur : --trier attend une valeur"},
         {{"--trier", "niveaux", "--trier=equilibre"},
          "Erreur : --trier ne peut être donnée qu'une fois.\n"},
+        {{"--trier", "continuite"},
+         "Erreur : --trier continuite demande une répartition de référence (--reference "
+         "FICHIER).\n"},
+        {{"--trier", "voeux,continuite"}, "Erreur : --trier continuite demande une répartition"},
+        {{"--trier", "continuite", "--reference", (dossier_ / "absent.json").string()},
+         "Erreur : --reference : Référence 'absent.json' : "},
+        {{"--trier", "continuite", "--reference", inconnu},
+         "Erreur : --reference : La répartition de référence nomme un niveau inconnu : '2nde' "
+         "(enseignant 'A').\n"},
+        {{"--reference", inconnu}, "Erreur : --reference : La répartition de référence nomme"},
+        {{"--trier", "continuite", "--reference", doc + "#Personne"},
+         "Erreur : --reference : Référence 'abc.json' : le document n'a aucune répartition "
+         "retenue.\n"},
+        {{"--trier", "voeux,voeux"}, "Erreur : --trier : le critère voeux est donné deux fois.\n"},
+        {{"--trier", "voeux,niveaux,equilibre,continuite"},
+         "Erreur : --trier prend au plus 3 critères, pas "
+         "\"voeux,niveaux,equilibre,continuite\".\n"},
+        {{"--trier", "voeux,"}, "Erreur : --trier attend niveaux, equilibre, voeux ou continuite"},
+        {{"--reference", inconnu, "--reference", inconnu},
+         "Erreur : --reference ne peut être donnée qu'une fois.\n"},
         {{"--limite", "99999999999999999999"},
          "Erreur : --limite : \"99999999999999999999\" est trop grand (au plus "
          "9223372036854775807).\n"},
@@ -776,7 +799,7 @@ TEST_F(Cli, FixerEtTrierErreursDUsage) {
     }
     const auto aide = executer({"--help"}).sortie;
     for (const char* option :
-         {"--fixer NOM:NIVEAU=N", "--synthese", "--trier niveaux|equilibre",
+         {"--fixer NOM:NIVEAU=N", "--synthese", "--trier C1[,C2[,C3]]", "--reference FICHIER",
           "(refusée quand deux coupes le font)", "autant de solutions que « Fixe » décoché"})
         EXPECT_NE(aide.find(option), std::string::npos) << option;
 }
@@ -925,4 +948,105 @@ TEST_F(Cli, RetenuesIllisibles) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.erreurs,
               "Erreur lors du chargement : Répartition retenue n° 1 du document : 'nom' manque\n");
+}
+
+namespace {
+
+// exemple_a_b with wishes in A's entry: its three solutions give A 1, 2 or 3 groups of 6e (and
+// the rest of 5e), B the others.
+std::string exemple_a_b_voeux(const std::string& voeux_a, const std::string& retenues = "") {
+    Json document = Json::parse(exemple_a_b());
+    document["enseignants"]["A"]["voeux"] = Json::parse(voeux_a);
+    if (!retenues.empty()) document["repartitions_retenues"] = Json::parse(retenues);
+    return document.dump(4);
+}
+
+Json solution_a(int six_a) {
+    return {{"A", {{"6e", six_a}, {"5e", 4 - six_a}}}, {"B", {{"6e", 4 - six_a}, {"5e", six_a}}}};
+}
+
+}  // namespace
+
+// --trier with wishes, continuity and several criteria: the order, "criteres" (integers with
+// one criterion, lists with several) and "meilleurs".
+TEST_F(Cli, TrierParVoeuxEtContinuite) {
+    const auto doc = document("ab.json", exemple_a_b_voeux(R"({"6e": 3})"));
+    auto r = executer({"resoudre", doc, "--json", "--trier", "voeux"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    Json j = Json::parse(r.sortie);
+    EXPECT_EQ(j["solutions"], Json::array({solution_a(3), solution_a(2), solution_a(1)}));
+    EXPECT_EQ(j["criteres"], Json::parse("[0, 1, 2]"));
+    EXPECT_EQ(j["meilleurs"], Json::parse(R"({"criteres": [0], "nombre": 1})"));
+
+    r = executer({"resoudre", doc, "--json", "--trier", "niveaux,voeux", "--limite", "2"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    j = Json::parse(r.sortie);
+    EXPECT_EQ(j["criteres"], Json::parse("[[4, 0], [4, 1]]"));
+    EXPECT_EQ(j["meilleurs"], Json::parse(R"({"criteres": [4, 0], "nombre": 1})"));
+
+    // A plain distribution as the reference; its teacher Z is not in the department. Ties stay
+    // in canonical order (A with 1 group of 6e before A with 3).
+    const auto reference =
+        document("reference.json", R"({"A": {"6e": 2, "5e": 2}, "Z": {"6e": 1}})");
+    r = executer({"resoudre", doc, "--json", "--trier", "continuite", "--reference", reference});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    j = Json::parse(r.sortie);
+    EXPECT_EQ(j["solutions"], Json::array({solution_a(2), solution_a(1), solution_a(3)}));
+    EXPECT_EQ(j["criteres"], Json::parse("[0, 2, 2]"));
+    EXPECT_EQ(j["meilleurs"], Json::parse(R"({"criteres": [0], "nombre": 1})"));
+    EXPECT_EQ(r.erreurs,
+              "Attention : enseignant(s) de la référence absent(s) du département, ignoré(s) : "
+              "'Z'.\n");
+
+    // A kept distribution named in a preferences document, three criteria.
+    const auto avec_retenues = document("retenues.json", exemple_a_b_voeux(R"({"6e": 3})", R"([
+            {"nom": "Rentrée", "repartition": {"A": {"6e": 2, "5e": 2}, "B": {"6e": 2, "5e": 2}}},
+            {"nom": "L'an dernier", "repartition": {"A": {"6e": 1, "5e": 3}}}])"));
+    r = executer({"resoudre", doc, "--json", "--trier", "continuite,voeux,niveaux", "--reference",
+                  avec_retenues + "#L'an dernier"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    j = Json::parse(r.sortie);
+    EXPECT_EQ(j["criteres"], Json::parse("[[0, 2, 4], [2, 1, 4], [4, 0, 4]]"));
+    EXPECT_EQ(j["meilleurs"], Json::parse(R"({"criteres": [0, 2, 4], "nombre": 1})"));
+    EXPECT_TRUE(r.erreurs.empty()) << r.erreurs;
+    // Its first kept distribution without a name.
+    r = executer({"resoudre", doc, "--json", "--trier", "continuite", "--reference", avec_retenues,
+                  "--limite", "1"});
+    EXPECT_EQ(Json::parse(r.sortie)["solutions"][0], solution_a(2));
+
+    // The first solution of a CSV report.
+    const auto csv = (dossier_ / "rapport.csv").string();
+    ASSERT_EQ(executer({"resoudre", doc, "--csv", csv, "--limite", "0"}).code, 0);
+    r = executer({"resoudre", doc, "--json", "--trier", "continuite", "--reference", csv});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie)["solutions"][0], solution_a(1));
+
+    // No wish anywhere: every solution costs 0.
+    r = executer({"resoudre", document("sans.json", exemple_a_b()), "--json", "--trier", "voeux"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie)["meilleurs"], Json::parse(R"({"criteres": [0], "nombre": 3})"));
+}
+
+// Text mode: the criteria in order in the heading, the best values and their count, each
+// solution's values, and whose wishes no closest solution meets.
+TEST_F(Cli, TrierParPlusieursCriteresEnTexte) {
+    // A wants 4 groups of 6e, more than a teacher may take: missed everywhere. B wants one
+    // group of 5e: met when A takes 1 of 6e.
+    Json document_ab = Json::parse(exemple_a_b_voeux(R"({"6e": 4})"));
+    document_ab["enseignants"]["B"]["voeux"] = {{"5e", 1}};
+    const auto doc = document("ab.json", document_ab.dump(4));
+    const auto r = executer({"resoudre", doc, "--trier", "voeux,niveaux", "--limite", "1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie.rfind("Tri : Vœux les mieux respectés, puis Moins de niveaux par "
+                             "enseignant\n"
+                             "Meilleur critère : 3, 4 (3 solution(s))\n"
+                             "Vœux impossibles à satisfaire ensemble : A\n"
+                             "3 solution(s) trouvée(s)\n"
+                             "\nSolution 1 (critères : 3, 4)\n",
+                             0),
+              0u)
+        << r.sortie;
+    const auto un = executer({"resoudre", doc, "--trier", "niveaux", "--limite", "1"});
+    EXPECT_NE(un.sortie.find("\nSolution 1 (critère : 4)\n"), std::string::npos) << un.sortie;
+    EXPECT_EQ(un.sortie.find("Vœux impossibles"), std::string::npos) << un.sortie;
 }

@@ -161,6 +161,8 @@ TEST_F(HorsDePortee, TriEtExplicationRefuses) {
         const char* debut;
     } cas[] = {
         {{"--trier", "niveaux"}, "Erreur lors de la recherche : Le tri des solutions demande"},
+        {{"--trier", "voeux,niveaux", "--json"},
+         "Erreur lors de la recherche : Le tri des solutions demande"},
         {{"--expliquer"}, "Erreur lors de la recherche : L'explication demande"},
         {{"--expliquer", "--json", "--fixer", "Martin:5e=2"},
          "Erreur lors de la recherche : L'explication demande"},

@@ -385,6 +385,28 @@ TEST_F(DocumentsContraintes, LaSauvegardeGardeLesRepartitionsRetenues) {
     EXPECT_EQ(lire(copie), lire(chemin));
 }
 
+// The rows keep the teachers' wishes from the document through saves and rebuilds; a removed
+// level takes its wishes along.
+TEST_F(DocumentsContraintes, LesVoeuxSuiventLaGrille) {
+    Valeur livre = Valeur::parse(document_livre());
+    livre["enseignants"]["Martin"]["voeux"] = Valeur::parse(R"({"3e": 2, "6e": 0})");
+    auto* fenetre = ouvrir(livre);
+    taper(ligne(fenetre, "Martin").hsa.widget(), "1.5");
+    cliquer(fenetre->parent, "💾 Sauvegarder");
+    const Valeur ecrit = document::lire_fichier(chemin);
+    EXPECT_EQ(ecrit["enseignants"]["Martin"]["voeux"], livre["enseignants"]["Martin"]["voeux"]);
+    EXPECT_EQ(std::prev(ecrit["enseignants"]["Martin"].end()).key(), "voeux");
+    EXPECT_FALSE(ecrit["enseignants"]["Roux"].contains("voeux"));
+
+    fenetre->combo_supprimer_niveau->setCurrentIndex(3);
+    dialogues.reponses = {true};
+    fenetre->supprimer_niveau();
+    ASSERT_EQ(fenetre->niveaux_liste, (std::vector<std::string>{"6e", "5e", "4e"}));
+    EXPECT_EQ(ligne(fenetre, "Martin").voeux, (moteur::VoeuxEnseignant{{"6e", 0}}));
+    EXPECT_EQ(fenetre->lignes_saisie().chercher("Martin")->voeux,
+              (moteur::VoeuxEnseignant{{"6e", 0}}));
+}
+
 TEST_F(DocumentsContraintes, EchecDEcritureSansDommage) {
     auto* fenetre = ouvrir_texte(document_livre());
     const auto bloquant = ecrire("bloquant", "contenu d'avant");

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "moteur/chargement.h"
+#include "moteur/erreur.h"
+#include "moteur/etat.h"
+#include "moteur/recherche.h"
+#include "recherche_simple.h"
+
 namespace {
 
 using moteur::Valeur;
@@ -227,4 +233,34 @@ std::string InstanceAleatoire::description() const {
     for (const auto& [nom, l] : limites)
         texte += "\nlimite " + nom + " : " + (l ? std::to_string(*l) : "-");
     return texte;
+}
+
+std::optional<DepartementResolu> departement_resolu(std::mt19937_64& alea) {
+    DepartementResolu d{instance_aleatoire(alea), {}, {}, {}};
+    moteur::reinitialiser_etat();
+    moteur::charger_donnees(d.inst.document);
+    d.liste = d.inst.liste.value_or(moteur::etat().enseignants);
+    std::set<moteur::CleSolution> toutes;
+    try {
+        toutes = simple::rechercher_solutions(d.inst.contraintes, d.inst.souhaits, d.inst.limites,
+                                              d.inst.liste);
+        d.resultat = moteur::rechercher_solutions(d.inst.contraintes, d.inst.souhaits,
+                                                  d.inst.limites, d.inst.liste);
+    } catch (const moteur::Erreur&) {
+        return std::nullopt;
+    }
+    if (toutes.empty() || d.liste.empty()) return std::nullopt;
+    d.attendues.assign(toutes.begin(), toutes.end());
+    return d;
+}
+
+moteur::DonneesSolutions avec_niveaux_vides(moteur::DonneesSolutions donnees, int nombre) {
+    for (int vide = 0; vide < nombre; ++vide) {
+        donnees.niveaux.push_back("vide " + std::to_string(vide));
+        donnees.effectifs.push_back(0);
+        if (!donnees.heures.empty()) donnees.heures.push_back(0.0);
+        for (auto& a_liste : donnees.affectations)
+            for (auto& a : a_liste) a.push_back(0);
+    }
+    return donnees;
 }

@@ -10,6 +10,7 @@
 #include "moteur/chargement.h"
 #include "moteur/erreur.h"
 #include "moteur/etat.h"
+#include "moteur/recherche.h"
 #include "moteur/table_solutions.h"
 #include "moteur/types.h"
 
@@ -22,6 +23,10 @@ class MoteurPropre : public ::testing::Test {
     static void charger(const std::string& json) {
         moteur::charger_donnees(moteur::Valeur::parse(json));
     }
+
+    // Loads seven teachers A to G without records on the built-in levels and gives the
+    // solutions of the search without any constraint.
+    static moteur::ListeSolutions sept_enseignants_libres();
 };
 
 // The built-in levels: 6e 5.5 h (limit 3), 5e and 4e 4.0 h (limit 3), 3e 4.0 h (limit 2).
@@ -80,4 +85,18 @@ inline moteur::DonneesSolutions departement_libre(int enseignants, int niveaux, 
         d.affectations.push_back(liste);
     }
     return d;
+}
+
+inline moteur::ListeSolutions MoteurPropre::sept_enseignants_libres() {
+    charger(std::string(R"({"niveaux": )") + NIVEAUX_INTEGRES +
+            R"(, "enseignants_liste": ["A", "B", "C", "D", "E", "F", "G"],
+                "enseignants": {}})");
+    const std::vector<std::string> liste{"A", "B", "C", "D", "E", "F", "G"};
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+    for (const auto& e : liste) {
+        souhaits[e] = std::nullopt;
+        limites[e] = std::nullopt;
+    }
+    return moteur::rechercher_solutions(sans_contraintes(liste), souhaits, limites);
 }

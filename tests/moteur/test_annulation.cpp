@@ -108,7 +108,8 @@ TEST(Comptage, UnComptageEnCoursSArreteALaDemande) {
 }
 
 // Every engine call that the windows run as a job stops when asked: the search, the
-// explanation, pins, sorting and the synthesis. Not stopped, they work as before.
+// explanation, pins, sorting (by several criteria, with wishes), the teachers whose wishes
+// cannot all be met and the synthesis. Not stopped, they work as before.
 TEST_F(Annulations, ChaqueTravailDesFenetresSArrete) {
     const auto liste = moteur::etat().enseignants;
     EXPECT_EQ(issue_de([&] {
@@ -126,12 +127,28 @@ TEST_F(Annulations, ChaqueTravailDesFenetresSArrete) {
     ASSERT_GT(solutions.size(), 0u);
     const moteur::VueSolutions vue(solutions);
     const moteur::Fixation fixation{"T1", "6e", 1};
+    moteur::ParametresCriteres parametres;
+    parametres.voeux["T1"]["6e"] = 2;
     const struct {
         const char* quoi;
         std::function<void(moteur::VueSolutions&, const LimitesComptage&)> travail;
     } cas[] = {
         {"fixer", [&](auto& v, const auto& l) { v.fixer(fixation, l); }},
         {"trier", [](auto& v, const auto& l) { v.trier(moteur::Tri::equilibre, l); }},
+        {"trier par plusieurs critères",
+         [](auto& v, const auto& l) {
+             v.trier({moteur::Tri::voeux, moteur::Tri::niveaux}, l);
+         }},
+        {"changer les vœux d'un ordre",
+         [&](auto& v, const auto& l) {
+             v.trier(moteur::Tri::voeux);
+             v.definir_parametres(parametres, l);
+         }},
+        {"vœux impossibles",
+         [&](auto& v, const auto& l) {
+             v.definir_parametres(parametres);
+             (void)v.voeux_impossibles(l);
+         }},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);

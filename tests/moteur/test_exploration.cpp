@@ -15,7 +15,6 @@
 #include "moteur/recherche.h"
 #include "moteur/vue_solutions.h"
 #include "outils_moteur.h"
-#include "recherche_simple.h"
 
 namespace {
 
@@ -109,8 +108,8 @@ void verifier_tri(moteur::VueSolutions& vue, std::vector<Cle> attendues,
     const auto nb = std::count_if(attendues.begin(), attendues.end(),
                                   [&](const Cle& c) { return critere(tri, c) == meilleur; });
     ASSERT_TRUE(vue.meilleurs()) << contexte;
-    EXPECT_EQ(vue.meilleurs()->first, meilleur) << contexte;
-    EXPECT_EQ(vue.meilleurs()->second, moteur::Nombre(static_cast<std::uint64_t>(nb))) << contexte;
+    EXPECT_EQ(vue.meilleurs()->criteres, std::vector<std::int64_t>{meilleur}) << contexte;
+    EXPECT_EQ(vue.meilleurs()->nombre, moteur::Nombre(static_cast<std::uint64_t>(nb))) << contexte;
 }
 
 // The same view from tables of the other key storage (keys of several words once 40 empty
@@ -121,15 +120,7 @@ void verifier_autres_tables(const moteur::VueSolutions& vue, int i,
                             const std::vector<std::string>& liste, const std::string& contexte) {
     static constexpr unsigned LARGEURS[] = {64, 128, 256, 512, 0};
     moteur::DonneesSolutions donnees = *vue.toutes().donnees();
-    if (i % 2 == 1) {
-        for (int vide = 0; vide < 40; ++vide) {
-            donnees.niveaux.push_back("vide " + std::to_string(vide));
-            donnees.effectifs.push_back(0);
-            if (!donnees.heures.empty()) donnees.heures.push_back(0.0);
-            for (auto& a_liste : donnees.affectations)
-                for (auto& a : a_liste) a.push_back(0);
-        }
-    }
+    if (i % 2 == 1) donnees = avec_niveaux_vides(std::move(donnees), 40);
     moteur::LimitesComptage limites;
     limites.largeur_min = LARGEURS[(i / 2) % 5];
     const auto partagees = std::make_shared<const moteur::DonneesSolutions>(donnees);
@@ -161,24 +152,11 @@ TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
     std::mt19937_64 alea(GRAINE);
     int essais = 0, fixes = 0;
     for (int i = 0; i < NB_INSTANCES; ++i) {
-        const InstanceAleatoire inst = instance_aleatoire(alea);
-        moteur::reinitialiser_etat();
-        moteur::charger_donnees(inst.document);
-        const std::vector<std::string> liste = inst.liste.value_or(moteur::etat().enseignants);
-        std::set<Cle> toutes;
-        moteur::ListeSolutions resultat;
-        try {
-            toutes = simple::rechercher_solutions(inst.contraintes, inst.souhaits, inst.limites,
-                                                  inst.liste);
-            resultat = moteur::rechercher_solutions(inst.contraintes, inst.souhaits, inst.limites,
-                                                    inst.liste);
-        } catch (const moteur::Erreur&) {
-            continue;
-        }
-        if (toutes.empty() || liste.empty()) continue;
+        const auto resolu = departement_resolu(alea);
+        if (!resolu) continue;
+        const auto& [inst, liste, attendues, resultat] = *resolu;
         ++essais;
         const std::string contexte = "instance " + std::to_string(i) + "\n" + inst.description();
-        const std::vector<Cle> attendues(toutes.begin(), toutes.end());
         moteur::VueSolutions vue(resultat);
         ASSERT_EQ(vue.size(), attendues.size());
         verifier_synthese(vue, attendues, liste, contexte);
@@ -232,18 +210,7 @@ TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
 }
 
 TEST_F(Exploration, FixationInconnueRefusee) {
-    charger(std::string(R"({"niveaux": )") + NIVEAUX_INTEGRES +
-            R"(, "enseignants_liste": ["A", "B", "C", "D", "E", "F", "G"],
-                "enseignants": {}})");
-    const std::vector<std::string> liste{"A", "B", "C", "D", "E", "F", "G"};
-    moteur::NiveauxSouhaites souhaits;
-    moteur::NbNiveauxMax limites;
-    for (const auto& e : liste) {
-        souhaits[e] = std::nullopt;
-        limites[e] = std::nullopt;
-    }
-    moteur::VueSolutions vue(
-        moteur::rechercher_solutions(sans_contraintes(liste), souhaits, limites));
+    moteur::VueSolutions vue(sept_enseignants_libres());
     ASSERT_GT(vue.size(), 0u);
     EXPECT_THROW(vue.fixer({"Z", "6e", 1}), moteur::Erreur);
     EXPECT_THROW(vue.fixer({"A", "2nde", 1}), moteur::Erreur);

@@ -366,7 +366,7 @@ TEST_F(Recherche, GrandsNombresExacts) {
             vue.retirer_fixations();
         }
         vue.trier(moteur::Tri::equilibre);
-        EXPECT_EQ(vue.meilleurs()->second, attendu);
+        EXPECT_EQ(vue.meilleurs()->nombre, attendu);
     }
 }
 

@@ -192,7 +192,7 @@ TEST(Symetries, TablesCommeLaForceBrute) {
             return niveaux_utilises(d, c) == meilleur;
         });
         EXPECT_EQ(vue.meilleurs(),
-                  std::make_pair(meilleur, moteur::Nombre(static_cast<unsigned long>(nb))))
+                  (moteur::Meilleurs{{meilleur}, moteur::Nombre(static_cast<unsigned long>(nb))}))
             << contexte;
     }
     EXPECT_GT(avec_solutions, NB_DEPARTEMENTS / 2);

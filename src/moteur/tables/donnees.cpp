@@ -45,7 +45,7 @@ bool vide_d_emblee(const DonneesSolutions& d) {
 }
 
 Symetries symetries_de(const DonneesSolutions& d,
-                       const std::vector<std::vector<std::int64_t>>* couts) {
+                       const std::vector<std::vector<VecteurCouts>>* couts) {
     return trouver_symetries(d.affectations, d.heures, d.effectifs, couts);
 }
 

@@ -20,7 +20,7 @@ void normaliser(DonneesSolutions& d);
 bool vide_d_emblee(const DonneesSolutions& d);
 
 Symetries symetries_de(const DonneesSolutions& d,
-                       const std::vector<std::vector<std::int64_t>>* couts = nullptr);
+                       const std::vector<std::vector<VecteurCouts>>* couts = nullptr);
 
 // A list with no solution.
 std::shared_ptr<const ListeSolutions::Source> source_vide();

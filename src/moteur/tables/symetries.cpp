@@ -102,7 +102,7 @@ std::vector<std::int64_t> histogramme(const Liste& liste, std::size_t n) {
 Symetries trouver_symetries(const std::vector<Liste>& affectations,
                             const std::vector<double>& heures,
                             const std::vector<std::int64_t>& effectifs,
-                            const std::vector<std::vector<std::int64_t>>* couts) {
+                            const std::vector<std::vector<VecteurCouts>>* couts) {
     const std::size_t k = affectations.size(), l = effectifs.size();
     Symetries s;
     s.par_couche.assign(k, {});

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "moteur/vecteur_couts.h"
+
 // Levels that the teachers from some depth on treat alike. When swapping two levels maps each
 // of these teachers' assignments onto another of its assignments (of the same cost, when costs
 // are given), the number of ways they cover a remainder does not change when the two counts
@@ -31,7 +33,7 @@ struct Symetries {
 Symetries trouver_symetries(const std::vector<std::vector<std::vector<std::int64_t>>>& affectations,
                             const std::vector<double>& heures,
                             const std::vector<std::int64_t>& effectifs,
-                            const std::vector<std::vector<std::int64_t>>* couts = nullptr);
+                            const std::vector<std::vector<VecteurCouts>>* couts = nullptr);
 
 // The classes common to two symmetries of the same department, layer by layer: the levels
 // that are in one class in both.
