@@ -338,6 +338,19 @@ moteur::ListeSolutions solutions_immenses(moteur::Solution solution) {
     return moteur::ListeSolutions(std::make_shared<const Source>(std::move(solution)));
 }
 
+// The search of the main window's document from its constraints window, then the results
+// window on its solutions, once its work is done.
+FenetreResultats* rechercher_et_ouvrir_resultats(FenetrePrincipale& principale) {
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    contraintes->lancer_recherche();
+    contraintes->tache->attendre();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    principale.ouvrir_resultats();
+    auto* resultats = principale.findChild<FenetreResultats*>();
+    resultats->tache->attendre();
+    return resultats;
+}
+
 // The meeting: two distributions kept (in a copy of the document), the results window with
 // its legend and kept list, the comparison (and its printed page), the main window's list,
 // and a count too long for a title in a narrow window.
@@ -349,14 +362,7 @@ void capturer_reunion(const std::filesystem::path& document, const QDir& sortie)
     DialoguesSilencieux dialogues;
     FenetrePrincipale principale(dialogues, {copie});
     principale.show();
-    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
-    contraintes->lancer_recherche();
-    contraintes->tache->attendre();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    principale.ouvrir_resultats();
-    auto* resultats = principale.findChild<FenetreResultats*>();
-    resultats->tache->attendre();
+    auto* resultats = rechercher_et_ouvrir_resultats(principale);
     resultats->retenues->retenir();
     resultats->trier(moteur::Tri::niveaux);
     resultats->tache->attendre();
@@ -393,13 +399,7 @@ void capturer_hors_de_portee(const std::filesystem::path& document, const QDir& 
     DialoguesSilencieux dialogues;
     FenetrePrincipale principale(dialogues, {document});
     principale.show();
-    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
-    contraintes->lancer_recherche();
-    contraintes->tache->attendre();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    principale.ouvrir_resultats();
-    auto* resultats = principale.findChild<FenetreResultats*>();
-    resultats->tache->attendre();
+    auto* resultats = rechercher_et_ouvrir_resultats(principale);
     capturer(*resultats, sortie, "resultats-hors-de-portee");
     resultats->close();
 }

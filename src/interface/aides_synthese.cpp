@@ -75,8 +75,10 @@ std::string texte_critere(const moteur::VueSolutions& vue, std::uint64_t index) 
     std::uint64_t premier = index;
     while (premier > 0 && vue.critere(premier - 1) == v) --premier;
     std::optional<moteur::Nombre> egales;
-    if (const auto meilleurs = vue.meilleurs(); meilleurs && meilleurs->first == *v) {
-        egales = meilleurs->second;
+    // The window sorts by one criterion: the best values are that one.
+    if (const auto meilleurs = vue.meilleurs();
+        meilleurs && meilleurs->criteres.size() == 1 && meilleurs->criteres.front() == *v) {
+        egales = meilleurs->nombre;
     } else {
         std::uint64_t fin = index + 1;
         const moteur::Nombre taille = vue.size();
