@@ -44,13 +44,23 @@ std::shared_ptr<const DonneesSolutions> appliquer_fixations(
     return d;
 }
 
-Synthese synthese_par_affectation(const DonneesSolutions& d,
-                                  const std::vector<std::vector<Nombre>>& comptes) {
-    const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
+namespace {
+
+// Every teacher and level of `d`, each cell still empty.
+Synthese synthese_vide(const DonneesSolutions& d) {
     Synthese synthese;
     synthese.enseignants = d.enseignants;
     synthese.niveaux = d.niveaux;
-    synthese.cases.assign(k, std::vector<CaseSynthese>(l));
+    synthese.cases.assign(d.enseignants.size(), std::vector<CaseSynthese>(d.niveaux.size()));
+    return synthese;
+}
+
+}  // namespace
+
+Synthese synthese_par_affectation(const DonneesSolutions& d,
+                                  const std::vector<std::vector<Nombre>>& comptes) {
+    const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
+    Synthese synthese = synthese_vide(d);
     for (std::size_t j = 0; j < k; ++j) {
         for (std::size_t n = 0; n < l; ++n) {
             std::map<std::int64_t, Nombre> par_valeur;
@@ -73,10 +83,7 @@ Synthese synthese_par_affectation(const DonneesSolutions& d,
 Synthese synthese_par_valeurs(const DonneesSolutions& d,
                               const std::vector<std::vector<ValeursPossibles>>& valeurs) {
     const std::size_t k = d.enseignants.size(), l = d.niveaux.size();
-    Synthese synthese;
-    synthese.enseignants = d.enseignants;
-    synthese.niveaux = d.niveaux;
-    synthese.cases.assign(k, std::vector<CaseSynthese>(l));
+    Synthese synthese = synthese_vide(d);
     for (std::size_t j = 0; j < k; ++j) {
         for (std::size_t n = 0; n < l; ++n) {
             CaseSynthese& c = synthese.cases[j][n];
