@@ -14,10 +14,12 @@ HORALIS_PAQUETS=(
   desktop-file-utils
 )
 
+# Installs the packages of HORALIS_PAQUETS that are missing, and those given as arguments (the
+# fuzz targets' compiler, for example), through sudo when not root.
 installer_dependances() {
   local manquants=()
   local paquet
-  for paquet in "${HORALIS_PAQUETS[@]}"; do
+  for paquet in "${HORALIS_PAQUETS[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q 'install ok installed'; then
       manquants+=("$paquet")
     fi
