@@ -11,6 +11,7 @@
 #include <memory>
 #include <numeric>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "moteur/capacites.h"
@@ -94,12 +95,8 @@ class Espace {
 
     // Whether the teachers from j on can take exactly `r` as far as their bounds tell.
     bool contient(std::size_t j, const Cle& r) const {
-        std::int64_t total = 0, pondere = 0;
-        for (std::size_t n = 0; n < l_; ++n) {
-            const std::int64_t v = ops_.valeur(r, n);
-            total += v;
-            pondere += poids_[n] * v;
-        }
+        const std::pair<std::int64_t, std::int64_t> somme = sommes(r);
+        const std::int64_t total = somme.first, pondere = somme.second;
         return contient(j, r, total, pondere);
     }
     // The same, given the total and the weighted sum of `r`.
@@ -116,12 +113,8 @@ class Espace {
     // among them, runs that cannot fit are skipped whole. Returns the steps taken.
     template <typename F>
     std::uint64_t pour_chaque_enfant(std::size_t j, const Cle& r, F&& f) const {
-        std::int64_t total = 0, pondere = 0;
-        for (std::size_t n = 0; n < l_; ++n) {
-            const std::int64_t v = ops_.valeur(r, n);
-            total += v;
-            pondere += poids_[n] * v;
-        }
+        const std::pair<std::int64_t, std::int64_t> somme = sommes(r);
+        const std::int64_t total = somme.first, pondere = somme.second;
         const Reserve<Ops>& reste = reserves_[j + 1];
         if (reste.jamais) return 1;
         const ParHeures& h = par_heures_[j];
@@ -161,12 +154,8 @@ class Espace {
                 f(a, codes_[j][a], enfant, std::uint64_t{1});
             });
         if (!par_groupes_[j]) return pour_chaque_representant(j, r, blocs, f);
-        std::int64_t total = 0, pondere = 0;
-        for (std::size_t n = 0; n < l_; ++n) {
-            const std::int64_t v = ops_.valeur(r, n);
-            total += v;
-            pondere += poids_[n] * v;
-        }
+        const std::pair<std::int64_t, std::int64_t> somme = sommes(r);
+        const std::int64_t total = somme.first, pondere = somme.second;
         std::uint64_t etapes = 0;
         const Reserve<Ops>& reste = reserves_[j + 1];
         for (const Groupe& g : groupes_[j]) {
@@ -282,6 +271,17 @@ class Espace {
             }
             f(a, code, enfant, m);
         });
+    }
+
+    // The groups of `r` and their hours (weighted by poids_), as the bounds read them.
+    std::pair<std::int64_t, std::int64_t> sommes(const Cle& r) const {
+        std::int64_t total = 0, pondere = 0;
+        for (std::size_t n = 0; n < l_; ++n) {
+            const std::int64_t v = ops_.valeur(r, n);
+            total += v;
+            pondere += poids_[n] * v;
+        }
+        return {total, pondere};
     }
 
     // The spreading of one group's counts over the blocks of a remainder: each block takes as
