@@ -64,12 +64,14 @@ std::string environ(double estimation) {
     }
     if (arrondi < UN_MILLION)
         return "environ " + compte_groupe(moteur::Nombre(static_cast<unsigned long>(arrondi)));
-    // Superscript digits ⁰¹²³⁴⁵⁶⁷⁸⁹.
-    static constexpr const char* EXPOSANTS[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-    std::string exposant;
-    for (const char c : std::to_string(std::lround(std::log10(arrondi))))
-        exposant += EXPOSANTS[c - '0'];
-    return "environ 10" + exposant;
+    return "environ 10" + exposant(static_cast<std::size_t>(std::lround(std::log10(arrondi))));
+}
+
+std::string exposant(std::size_t valeur) {
+    static constexpr const char* CHIFFRES[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string texte;
+    for (const char chiffre : std::to_string(valeur)) texte += CHIFFRES[chiffre - '0'];
+    return texte;
 }
 
 std::string heures_courtes(double valeur) {

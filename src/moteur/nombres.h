@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ std::string entier(const moteur::Nombre& valeur);
 // power of ten, superscript digits) from a million up, two significant digits below with the
 // digits grouped by three ("environ 35 000"), at least "environ 1".
 std::string environ(double estimation);
+
+// A power of ten's exponent in superscript digits: 68 → "⁶⁸".
+std::string exposant(std::size_t valeur);
 
 // Hours in a sentence: a whole number without its point ("3 h"), any other as `decimal` (17.5).
 std::string heures_courtes(double valeur);

@@ -22,18 +22,6 @@ std::string compte_hors_de_portee(std::optional<double> estimation) {
     return texte;
 }
 
-namespace {
-
-// "⁶⁸": the exponent's digits in superscript.
-std::string exposant(std::size_t valeur) {
-    static const char* const CHIFFRES[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-    std::string texte;
-    for (const char chiffre : std::to_string(valeur)) texte += CHIFFRES[chiffre - '0'];
-    return texte;
-}
-
-}  // namespace
-
 bool compte_arrondi(const moteur::Nombre& nombre) {
     return compte(nombre).size() > CHIFFRES_LISIBLES;
 }
