@@ -67,10 +67,6 @@ Affectations affectations_admissibles(GenerateurAffectations& generateur,
     return affectations_admissibles(generateur, totaux, niveaux, souhait, memoire);
 }
 
-std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service) {
-    return service ? totaux_possibles(niveaux, *service) : std::vector<std::int64_t>{4, 5};
-}
-
 Affectations affectations_admissibles(const ParametresEnseignant& enseignant,
                                       const NiveauxLus& niveaux, std::int64_t limite_globale) {
     const std::vector<std::int64_t> totaux = totaux_enseignant(niveaux, enseignant.service);

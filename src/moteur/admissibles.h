@@ -51,9 +51,6 @@ ParametresEnseignant parametres_enseignant(const std::string& nom,
                                            const NbNiveauxMax& limites,
                                            const std::vector<std::string>& niveaux);
 
-// The possible totals of groups: those of the service, or 4 and 5 without a record.
-std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service);
-
 // The teacher's admissible assignments, as above, from its parameters alone, within the
 // default limits.
 Affectations affectations_admissibles(const ParametresEnseignant& enseignant,

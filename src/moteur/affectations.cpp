@@ -8,8 +8,7 @@ namespace moteur {
 
 std::vector<std::int64_t> get_nb_groupes_possibles(const std::string& nom) {
     const auto fiche = fiche_enseignant(nom);
-    if (!fiche) return {4, 5};
-    return totaux_possibles(lire_niveaux(), fiche->horaire);
+    return totaux_enseignant(lire_niveaux(), fiche ? Service(fiche->horaire) : std::nullopt);
 }
 
 void parcourir_combinaisons_enseignant(

@@ -62,6 +62,12 @@ void MemoireAffectations::ajouter(std::size_t nb_niveaux) {
 // The built-in levels take about 200 steps; only a hand-edited level with no hour bound on its
 // count (0 h or negative hours) and a huge per-teacher maximum comes near the limit, and its
 // totals would be countless anyway.
+std::vector<std::int64_t> totaux_enseignant(const NiveauxLus& niveaux, const Service& service,
+                                            std::int64_t etapes_max) {
+    return service ? totaux_possibles(niveaux, *service, etapes_max)
+                   : std::vector<std::int64_t>{4, 5};
+}
+
 std::vector<std::int64_t> totaux_possibles(const NiveauxLus& niveaux,
                                            std::pair<double, double> service,
                                            std::int64_t etapes_max) {

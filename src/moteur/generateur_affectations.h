@@ -56,6 +56,11 @@ std::vector<std::int64_t> totaux_possibles(
     const NiveauxLus& niveaux, std::pair<double, double> service,
     std::int64_t etapes_max = LimitesGeneration{}.etapes_totaux);
 
+// The possible totals of groups: those of the service, or 4 and 5 without a record.
+std::vector<std::int64_t> totaux_enseignant(
+    const NiveauxLus& niveaux, const Service& service,
+    std::int64_t etapes_max = LimitesGeneration{}.etapes_totaux);
+
 // One teacher's admissible assignments, as counts in level order.
 //
 // The enumeration is the plain one (allowed levels, most hours first, vary slowest; counts

@@ -135,8 +135,7 @@ std::optional<DonneesSolutions> donnees_recherche(
     // Possible totals, then the estimate, in list order; the estimate needs the constraints of
     // every teacher that has possible totals.
     for (auto& e : enseignants)
-        e.totaux = e.service ? totaux_possibles(niveaux, *e.service, generation.etapes_totaux)
-                             : std::vector<std::int64_t>{4, 5};
+        e.totaux = totaux_enseignant(niveaux, e.service, generation.etapes_totaux);
     for (auto& e : enseignants) {
         if (e.totaux.empty()) continue;
         e.contraintes = contraintes_par_niveau(e.nom, contraintes_utilisateur, niveaux.noms);
