@@ -351,6 +351,28 @@ TEST_F(Cli, ErreursDUsageCode2) {
     EXPECT_NE(aide.sortie.find("--limite N"), std::string::npos);
 }
 
+// The program itself gives each outcome its exit code and writes where the in-process runs
+// above write.
+TEST_F(Cli, CodesDeSortieDuProgramme) {
+    const auto doc = document("ab.json", exemple_a_b());
+    const struct {
+        std::vector<std::string> arguments;
+        int code;
+    } cas[] = {
+        {{"resoudre", doc}, cli::SUCCES},
+        {{"resoudre", (dossier_ / "absent.json").string()}, cli::ECHEC},
+        {{"resoudre", doc, "--limite", "deux"}, cli::USAGE},
+    };
+    for (const auto& c : cas) {
+        const auto lance = lancer(c.arguments);
+        EXPECT_EQ(lance.code, c.code) << c.arguments.back();
+        const auto en_processus = executer(c.arguments);
+        EXPECT_EQ(lance.code, en_processus.code) << c.arguments.back();
+        EXPECT_EQ(lance.sortie, en_processus.sortie) << c.arguments.back();
+        EXPECT_EQ(lance.erreurs, en_processus.erreurs) << c.arguments.back();
+    }
+}
+
 TEST_F(Cli, RapportsTexteEtCsv) {
     const fs::path texte = dossier_ / "rapport.txt", csv = dossier_ / "rapport.csv";
     const auto r =
@@ -376,7 +398,7 @@ TEST_F(Cli, PdfSansAffichage) {
     const auto doc = document("ab.json", exemple_a_b());
     const fs::path pdf = dossier_ / "répartition.pdf";
     const std::string sans_affichage = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
-    auto r = executer({"resoudre", doc, "--pdf", pdf.string()}, sans_affichage);
+    auto r = lancer({"resoudre", doc, "--pdf", pdf.string()}, sans_affichage);
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(r.sortie, executer({"resoudre", doc}).sortie);
@@ -394,8 +416,7 @@ TEST_F(Cli, PdfSansAffichage) {
     // --limite sets the number of pages; the list ends first at 3.
     const std::pair<const char*, const char*> limites[] = {{"2", "2"}, {"10", "3"}};
     for (const auto& [limite, pages] : limites) {
-        r = executer({"resoudre", doc, "--pdf=" + pdf.string(), "--limite", limite},
-                     sans_affichage);
+        r = lancer({"resoudre", doc, "--pdf=" + pdf.string(), "--limite", limite}, sans_affichage);
         ASSERT_EQ(r.code, 0) << r.erreurs;
         EXPECT_EQ(essais_pdf::info(pdf, "Pages"), pages) << limite;
         const std::string texte = essais_pdf::texte(pdf);

@@ -87,12 +87,12 @@ TEST_F(Cli, SortieStandardQuiEchoue) {
          "Impossible d'écrire la sortie : flux fermé\n"},
     };
     for (const auto& c : cas) {
-        const auto r = executer(c.arguments, "", c.redirection);
+        const auto r = lancer(c.arguments, "", c.redirection);
         EXPECT_EQ(r.code, 1) << c.quoi;
         EXPECT_EQ(r.erreurs, c.erreurs) << c.quoi;
     }
     // Standard error closed while standard output works: the result is what counts.
-    const auto r = executer({"resoudre", livre(), "--limite", "0"}, "", "2>&- >/dev/null");
+    const auto r = lancer({"resoudre", livre(), "--limite", "0"}, "", "2>&- >/dev/null");
     EXPECT_EQ(r.code, 0);
 }
 
