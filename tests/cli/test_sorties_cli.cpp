@@ -17,6 +17,7 @@
 #include "cli/terminal.h"
 #include "document/temporaires.h"
 #include "outils_cli.h"
+#include "support/departements.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -99,11 +100,7 @@ TEST_F(Cli, SortieStandardQuiEchoue) {
 // Every output file is checked before the search, and before any is written: a refusal
 // leaves every file as it was.
 TEST_F(Cli, FichiersDeSortieVerifiesAvantToutEcrit) {
-    const auto doc = document("ab.json", R"({"niveaux": [
-        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
-      "enseignants_liste": ["A", "B"],
-      "enseignants": {"A": {"hp": "18", "hsa": "0"}, "B": {"hp": "18", "hsa": "0"}}})");
+    const auto doc = document("ab.json", departements::A_ET_B);
     const std::string avant = support::lire_fichier(doc);
     const fs::path texte = dossier_ / "t.txt", csv = dossier_ / "c.csv", pdf = dossier_ / "p.pdf";
     const fs::path lecture = dossier_ / "lecture.txt";
