@@ -220,8 +220,8 @@ TEST(Terminal, CaracteresDeControleVisibles) {
 // Stopped by a signal in the middle of a write, the program removes its temporary file and
 // stops as the signal asks.
 TEST(Signaux, ArretRetireLesTemporaires) {
-    const fs::path dossier = fs::temp_directory_path();
-    const fs::path temporaire = document::nom_temporaire(dossier / "rapport.txt");
+    const support::DossierTemporaire dossier("signaux");
+    const fs::path temporaire = document::nom_temporaire(dossier.chemin() / "rapport.txt");
     const pid_t enfant = ::fork();
     ASSERT_GE(enfant, 0);
     if (enfant == 0) {
