@@ -35,7 +35,7 @@
 #include "moteur/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
-#include "recherche_simple.h"
+#include "moteur/recherche_simple.h"
 
 namespace {
 
