@@ -98,11 +98,11 @@ Synthese synthese_par_valeurs(const DonneesSolutions& d,
     return synthese;
 }
 
-// The walk's state. A node is a partial solution: the choices of the first `profondeur`
+// The walk itself. A node is a partial solution: the choices of the first `profondeur`
 // teachers. Nodes are popped in ascending (least cost of any completion, choices in
 // lexicographic order); each popped node pushes its first child and its next sibling only, so
 // the frontier grows by at most one node per pop.
-struct ParcoursTrie::Etat {
+struct ParcoursTrie::Marche {
     struct Noeud {
         std::vector<std::uint32_t> choix;  // one per teacher placed
         VecteurCouts cout = COUTS_NULS;    // cost of the choices made
@@ -202,8 +202,8 @@ struct ParcoursTrie::Etat {
 ParcoursTrie::ParcoursTrie(std::shared_ptr<const SourceExplorable> source,
                            std::vector<std::vector<VecteurCouts>> couts, std::size_t nb_criteres,
                            const LimitesComptage& limites)
-    : etat_(std::make_unique<Etat>()) {
-    Etat& e = *etat_;
+    : marche_(std::make_unique<Marche>()) {
+    Marche& e = *marche_;
     e.nb_criteres = nb_criteres;
     if (!source) return;  // no solution
     e.d = source->donnees_comptees();
@@ -211,7 +211,7 @@ ParcoursTrie::ParcoursTrie(std::shared_ptr<const SourceExplorable> source,
     e.tables = source->couts_minimaux(e.couts, limites);
     const VecteurCouts m = e.minimum(0, e.d.effectifs);
     if (m == COUTS_INFINIS) return;
-    Etat::Noeud racine;
+    Marche::Noeud racine;
     racine.f = m;
     racine.reste = e.d.effectifs;
     e.pousser(std::move(racine));
@@ -220,21 +220,21 @@ ParcoursTrie::ParcoursTrie(std::shared_ptr<const SourceExplorable> source,
 ParcoursTrie::~ParcoursTrie() = default;
 
 std::optional<Meilleurs> ParcoursTrie::meilleurs() const {
-    if (!etat_->tables) return std::nullopt;
-    const VecteurCouts m = etat_->minimum(0, etat_->d.effectifs);
+    if (!marche_->tables) return std::nullopt;
+    const VecteurCouts m = marche_->minimum(0, marche_->d.effectifs);
     if (m == COUTS_INFINIS) return std::nullopt;
-    return Meilleurs{premiers_couts(m, etat_->nb_criteres), etat_->tables->nombre_au_minimum()};
+    return Meilleurs{premiers_couts(m, marche_->nb_criteres), marche_->tables->nombre_au_minimum()};
 }
 
 std::vector<std::int64_t> ParcoursTrie::criteres(std::uint64_t index) const {
-    if (!etat_->atteindre(index)) throw std::out_of_range("indice de solution hors limites");
-    return premiers_couts(etat_->noeuds[etat_->trouves[index]].cout, etat_->nb_criteres);
+    if (!marche_->atteindre(index)) throw std::out_of_range("indice de solution hors limites");
+    return premiers_couts(marche_->noeuds[marche_->trouves[index]].cout, marche_->nb_criteres);
 }
 
 Solution ParcoursTrie::solution(std::uint64_t index) const {
-    if (!etat_->atteindre(index)) throw std::out_of_range("indice de solution hors limites");
-    const auto& choix = etat_->noeuds[etat_->trouves[index]].choix;
-    const DonneesSolutions& d = etat_->d;
+    if (!marche_->atteindre(index)) throw std::out_of_range("indice de solution hors limites");
+    const auto& choix = marche_->noeuds[marche_->trouves[index]].choix;
+    const DonneesSolutions& d = marche_->d;
     Solution sol;
     for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
         const auto& a = d.affectations[j][choix[j]];

@@ -54,8 +54,8 @@ class ParcoursTrie : public std::enable_shared_from_this<ParcoursTrie> {
     Solution solution(std::uint64_t index) const;
 
   private:
-    struct Etat;
-    std::unique_ptr<Etat> etat_;
+    struct Marche;
+    std::unique_ptr<Marche> marche_;
 };
 
 }  // namespace moteur
