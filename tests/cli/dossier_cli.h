@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/dossier_temporaire.h"
@@ -16,6 +17,18 @@ struct Resultat {
     int code = -1;
     std::string sortie, erreurs;
 };
+
+// A run in this process: `execution(sortie, erreurs)` gives the exit code; the outputs are kept
+// in memory.
+template <typename Execution>
+Resultat en_processus(Execution&& execution) {
+    std::ostringstream sortie, erreurs;
+    Resultat r;
+    r.code = execution(sortie, erreurs);
+    r.sortie = sortie.str();
+    r.erreurs = erreurs.str();
+    return r;
+}
 
 class DossierCli : public ::testing::Test {
   protected:

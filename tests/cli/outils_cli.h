@@ -39,12 +39,9 @@ class Cli : public essais_cli::DossierCli {
     // The command line run in this process, its outputs kept in memory.
     Resultat executer(const std::vector<std::string>& arguments) const {
         moteur::reinitialiser_etat();
-        std::ostringstream sortie, erreurs;
-        Resultat r;
-        r.code = cli::executer(arguments, sortie, erreurs);
-        r.sortie = sortie.str();
-        r.erreurs = erreurs.str();
-        return r;
+        return essais_cli::en_processus([&](std::ostream& sortie, std::ostream& erreurs) {
+            return cli::executer(arguments, sortie, erreurs);
+        });
     }
 
     // The program launched. `environnement` goes before the command ("env -u DISPLAY "). The
