@@ -15,8 +15,8 @@
 #include "interface/tache_moteur.h"
 #include "moteur/chargement.h"
 #include "moteur/etat.h"
-#include "moteur/texte_compte.h"
 #include "moteur/recherche.h"
+#include "moteur/texte_compte.h"
 #include "outils.h"
 
 namespace {
