@@ -39,8 +39,8 @@
 #include "interface/retenues_resultats.h"
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 
 namespace {
 

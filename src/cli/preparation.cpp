@@ -3,12 +3,12 @@
 #include "document/entete.h"
 #include "document/lignes_initiales.h"
 #include "document/preferences.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
+#include "moteur/departement/preparation_recherche.h"
+#include "moteur/departement/saisie.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
-#include "moteur/preparation_recherche.h"
-#include "moteur/saisie.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 
 #include "cli/json.h"
 #include "export/colonnes.h"
-#include "moteur/calcul.h"
+#include "moteur/departement/calcul.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 #include "moteur/types.h"

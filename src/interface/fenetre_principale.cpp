@@ -20,9 +20,9 @@
 #include "interface/ouverture_fenetres.h"
 #include "interface/style.h"
 #include "interface/textes.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 

@@ -5,7 +5,7 @@
 
 #include "interface/champs.h"
 #include "moteur/carte_ordonnee.h"
-#include "moteur/saisie.h"
+#include "moteur/departement/saisie.h"
 
 // One level's fields in a teacher's row: the most groups (as typed) and "Fixe".
 struct ChampsNiveau {

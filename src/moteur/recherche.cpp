@@ -6,13 +6,13 @@
 #include <set>
 #include <unordered_set>
 
-#include "moteur/admissibles.h"
-#include "moteur/donnees_comptage.h"
+#include "moteur/affectations/admissibles.h"
+#include "moteur/affectations/generateur_affectations.h"
+#include "moteur/departement/etat.h"
+#include "moteur/departement/niveaux_lus.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/generateur_affectations.h"
-#include "moteur/niveaux_lus.h"
-#include "moteur/table_solutions.h"
+#include "moteur/tables/donnees_comptage.h"
+#include "moteur/tables/table_solutions.h"
 
 namespace moteur {
 

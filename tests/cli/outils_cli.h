@@ -13,7 +13,7 @@
 
 #include "cli/commandes.h"
 #include "cli/dossier_cli.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "support/fichiers.h"
 
 using essais_cli::Resultat;

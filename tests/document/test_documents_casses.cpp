@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "document/preferences.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "support/dossier_temporaire.h"
 
 namespace fs = std::filesystem;

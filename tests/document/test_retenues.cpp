@@ -10,10 +10,10 @@
 #include "document/membre_document.h"
 #include "document/preferences.h"
 #include "document/retenues.h"
-#include "moteur/chargement.h"
-#include "moteur/entrees_recherche.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/entrees_recherche.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 

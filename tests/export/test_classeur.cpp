@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "export/classeur.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/recherche.h"
 #include "support/classeur.h"
 #include "support/departements.h"

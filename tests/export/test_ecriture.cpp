@@ -18,9 +18,9 @@
 #include "departement.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 #include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "impression/impression.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "support/departements.h"
 #include "support/dossier_temporaire.h"
 #include "support/fichiers.h"

@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "interface/tache_moteur.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/liste_solutions.h"
 #include "support/dossier_temporaire.h"
 

@@ -13,7 +13,7 @@
 #include "dialogues_scriptes.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/style.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
 #include "outils.h"
 #include "support/departements.h"
 #include "support/fichiers.h"

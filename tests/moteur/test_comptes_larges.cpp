@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "moteur/nombre.h"
-#include "moteur/rang_solution.h"
-#include "moteur/table_solutions.h"
+#include "moteur/tables/table_solutions.h"
+#include "moteur/vue/rang_solution.h"
 
 using moteur::Nombre;
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "moteur/source_parcourue.h"
 #include "moteur/tables/donnees.h"
 #include "moteur/tables/parcours.h"
+#include "moteur/tables/source_parcourue.h"
 
 namespace moteur::tables {
 
