@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/preparation.h"
+#include "document/ouverture_recherche.h"
 #include "document/preferences.h"
 #include "enfant.h"
 #include "moteur/erreur.h"
@@ -162,7 +162,7 @@ std::string essayer(const fs::path& chemin, bool chercher) {
     std::string message = "chargé";
     const auto t0 = Horloge::now();
     try {
-        const cli::RechercheDocument r = cli::preparer_recherche(chemin);
+        const document::RechercheDocument r = document::ouvrir_pour_recherche(chemin);
         message = "préparé pour la recherche";
         if (chercher) {
             const auto liste =

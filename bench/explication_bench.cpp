@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/preparation.h"
+#include "document/ouverture_recherche.h"
 #include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
 #include "moteur/explication/explication.h"
@@ -49,7 +49,7 @@ double temps_processeur() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-moteur::ListeSolutions chercher(const cli::RechercheDocument& r) {
+moteur::ListeSolutions chercher(const document::RechercheDocument& r) {
     return moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
                                         r.entrees.nb_niveaux_max, r.enseignants);
 }
@@ -57,8 +57,8 @@ moteur::ListeSolutions chercher(const cli::RechercheDocument& r) {
 // One tightening drawn at random: a teacher's maximum on a level lowered, or ("fixes") a count
 // fixed to one more or one less than in a solution. The teacher and level it touches; nothing
 // when the draw does not apply.
-std::optional<std::pair<std::string, std::string>> resserrer(cli::RechercheDocument& r, bool fixes,
-                                                             std::mt19937_64& alea) {
+std::optional<std::pair<std::string, std::string>> resserrer(document::RechercheDocument& r,
+                                                             bool fixes, std::mt19937_64& alea) {
     const auto& niveaux = moteur::etat().niveaux;
     const auto& e = r.enseignants[alea() % r.enseignants.size()];
     const std::size_t n = alea() % niveaux.size();
@@ -84,11 +84,12 @@ std::optional<std::pair<std::string, std::string>> resserrer(cli::RechercheDocum
 // leaves none. With `deux`, goes on from the last state with solutions until a second
 // tightening, of another teacher or level, leaves none alone too, and makes both: undoing
 // either is then not enough. False when none of RESSERREMENTS_MAX tries got there.
-bool rendre_impossible(cli::RechercheDocument& r, bool fixes, bool deux, std::mt19937_64& alea) {
+bool rendre_impossible(document::RechercheDocument& r, bool fixes, bool deux,
+                       std::mt19937_64& alea) {
     std::optional<std::pair<std::string, std::string>> premier;
     moteur::ContrainteNiveau premiere;
     for (int essai = 0; essai < RESSERREMENTS_MAX; ++essai) {
-        cli::RechercheDocument resserre = r;
+        document::RechercheDocument resserre = r;
         const auto touche = resserrer(resserre, fixes, alea);
         if (!touche || touche == premier) continue;
         if (!chercher(resserre).empty()) {
@@ -117,7 +118,7 @@ std::string millisecondes(double s) {
     return texte;
 }
 
-void mesurer(const std::string& nom, const cli::RechercheDocument& r) {
+void mesurer(const std::string& nom, const document::RechercheDocument& r) {
     double meilleur = 1e9;
     moteur::Explication explication;
     for (int essai = 0; essai < ESSAIS; ++essai) {
@@ -148,7 +149,7 @@ void mesurer(const std::string& nom, const cli::RechercheDocument& r) {
 void mesurer_document(const std::filesystem::path& fichier, const std::string& nom) {
     if (nom == "c07_livre") {
         for (const bool moreau : {false, true}) {
-            auto r = cli::preparer_recherche(fichier);
+            auto r = document::ouvrir_pour_recherche(fichier);
             for (const char* e : {"Martin", "Dubois", "Lefèvre", "Roux", "Fournier", "Moreau"})
                 if (moreau || std::string(e) != "Moreau") r.entrees.contraintes[e]["6e"] = {2, 2};
             mesurer(nom + (moreau ? " (6e : 2 fixés × 6)" : " (6e : 2 fixés × 5)"), r);
@@ -157,7 +158,7 @@ void mesurer_document(const std::filesystem::path& fichier, const std::string& n
     for (const bool deux : {false, true})
         for (const bool fixes : {false, true}) {
             std::mt19937_64 alea(0x706f7572);
-            auto r = cli::preparer_recherche(fichier);
+            auto r = document::ouvrir_pour_recherche(fichier);
             const std::string variante =
                 nom + " (" + (fixes ? "fixes" : "maxima") + (deux ? " × 2)" : ")");
             if (!rendre_impossible(r, fixes, deux, alea)) {

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/preparation.h"
+#include "document/ouverture_recherche.h"
 #include "enfant.h"
 #include "moteur/departement/calcul.h"
 #include "moteur/departement/etat.h"
@@ -46,7 +46,7 @@ constexpr int ESSAIS = 5;
 // The plain search stores every solution: beyond this, memory runs out before time.
 constexpr rlim_t MEMOIRE_SIMPLE = rlim_t{6} << 30;
 
-moteur::ListeSolutions rechercher(const cli::RechercheDocument& r) {
+moteur::ListeSolutions rechercher(const document::RechercheDocument& r) {
     return moteur::rechercher_solutions(r.entrees.contraintes, r.entrees.niveaux_souhaites,
                                         r.entrees.nb_niveaux_max, r.enseignants);
 }
@@ -54,7 +54,7 @@ moteur::ListeSolutions rechercher(const cli::RechercheDocument& r) {
 // Count, then list the first solutions: "solutions comptage liste enseignants niveaux". The
 // machine may be shared: each measure is the best of a few runs.
 std::string mesurer_moteur(const std::filesystem::path& fichier) {
-    const auto recherche = cli::preparer_recherche(fichier);
+    const auto recherche = document::ouvrir_pour_recherche(fichier);
     double comptage = 1e9, liste_premieres = 1e9;
     std::string solutions;
     std::size_t temoin = 0;
@@ -85,7 +85,7 @@ std::string mesurer_moteur(const std::filesystem::path& fichier) {
 // The plain search, then the engine counting and listing every solution; both lists are then
 // compared in canonical order (not timed): "simple moteur identique".
 std::string comparer_simple(const std::filesystem::path& fichier) {
-    const auto recherche = cli::preparer_recherche(fichier);
+    const auto recherche = document::ouvrir_pour_recherche(fichier);
     const auto t0 = Horloge::now();
     const auto attendues = simple::rechercher_solutions(
         recherche.entrees.contraintes, recherche.entrees.niveaux_souhaites,

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/preparation.h"
+#include "document/ouverture_recherche.h"
 #include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
 #include "moteur/recherche.h"
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
               << std::flush;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path fichier(argv[i]);
-        const auto r = cli::preparer_recherche(fichier);
+        const auto r = document::ouvrir_pour_recherche(fichier);
         std::cout << "| " << fichier.stem().string() << " | ";
         moteur::ListeSolutions toutes;
         try {

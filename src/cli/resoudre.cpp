@@ -5,10 +5,10 @@
 #include "cli/explication.h"
 #include "cli/exploration.h"
 #include "cli/pdf.h"
-#include "cli/preparation.h"
 #include "cli/retenues.h"
 #include "cli/sortie.h"
 #include "cli/sorties_fichiers.h"
+#include "document/ouverture_recherche.h"
 #include "export/classeur.h"
 #include "export/mention_vue.h"
 #include "export/rapport_csv.h"
@@ -28,14 +28,14 @@ constexpr std::uint64_t LIMITE_PDF = 1;
 }  // namespace
 
 int resoudre(const OptionsResoudre& options, std::ostream& sortie, std::ostream& erreurs) {
-    RechercheDocument recherche;
+    document::RechercheDocument recherche;
     std::vector<moteur::Fixation> fixations;
     std::optional<moteur::Solution> reference;
     try {
         // The pins and the reference are read against the loaded document's names: a usage
         // error comes before the document's own refusals.
-        recherche =
-            preparer_recherche(options.fichier, [&](const auto& enseignants, const auto& niveaux) {
+        recherche = document::ouvrir_pour_recherche(
+            options.fichier, [&](const auto& enseignants, const auto& niveaux) {
                 fixations = lire_fixations(options.fixations, enseignants, niveaux);
                 reference = lire_reference(options, enseignants, niveaux, erreurs);
             });

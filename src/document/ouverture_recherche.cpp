@@ -1,4 +1,4 @@
-#include "cli/preparation.h"
+#include "document/ouverture_recherche.h"
 
 #include "document/entete.h"
 #include "document/lignes_initiales.h"
@@ -10,20 +10,20 @@
 #include "moteur/erreur.h"
 #include "moteur/nombres.h"
 
-namespace cli {
+namespace document {
 
-RechercheDocument preparer_recherche(const std::filesystem::path& fichier,
-                                     const VerificationNoms& apres_chargement) {
+RechercheDocument ouvrir_pour_recherche(const std::filesystem::path& fichier,
+                                        const VerificationNoms& apres_chargement) {
     // Opening: the document is read and loaded, and the rows are filled, as the window does
     // when it opens a document; a failure of any of these is a failed load.
     moteur::Valeur document;
     moteur::LignesSaisie lignes;
     std::int64_t nb_niveaux_max = 0;
     try {
-        document = document::lire_fichier(fichier);
+        document = lire_fichier(fichier);
         moteur::charger_donnees(document);
         nb_niveaux_max = moteur::nb_niveaux_max_effectif();
-        lignes = document::lignes_initiales(document);
+        lignes = lignes_initiales(document);
     } catch (const moteur::Erreur& e) {
         throw moteur::Erreur(std::string("Erreur lors du chargement : ") + e.what());
     }
@@ -40,7 +40,7 @@ RechercheDocument preparer_recherche(const std::filesystem::path& fichier,
     RechercheDocument recherche;
     recherche.enseignants = etat.enseignants;
     // The header as the window's fields pass it on: trimmed.
-    const document::Entete entete = document::lire_entete(document);
+    const Entete entete = lire_entete(document);
     recherche.etablissement = nombres::sans_espaces(entete.etablissement.value_or(""));
     recherche.matiere = nombres::sans_espaces(entete.matiere.value_or(""));
     try {
@@ -53,4 +53,4 @@ RechercheDocument preparer_recherche(const std::filesystem::path& fichier,
     return recherche;
 }
 
-}  // namespace cli
+}  // namespace document

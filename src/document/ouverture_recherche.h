@@ -7,7 +7,7 @@
 
 #include "moteur/departement/entrees_recherche.h"
 
-namespace cli {
+namespace document {
 
 // What a search started from a document needs.
 struct RechercheDocument {
@@ -18,7 +18,7 @@ struct RechercheDocument {
     moteur::Valeur document;  // as read, for the keys the search does not use
 };
 
-// Opens the document as the program does (read, then loaded into the engine), fills the rows
+// Opens the document as the windows do (read, then loaded into the engine), fills the rows
 // as the constraints window does right after opening it, applies the global hours rule, then
 // takes the window's steps before a search (moteur::preparer_recherche): synchronisation,
 // search inputs, the engine's adoption of the tables. Raises moteur::Erreur with the text to
@@ -30,7 +30,7 @@ struct RechercheDocument {
 // checks its pins there, so that a usage error is reported first.
 using VerificationNoms = std::function<void(const std::vector<std::string>& enseignants,
                                             const std::vector<std::string>& niveaux)>;
-RechercheDocument preparer_recherche(const std::filesystem::path& fichier,
-                                     const VerificationNoms& apres_chargement = {});
+RechercheDocument ouvrir_pour_recherche(const std::filesystem::path& fichier,
+                                        const VerificationNoms& apres_chargement = {});
 
-}  // namespace cli
+}  // namespace document
