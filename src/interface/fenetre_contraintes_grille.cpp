@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "document/preferences.h"
@@ -263,11 +263,12 @@ void FenetreContraintes::creer_ligne(QGridLayout* grille, int rang, const std::s
     ligne->niveau_souhait.lier(choix, QString());
 
     // The wishes: a button opens their dialog, a short summary follows it.
-    auto* voeux = new QPushButton(depuis_utf8("Vœux…"));
+    // A tool button: compact in the row, and not one of the window's commands.
+    auto* voeux = new QToolButton;
+    voeux->setText(depuis_utf8("Vœux…"));
     voeux->setObjectName(QStringLiteral("voeux"));
-    voeux->setAutoDefault(false);
     voeux->setToolTip(depuis_utf8("Nombre de groupes souhaité par niveau (ordonne les solutions)"));
-    connect(voeux, &QPushButton::clicked, this, [this, enseignant] { modifier_voeux(enseignant); });
+    connect(voeux, &QToolButton::clicked, this, [this, enseignant] { modifier_voeux(enseignant); });
     auto* resume = new QLabel;
     resume->setFont(style::police(9));
     ligne->resume_voeux = resume;

@@ -384,6 +384,15 @@ void FenetrePrincipale::set_solutions(moteur::ListeSolutions nouvelles,
         etablissement = *etablissement_recherche;
     if (matiere_recherche && !matiere_recherche->empty()) matiere = *matiere_recherche;
     mettre_a_jour_titre();
+    annoncer_solutions();
+}
+
+void FenetrePrincipale::prendre_compte_exact(moteur::ListeSolutions exactes) {
+    solutions = std::move(exactes);
+    annoncer_solutions();
+}
+
+void FenetrePrincipale::annoncer_solutions() {
     carnet_retenues->verifier(solutions, contraintes_utilisateur, niveaux_souhaites,
                               nb_niveaux_max_utilisateur);
     if (!solutions.empty()) {

@@ -52,6 +52,10 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
                        std::optional<std::string> etablissement = std::nullopt,
                        std::optional<std::string> matiere = std::nullopt, moteur::Voeux voeux = {});
 
+    // The last search's list once the results window has counted it exactly ("Calculer le
+    // nombre exact"): the same solutions, their number known.
+    void prendre_compte_exact(moteur::ListeSolutions exactes);
+
     // Takes "etablissement" and "matiere" from a loaded document where it has them, and its
     // kept distributions (also for the constraints window's own open command).
     void prendre_entete(const moteur::Valeur& document);
@@ -104,6 +108,8 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
     QWidget* creer_cadre_niveaux();
     QWidget* creer_cadre_enseignants();
     QWidget* creer_boutons();
+    // The kept distributions checked against the last search, and its count in the status bar.
+    void annoncer_solutions();
     // Reads a document and hands it to the engine; raises moteur::Erreur.
     moteur::Valeur charger_fichier(const std::filesystem::path& chemin);
     // After a document loaded into the engine: copies, header, title, tables, current file and

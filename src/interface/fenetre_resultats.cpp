@@ -25,6 +25,7 @@
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
 #include "interface/aides_synthese.h"
+#include "interface/curseur_occupe.h"
 #include "interface/dialogues.h"
 #include "interface/libelle_titre.h"
 #include "interface/reference_resultats.h"
@@ -68,8 +69,6 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
                                    std::string etablissement_recherche,
                                    std::string matiere_recherche, ContexteResultats contexte)
     : QDialog(parent),
-      solutions(std::move(solutions_recherche)),
-      nb_solutions(solutions.size()),
       contraintes(std::move(contraintes_recherche)),
       niveaux_souhaites(std::move(souhaites)),
       nb_niveaux_max(std::move(nb_max)),
@@ -79,12 +78,11 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
       enseignants(etat.enseignants),
       niveaux(etat.niveaux),
       data(dans_etat(etat, rapports::horaires_du_moteur)),
-      solutions_affichees(nb_solutions < MAX_AFFICHEES
-                              ? static_cast<std::int64_t>(nb_solutions.get_ui())
-                              : static_cast<std::int64_t>(MAX_AFFICHEES)),
-      vue(contexte.repris ? contexte.repris->vue : moteur::VueSolutions(solutions)),
+      vue(contexte.repris ? contexte.repris->vue
+                          : moteur::VueSolutions(std::move(solutions_recherche))),
       dialogues_(dialogues),
       statut_(std::move(contexte.statut)),
+      compte_exact_(std::move(contexte.compte_exact)),
       dossier_exports_(std::move(contexte.dossier)) {
     setWindowTitle(titre_fenetre(etablissement, matiere));
     resize(1100, 650);
@@ -128,14 +126,19 @@ QLayout* FenetreResultats::creer_bande_titre() {
     label_titre->setFont(style::police(12, true));
     afficher_titre();
     bande->addWidget(label_titre);
-    if (nb_solutions > MAX_AFFICHEES) {
-        label_limite =
-            new QLabel(textes::depuis_utf8(" (affichage des ") +
-                       QString::number(solutions_affichees) + textes::depuis_utf8(" premières)"));
-        label_limite->setFont(style::police(10, false, true));
-        bande->addWidget(label_limite);
-    }
+    label_limite = new QLabel(textes::depuis_utf8(" (affichage des ") +
+                              QString::number(MAX_AFFICHEES) + textes::depuis_utf8(" premières)"));
+    label_limite->setFont(style::police(10, false, true));
+    bande->addWidget(label_limite);
     bande->addStretch(1);
+    btn_compte_exact = new QPushButton(textes::depuis_utf8("Calculer le nombre exact"));
+    btn_compte_exact->setAutoDefault(false);
+    btn_compte_exact->setToolTip(textes::depuis_utf8(
+        "Compte toutes les solutions : cela peut prendre du temps (bouton « Annuler »)."));
+    connect(btn_compte_exact, &QPushButton::clicked, this,
+            &FenetreResultats::calculer_compte_exact);
+    bande->addWidget(btn_compte_exact);
+    afficher_portee();
     return bande;
 }
 
@@ -147,9 +150,11 @@ QLayout* FenetreResultats::creer_bande_titre() {
 void FenetreResultats::afficher_titre() {
     const QString debut = textes::depuis_utf8(prefixe(etablissement, matiere));
     QString compte, exact;
+    const moteur::ListeSolutions& toutes = vue.toutes();
+    const moteur::Nombre nb_solutions = toutes.size();
     // Beyond the exact count the solutions listed are the first ones found.
-    if (!solutions.exacte()) {
-        compte = textes::depuis_utf8(nombres::compte_hors_de_portee(solutions.estimation()));
+    if (!toutes.exacte()) {
+        compte = textes::depuis_utf8(nombres::compte_hors_de_portee(toutes.estimation()));
     } else if (vue.fixations().empty()) {
         compte =
             textes::depuis_utf8(textes::compte_court(nb_solutions) + " solution(s) trouvée(s)");
@@ -187,7 +192,7 @@ QLayout* FenetreResultats::creer_navigation() {
     entry_index->setFixedWidth(entry_index->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 5 +
                                12);
     bande->addWidget(entry_index);
-    label_total = new QLabel(QStringLiteral("/ ") + QString::number(solutions_affichees));
+    label_total = new QLabel(QStringLiteral("/ ") + QString::number(solutions_affichees()));
     bande->addWidget(label_total);
     btn_aller = bouton("Aller", &FenetreResultats::aller_index);
     btn_suivant = bouton("Suivant ▶", &FenetreResultats::aller_suivant);
@@ -222,7 +227,7 @@ QWidget* FenetreResultats::creer_detail() {
     label_critere->hide();
     disposition->addWidget(label_critere);
     disposition->addWidget(criteres_tri->label_impossibles);
-    if (nb_solutions > 0) afficher_solution(0);
+    if (!vue.liste().empty()) afficher_solution(0);
     return cadre;
 }
 
@@ -263,8 +268,28 @@ moteur::Solution FenetreResultats::solution_affichee() const {
     return vue.liste()[static_cast<std::uint64_t>(index_actuel)];
 }
 
+std::int64_t FenetreResultats::solutions_affichees() const {
+    const moteur::Nombre taille = vue.size();
+    // Beyond the exact count, the size is the number found so far, a few hundred at most.
+    if (!vue.exacte() || taille < MAX_AFFICHEES) return static_cast<std::int64_t>(taille.get_ui());
+    return static_cast<std::int64_t>(MAX_AFFICHEES);
+}
+
+bool FenetreResultats::peut_afficher(std::int64_t idx) const {
+    if (idx < 0) return false;
+    if (idx < solutions_affichees()) return true;
+    // Beyond those found, the depth-first search looks for the next one (most often at once);
+    // it may find there is none, and the list is then complete.
+    if (vue.exacte()) return false;
+    const CurseurOccupe curseur;
+    return vue.liste().existe(static_cast<std::uint64_t>(idx));
+}
+
 void FenetreResultats::afficher_solution(std::int64_t idx) {
-    if (nb_solutions == 0 || idx < 0 || idx >= solutions_affichees) return;
+    if (!peut_afficher(idx)) {
+        mettre_a_jour_navigation();
+        return;
+    }
     index_actuel = idx;
     entry_index->setText(QString::number(idx + 1));
     tree->clear();
@@ -311,19 +336,37 @@ void FenetreResultats::afficher_critere() {
 }
 
 void FenetreResultats::mettre_a_jour_navigation() {
+    afficher_portee();
+    // Beyond the exact count there may be more than those found: "Suivant" looks for the next.
+    const bool parcours = !vue.exacte();
     btn_premier->setEnabled(index_actuel > 0);
     btn_precedent->setEnabled(index_actuel > 0);
-    btn_suivant->setEnabled(index_actuel < solutions_affichees - 1);
-    btn_dernier->setEnabled(index_actuel < solutions_affichees - 1);
-    btn_aller->setEnabled(true);
+    btn_suivant->setEnabled(parcours || index_actuel < solutions_affichees() - 1);
+    btn_dernier->setEnabled(!parcours && index_actuel < solutions_affichees() - 1);
+    btn_aller->setEnabled(!parcours);
+}
+
+void FenetreResultats::afficher_portee() {
+    // Without a known number, neither a number to jump to nor a last solution: the solution's
+    // number is shown, not typed.
+    const bool parcours = !vue.exacte();
+    for (QWidget* saisie : std::initializer_list<QWidget*>{btn_aller, btn_dernier, label_total})
+        if (saisie) saisie->setVisible(!parcours);
+    if (entry_index) entry_index->setReadOnly(parcours);
+    if (label_total)
+        label_total->setText(QStringLiteral("/ ") + QString::number(solutions_affichees()));
+    if (label_limite) label_limite->setVisible(vue.exacte() && vue.size() > MAX_AFFICHEES);
+    if (btn_compte_exact) btn_compte_exact->setVisible(!vue.toutes().exacte());
+    if (label_titre) afficher_titre();
 }
 
 void FenetreResultats::aller_premier() { afficher_solution(0); }
 void FenetreResultats::aller_precedent() { afficher_solution(index_actuel - 1); }
 void FenetreResultats::aller_suivant() { afficher_solution(index_actuel + 1); }
-void FenetreResultats::aller_dernier() { afficher_solution(solutions_affichees - 1); }
+void FenetreResultats::aller_dernier() { afficher_solution(solutions_affichees() - 1); }
 
 void FenetreResultats::aller_index() {
+    if (!vue.exacte()) return;
     const std::string texte = textes::vers_utf8(entry_index->text());
     const auto n = nombres::lire_entier(texte);
     // A whole number beyond 64 bits is a number out of range, not an unreadable text.
@@ -332,13 +375,13 @@ void FenetreResultats::aller_index() {
                                  QStringLiteral("Veuillez entrer un nombre valide."));
         return;
     }
-    if (n && *n >= 1 && *n <= solutions_affichees) {
+    if (n && *n >= 1 && *n <= solutions_affichees()) {
         afficher_solution(*n - 1);
         return;
     }
     dialogues_.avertissement(this, QStringLiteral("Attention"),
                              textes::depuis_utf8("Index invalide (1 à ") +
-                                 QString::number(solutions_affichees) + QStringLiteral(")"));
+                                 QString::number(solutions_affichees()) + QStringLiteral(")"));
 }
 
 QString FenetreResultats::texte_copie() const {

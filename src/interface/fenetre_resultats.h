@@ -54,6 +54,8 @@ struct ContexteResultats {
     QString dossier;
     // The wishes of the search's rows, which the criterion `voeux` weighs.
     moteur::Voeux voeux;
+    // Told the whole search's list once "Calculer le nombre exact" has counted it.
+    std::function<void(const moteur::ListeSolutions&)> compte_exact;
 };
 class RetenuesResultats;
 
@@ -71,6 +73,10 @@ decltype(auto) dans_etat(const moteur::EtatMoteur& etat, F&& f) {
 // synthesis shows, per teacher and level, the groups the solutions give; pins from it narrow
 // the set and "Trier par" orders it: navigation, copy and exports follow that view. The
 // synthesis, pins, sorting and the reports' rendering run as jobs (TacheMoteur).
+//
+// Beyond the exact count the solutions are those a depth-first search finds one after
+// another: they are browsed with "Suivant" and "Précédent" only (their number is not known),
+// and "Calculer le nombre exact" counts them in a job, up to the engine's work limit.
 class FenetreResultats : public QDialog {
     Q_OBJECT
 
@@ -94,6 +100,8 @@ class FenetreResultats : public QDialog {
     void aller_index();
     void aller_suivant();
     void aller_dernier();
+    // Counts the whole search exactly in a job; the view, with its pins, follows.
+    void calculer_compte_exact();
     void copier();
     void exporter_txt();
     void exporter_csv();
@@ -119,8 +127,6 @@ class FenetreResultats : public QDialog {
     // and the removal of the cell's pin. Empty when the cell has no synthesis.
     std::unique_ptr<QMenu> menu_case(int ligne, int colonne);
 
-    const moteur::ListeSolutions solutions;
-    const moteur::Nombre nb_solutions;
     const moteur::ContraintesUtilisateur contraintes;
     const moteur::NiveauxSouhaites niveaux_souhaites;
     const moteur::NbNiveauxMax nb_niveaux_max;
@@ -133,10 +139,12 @@ class FenetreResultats : public QDialog {
     const std::vector<std::string> enseignants;
     const std::vector<std::string> niveaux;
     const std::unordered_map<std::string, std::pair<double, double>> data;
-    // How many solutions of the view can be browsed.
-    std::int64_t solutions_affichees;
-    // The solutions as shown: the search's, pinned and ordered from the synthesis and the list.
+    // The solutions as shown: the search's (`vue.toutes()`), pinned and ordered from the
+    // synthesis and the list.
     moteur::VueSolutions vue;
+    // How many solutions of the view can be browsed by number: at most MAX_AFFICHEES; beyond
+    // the exact count, those found so far.
+    std::int64_t solutions_affichees() const;
 
     LibelleTitre* label_titre = nullptr;
     QLabel* label_limite = nullptr;
@@ -147,6 +155,8 @@ class FenetreResultats : public QDialog {
     QPushButton* btn_aller = nullptr;
     QPushButton* btn_suivant = nullptr;
     QPushButton* btn_dernier = nullptr;
+    // Shown while the search's count is out of reach.
+    QPushButton* btn_compte_exact = nullptr;
     QTreeWidget* tree = nullptr;
     QComboBox* combo_tri = nullptr;
     // "puis par", "Référence : …", the wishes' marks and the impossible wishes.
@@ -173,6 +183,11 @@ class FenetreResultats : public QDialog {
 
   private:
     void creer_widgets();
+    // Whether solution `idx` of the view can be shown (beyond the exact count: found).
+    bool peut_afficher(std::int64_t idx) const;
+    // What depends on whether the count is known: the title, the navigation by number,
+    // "Calculer le nombre exact".
+    void afficher_portee();
     void ajuster_colonne_total();
     QLayout* creer_bande_titre();
     QLayout* creer_navigation();
@@ -219,5 +234,6 @@ class FenetreResultats : public QDialog {
 
     Dialogues& dialogues_;
     std::function<void(const QString&)> statut_;
+    std::function<void(const moteur::ListeSolutions&)> compte_exact_;
     const QString dossier_exports_;
 };

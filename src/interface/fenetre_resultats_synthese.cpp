@@ -27,6 +27,7 @@
 #include "interface/textes.h"
 #include "interface/tri_resultats.h"
 #include "moteur/nombres.h"
+#include "moteur/recherche.h"
 #include "moteur/texte_compte.h"
 
 namespace {
@@ -110,7 +111,7 @@ QLayout* FenetreResultats::creer_tri() {
     auto* bande = new QHBoxLayout;
     bande->addWidget(new QLabel(QStringLiteral("Trier par")));
     combo_tri = new QComboBox;
-    criteres_tri->remplir_premier(combo_tri);
+    criteres_tri->afficher();
     connect(combo_tri, &QComboBox::activated, criteres_tri, &TriResultats::appliquer);
     bande->addWidget(combo_tri);
     return bande;
@@ -258,6 +259,37 @@ void FenetreResultats::changer_vue(
         });
 }
 
+void FenetreResultats::calculer_compte_exact() {
+    if (tache->en_cours() || vue.toutes().exacte()) return;
+    std::shared_ptr<const moteur::DonneesSolutions> donnees = vue.toutes().donnees();
+    if (!donnees) return;
+    tache->lancer(
+        textes::depuis_utf8("Calcul du nombre exact de solutions…"),
+        [this, donnees, fixations = vue.fixations(),
+         parametres = vue.parametres()](const Avancement& avancement) -> TacheMoteur::Suite {
+            // No budget: the count goes on up to the engine's work limit, or the user's
+            // "Annuler".
+            const moteur::LimitesComptage limites{.arret = avancement.arret()};
+            auto copie = std::make_shared<moteur::VueSolutions>(
+                moteur::compter_solutions(*donnees, limites));
+            avancement.etape(textes::depuis_utf8("Application des fixations…"));
+            for (const auto& fixation : fixations) copie->fixer(fixation, limites);
+            copie->definir_parametres(parametres, limites);
+            (void)copie->synthese(limites);
+            preparer_voeux_impossibles(*copie, limites);
+            return [this, copie] {
+                vue = std::move(*copie);
+                afficher_synthese();
+                actualiser_vue();
+                if (compte_exact_) compte_exact_(vue.toutes());
+            };
+        },
+        [this] { annoncer_annulation(); },
+        [this](const std::exception& erreur) {
+            dialogues_.erreur(this, QStringLiteral("Erreur"), textes::depuis_utf8(erreur.what()));
+        });
+}
+
 void FenetreResultats::annoncer_annulation() {
     if (statut_) statut_(textes::depuis_utf8("Recherche annulée"));
 }
@@ -298,12 +330,7 @@ void FenetreResultats::reprendre(std::int64_t index) {
 }
 
 void FenetreResultats::actualiser_vue() {
-    const moteur::Nombre taille = vue.size();
-    solutions_affichees = taille < MAX_AFFICHEES ? static_cast<std::int64_t>(taille.get_ui())
-                                                 : static_cast<std::int64_t>(MAX_AFFICHEES);
-    afficher_titre();
-    if (label_limite) label_limite->setVisible(vue.liste().size() > MAX_AFFICHEES);
-    label_total->setText(QStringLiteral("/ ") + QString::number(solutions_affichees));
+    afficher_portee();
     afficher_tri();
     afficher_fixations();
     index_actuel = 0;

@@ -29,6 +29,9 @@ void ouvrir_resultats(FenetrePrincipale& principale) {
     contexte.voeux = principale.voeux_solutions;
     contexte.statut = [&principale](const QString& texte) { principale.afficher_statut(texte); };
     contexte.dossier = textes::dossier_de(principale.fichier_preferences);
+    contexte.compte_exact = [&principale](const moteur::ListeSolutions& exactes) {
+        principale.prendre_compte_exact(exactes);
+    };
     auto* fenetre =
         new FenetreResultats(&principale, principale.dialogues(), principale.solutions,
                              principale.contraintes_utilisateur, principale.niveaux_souhaites,

@@ -140,7 +140,8 @@ void RetenuesResultats::retenir() {
                                                 fenetre_.nb_niveaux_max);
         });
         if (const auto chemin = carnet_->fichier()) {
-            carnet_->ajouter(*chemin, std::move(retenue), std::move(etat), fenetre_.nb_solutions);
+            carnet_->ajouter(*chemin, std::move(retenue), std::move(etat),
+                             fenetre_.vue.toutes().size());
             return;
         }
         // No document file yet: the department goes into the one the user chooses, with it.
@@ -156,7 +157,7 @@ void RetenuesResultats::retenir() {
                               fenetre_.contraintes, fenetre_.niveaux_souhaites,
                               fenetre_.nb_niveaux_max, fenetre_.etablissement, fenetre_.matiere);
                       }),
-            std::move(retenue), std::move(etat), fenetre_.nb_solutions);
+            std::move(retenue), std::move(etat), fenetre_.vue.toutes().size());
     } catch (const moteur::Erreur& erreur) {
         echec(erreur);
     }

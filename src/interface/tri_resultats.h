@@ -30,8 +30,6 @@ class TriResultats : public QWidget {
 
     // The criteria a list offers, in the command line's order.
     std::vector<moteur::Tri> criteres_offerts() const;
-    // Fills "Trier par" (the search's order first) from the criteria offered.
-    void remplir_premier(QComboBox* liste) const;
     // The order the three lists show: the criteria chosen, each once, none for the search's
     // order.
     std::vector<moteur::Tri> criteres_choisis() const;
@@ -59,6 +57,9 @@ class TriResultats : public QWidget {
     QLabel* label_impossibles = nullptr;
 
   private:
+    // Fills "Trier par" (the search's order first) from the criteria offered.
+    void remplir_premier(QComboBox* liste) const;
+
     FenetreResultats& fenetre_;
     moteur::Voeux voeux_;
 };

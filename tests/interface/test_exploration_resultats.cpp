@@ -225,7 +225,7 @@ TEST_F(ExplorationResultats, TrierParLeMenuDeroulant) {
     EXPECT_EQ(f->entry_index->text(), "1");
     EXPECT_EQ(niveaux_affiches(), moins);
     int precedent = 0;
-    for (int i = 0; i < f->solutions_affichees; ++i) {
+    for (int i = 0; i < f->solutions_affichees(); ++i) {
         f->afficher_solution(i);
         EXPECT_GE(niveaux_affiches(), precedent) << i;
         precedent = niveaux_affiches();

@@ -187,7 +187,7 @@ TEST_F(FenetrePrincipaleTest, SolutionsEtResultats) {
     ASSERT_NE(resultats, nullptr);
     EXPECT_TRUE(resultats->isVisible());
     EXPECT_TRUE(resultats->isModal());
-    EXPECT_EQ(resultats->nb_solutions, 2u);
+    EXPECT_EQ(resultats->vue.toutes().size(), 2u);
     EXPECT_EQ(resultats->windowTitle(), QString::fromUtf8("Résultats - Maths - Collège Est"));
     resultats->close();
 

@@ -72,7 +72,7 @@ TEST_F(FenetreResultatsTest, UneSeuleSolution) {
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Résultats - Maths - Collège Est"));
     EXPECT_EQ(f->label_titre->text(),
               QString::fromUtf8("Collège Est - Maths - 1 solution(s) trouvée(s)"));
-    EXPECT_EQ(f->label_limite, nullptr);
+    EXPECT_TRUE(f->label_limite->isHidden());
     EXPECT_EQ(f->label_total->text(), "/ 1");
     for (auto* bouton : {f->btn_premier, f->btn_precedent, f->btn_suivant, f->btn_dernier})
         EXPECT_FALSE(bouton->isEnabled());
@@ -85,6 +85,7 @@ TEST_F(FenetreResultatsTest, CentCinquanteSolutions) {
     EXPECT_EQ(f->label_titre->text(),
               QString::fromUtf8("Collège Est - Maths - 150 solution(s) trouvée(s)"));
     ASSERT_NE(f->label_limite, nullptr);
+    EXPECT_FALSE(f->label_limite->isHidden());
     EXPECT_EQ(f->label_limite->text(), QString::fromUtf8(" (affichage des 100 premières)"));
     EXPECT_EQ(f->label_total->text(), "/ 100");
     EXPECT_FALSE(f->btn_precedent->isEnabled());
@@ -102,7 +103,7 @@ TEST_F(FenetreResultatsTest, CentCinquanteSolutions) {
               QString::fromUtf8("avertissement: Attention | Index invalide (1 à 100)"));
     EXPECT_EQ(f->index_actuel, 99);
 
-    EXPECT_EQ(ouvrir(100)->label_limite, nullptr);
+    EXPECT_TRUE(ouvrir(100)->label_limite->isHidden());
 }
 
 // A count beyond 15 digits is shown rounded, with all its digits in the tooltip; the first 100
@@ -119,6 +120,7 @@ TEST_F(FenetreResultatsTest, NombreDeSolutionsImmense) {
     EXPECT_EQ(f.label_titre->toolTip(),
               QString::fromUtf8("10000000000000000000000 solution(s) trouvée(s)"));
     ASSERT_NE(f.label_limite, nullptr);
+    EXPECT_FALSE(f.label_limite->isHidden());
     EXPECT_EQ(f.label_limite->text(), QString::fromUtf8(" (affichage des 100 premières)"));
     EXPECT_EQ(f.label_total->text(), "/ 100");
     QTest::mouseClick(f.btn_dernier, Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include "interface/dialogue_niveau.h"
 #include "interface/dialogue_voeux.h"
@@ -28,8 +29,8 @@ class VoeuxContraintes : public TestContraintes {
     }
 
     // The "Vœux…" buttons of the grid, one per row in teacher order.
-    static QList<QPushButton*> boutons_voeux(FenetreContraintes* fenetre) {
-        return fenetre->scrollable_frame->findChildren<QPushButton*>(QStringLiteral("voeux"));
+    static QList<QToolButton*> boutons_voeux(FenetreContraintes* fenetre) {
+        return fenetre->scrollable_frame->findChildren<QToolButton*>(QStringLiteral("voeux"));
     }
 
     static QString resume(FenetreContraintes* fenetre, const std::string& nom) {
