@@ -26,6 +26,7 @@
 #include "moteur/rang_solution.h"
 #include "moteur/recherche.h"
 #include "outils.h"
+#include "petit_departement.h"
 
 namespace {
 
@@ -33,32 +34,14 @@ using moteur::Tri;
 
 QString u(const char* texte) { return QString::fromUtf8(texte); }
 
-class VoeuxResultats : public TestFenetre {
+class VoeuxResultats : public TestFenetre, protected PetitDepartement {
   protected:
-    // Three levels of 4.5 h: A takes four or five groups, B four and no 4e, C one or two; the
-    // 4e has two groups only.
     void SetUp() override {
         TestFenetre::SetUp();
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "4e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 2}],
-            "enseignants_liste": ["B", "A", "C"],
-            "enseignants": {"A": {"hp": "18", "hsa": "4.5"}, "B": {"hp": "18", "hsa": "0"},
-                            "C": {"hp": "4.5", "hsa": "4.5"}}
-        })"));
-        for (const auto& e : moteur::etat().enseignants) {
-            for (const auto& n : moteur::etat().niveaux) contraintes[e][n] = {};
-            souhaits[e] = std::nullopt;
-            limites[e] = std::nullopt;
-        }
-        contraintes["B"]["4e"].max = 0;
-        solutions = moteur::rechercher_solutions(contraintes, souhaits, limites);
-        for (std::uint64_t i = 0; i < solutions.size(); ++i) toutes.push_back(solutions[i]);
+        charger();
         ASSERT_GT(toutes.size(), 10u);
         ASSERT_LT(toutes.size(), 100u);
-        // A wants no 6e nor 5e, which the two 4e groups cannot give; C wants one 4e.
+        // A wants no 6e nor 5e, which the two groups of 4e cannot give; C wants one 4e.
         voeux["A"] = {{"6e", 0}, {"5e", 0}};
         voeux["C"] = {{"4e", 1}};
     }
@@ -73,13 +56,6 @@ class VoeuxResultats : public TestFenetre {
         f->retenues->utiliser(carnet);
         attendre_taches();
         return f;
-    }
-
-    static std::int64_t groupes(const moteur::Solution& s, const std::string& e,
-                                const std::string& n) {
-        const auto* grp = s.chercher(e);
-        const std::int64_t* nombre = grp ? grp->chercher(n) : nullptr;
-        return nombre ? *nombre : 0;
     }
 
     // The criteria from their definitions.
@@ -154,11 +130,6 @@ class VoeuxResultats : public TestFenetre {
         return nullptr;
     }
 
-    moteur::ContraintesUtilisateur contraintes;
-    moteur::NiveauxSouhaites souhaits;
-    moteur::NbNiveauxMax limites;
-    moteur::ListeSolutions solutions;
-    std::vector<moteur::Solution> toutes;
     moteur::Voeux voeux;
     CarnetRetenues carnet;
     DialoguesScriptes dialogues;
