@@ -35,14 +35,6 @@ struct PetitDepartement {
         for (std::uint64_t i = 0; i < solutions.size(); ++i) toutes.push_back(solutions[i]);
     }
 
-    // A teacher's groups of a level in a solution (0 when absent).
-    static std::int64_t groupes(const moteur::Solution& s, const std::string& enseignant,
-                                const std::string& niveau) {
-        const auto* grp = s.chercher(enseignant);
-        const std::int64_t* n = grp ? grp->chercher(niveau) : nullptr;
-        return n ? *n : 0;
-    }
-
     moteur::ContraintesUtilisateur contraintes;
     moteur::NiveauxSouhaites souhaits;
     moteur::NbNiveauxMax limites;
