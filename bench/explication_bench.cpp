@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "cli/preparation.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/explication.h"
+#include "moteur/explication/explication.h"
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
 

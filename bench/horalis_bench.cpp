@@ -30,12 +30,12 @@
 
 #include "cli/preparation.h"
 #include "enfant.h"
-#include "moteur/calcul.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
-#include "recherche_simple.h"
+#include "moteur/recherche_simple.h"
 
 namespace {
 

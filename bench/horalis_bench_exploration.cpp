@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "cli/preparation.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/recherche.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 namespace {
 

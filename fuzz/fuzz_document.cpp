@@ -19,9 +19,9 @@
 #include "document/preferences.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <set>
 #include <string>
 
-#include "moteur/calcul.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/recherche.h"
 #include "moteur/recherche_simple.h"
 

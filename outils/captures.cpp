@@ -41,8 +41,8 @@
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
 #include "interface/tri_resultats.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 
 namespace {
 

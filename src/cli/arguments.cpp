@@ -5,7 +5,7 @@
 
 #include "moteur/erreur.h"
 #include "moteur/nombres.h"
-#include "moteur/noms_tri.h"
+#include "moteur/vue/noms_tri.h"
 
 namespace cli {
 

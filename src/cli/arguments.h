@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "moteur/table_solutions.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/tables/table_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 namespace cli {
 

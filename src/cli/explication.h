@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "moteur/explication.h"
+#include "moteur/explication/explication.h"
 
 namespace cli {
 

@@ -92,7 +92,7 @@ std::string membres_json(const moteur::VueSolutions& vue, const OptionsResoudre&
         const auto meilleurs = vue.meilleurs();
         texte += ", \"meilleurs\": {\"criteres\": " +
                  liste(meilleurs ? meilleurs->criteres : std::vector<std::int64_t>{}) +
-                 ", \"nombre\": " + nombres::compte(meilleurs ? meilleurs->nombre : 0) + "}";
+                 ", \"nombre\": " + nombres::entier(meilleurs ? meilleurs->nombre : 0) + "}";
     }
     if (options.synthese) {
         const moteur::Synthese& synthese = vue.synthese();
@@ -117,7 +117,7 @@ std::string membres_json(const moteur::VueSolutions& vue, const OptionsResoudre&
                 bool premiere_valeur = true;
                 for (const auto& [groupes, nombre] : cellule->solutions) {
                     cases += (premiere_valeur ? "\"" : ", \"") + nombres::entier(groupes) +
-                             "\": " + nombres::compte(nombre);
+                             "\": " + nombres::entier(nombre);
                     premiere_valeur = false;
                 }
                 cases += "}}";
@@ -136,7 +136,7 @@ void ecrire_mentions_texte(std::ostream& sortie, const moteur::VueSolutions& vue
         sortie << titre << " : " << valeur << "\n";
     if (const auto meilleurs = vue.meilleurs())
         sortie << "Meilleur critère : " << texte_valeurs(meilleurs->criteres) << " ("
-               << nombres::compte(meilleurs->nombre) << " solution(s))\n";
+               << nombres::entier(meilleurs->nombre) << " solution(s))\n";
     // Sorted by the wishes: whose wishes even the closest solutions miss.
     const auto& criteres = vue.criteres();
     if (std::find(criteres.begin(), criteres.end(), moteur::Tri::voeux) == criteres.end()) return;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 namespace cli {
 

@@ -8,7 +8,7 @@
 
 #include "impression/impression.h"
 #include "impression/polices.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 
 namespace cli {
 

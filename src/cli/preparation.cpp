@@ -1,13 +1,14 @@
 #include "cli/preparation.h"
 
+#include "document/entete.h"
 #include "document/lignes_initiales.h"
 #include "document/preferences.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
+#include "moteur/departement/preparation_recherche.h"
+#include "moteur/departement/saisie.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
-#include "moteur/preparation_recherche.h"
-#include "moteur/saisie.h"
 
 namespace cli {
 
@@ -39,10 +40,9 @@ RechercheDocument preparer_recherche(const std::filesystem::path& fichier,
     RechercheDocument recherche;
     recherche.enseignants = etat.enseignants;
     // The header as the window's fields pass it on: trimmed.
-    if (auto it = document.find("etablissement"); it != document.end() && it->is_string())
-        recherche.etablissement = nombres::sans_espaces(it->get_ref<const std::string&>());
-    if (auto it = document.find("matiere"); it != document.end() && it->is_string())
-        recherche.matiere = nombres::sans_espaces(it->get_ref<const std::string&>());
+    const document::Entete entete = document::lire_entete(document);
+    recherche.etablissement = nombres::sans_espaces(entete.etablissement.value_or(""));
+    recherche.matiere = nombres::sans_espaces(entete.matiere.value_or(""));
     try {
         recherche.entrees = moteur::preparer_recherche(
             {niveaux_data, niveaux, recherche.enseignants, nb_niveaux_max, lignes});

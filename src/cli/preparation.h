@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "moteur/entrees_recherche.h"
+#include "moteur/departement/entrees_recherche.h"
 
 namespace cli {
 

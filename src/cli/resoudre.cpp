@@ -13,10 +13,10 @@
 #include "export/mention_vue.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/hors_de_portee.h"
 #include "moteur/recherche.h"
+#include "moteur/tables/hors_de_portee.h"
 
 namespace cli {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "moteur/calcul.h"
+#include "cli/json.h"
+#include "export/colonnes.h"
+#include "moteur/departement/calcul.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 #include "moteur/types.h"
@@ -12,39 +14,26 @@ namespace cli {
 
 namespace {
 
-// Width on screen of a UTF-8 text: one column per character.
-std::size_t largeur(const std::string& texte) {
-    return static_cast<std::size_t>(std::count_if(texte.begin(), texte.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::string a_gauche(const std::string& texte, std::size_t colonnes) {
-    return texte + std::string(colonnes - std::min(colonnes, largeur(texte)), ' ');
-}
-
-std::string a_droite(const std::string& texte, std::size_t colonnes) {
-    return std::string(colonnes - std::min(colonnes, largeur(texte)), ' ') + texte;
-}
+using rapports::a_droite, rapports::a_gauche, rapports::nb_caracteres;
 
 void ecrire_tableau(std::ostream& sortie, const moteur::Solution& solution,
                     const std::vector<std::string>& niveaux) {
     const std::string titre_nom = "Enseignant", titre_heures = "Heures";
-    std::size_t colonne_nom = largeur(titre_nom);
-    for (const auto& [nom, grp] : solution) colonne_nom = std::max(colonne_nom, largeur(nom));
+    std::size_t colonne_nom = nb_caracteres(titre_nom);
+    for (const auto& [nom, grp] : solution) colonne_nom = std::max(colonne_nom, nb_caracteres(nom));
     std::string ligne = "  " + a_gauche(titre_nom, colonne_nom);
     for (const auto& niveau : niveaux)
-        ligne += "  " + a_droite(niveau, std::max<std::size_t>(largeur(niveau), 2));
+        ligne += "  " + a_droite(niveau, std::max<std::size_t>(nb_caracteres(niveau), 2));
     sortie << ligne << "  " << titre_heures << "\n";
     for (const auto& [nom, grp] : solution) {
         ligne = "  " + a_gauche(nom, colonne_nom);
         for (const auto& niveau : niveaux) {
             const std::int64_t* nombre = grp.chercher(niveau);
             ligne += "  " + a_droite(nombres::entier(nombre ? *nombre : 0),
-                                     std::max<std::size_t>(largeur(niveau), 2));
+                                     std::max<std::size_t>(nb_caracteres(niveau), 2));
         }
         sortie << ligne << "  "
-               << a_droite(nombres::decimal(moteur::total_heures(grp)), largeur(titre_heures))
+               << a_droite(nombres::decimal(moteur::total_heures(grp)), nb_caracteres(titre_heures))
                << "\n";
     }
 }
@@ -93,11 +82,9 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
     if (limite) solutions.existe(*limite);
     // The same names come back in every solution: each is escaped once.
     std::unordered_map<std::string, std::string> textes;
-    auto texte_json = [&](const std::string& nom) -> const std::string& {
+    auto nom_json = [&](const std::string& nom) -> const std::string& {
         auto [it, nouveau] = textes.try_emplace(nom);
-        if (nouveau)
-            it->second =
-                moteur::Valeur(nom).dump(-1, ' ', false, moteur::Valeur::error_handler_t::replace);
+        if (nouveau) it->second = texte_json(nom);
         return it->second;
     };
     // The count as a plain JSON integer with all its digits, whatever its size; out of reach,
@@ -115,12 +102,12 @@ void ecrire_json(std::ostream& sortie, const moteur::ListeSolutions& solutions,
         ligne = i == 0 ? "\n{" : ",\n{";
         bool premier = true;
         for (const auto& [nom, grp] : solutions[i]) {
-            ligne += (premier ? "" : ",") + texte_json(nom) + ":{";
+            ligne += (premier ? "" : ",") + nom_json(nom) + ":{";
             premier = false;
             bool premier_niveau = true;
             for (const auto& [niveau, nombre] : grp) {
-                ligne += (premier_niveau ? "" : ",") + texte_json(niveau) + ":" +
-                         nombres::entier(nombre);
+                ligne +=
+                    (premier_niveau ? "" : ",") + nom_json(niveau) + ":" + nombres::entier(nombre);
                 premier_niveau = false;
             }
             ligne += "}";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "moteur/saisie.h"
+#include "moteur/departement/saisie.h"
 #include "moteur/types.h"
 
 namespace document {

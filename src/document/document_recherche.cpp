@@ -2,7 +2,7 @@
 
 #include "document/construction.h"
 #include "document/lignes_initiales.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/nombres.h"
 
 namespace document {

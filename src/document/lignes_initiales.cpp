@@ -1,9 +1,9 @@
 #include "document/lignes_initiales.h"
 
 #include "document/voeux.h"
-#include "moteur/controles_heures.h"
-#include "moteur/etat.h"
-#include "moteur/index_objet.h"
+#include "moteur/departement/controles_heures.h"
+#include "moteur/departement/etat.h"
+#include "moteur/departement/index_objet.h"
 #include "moteur/nombres.h"
 
 namespace document {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "moteur/saisie.h"
+#include "moteur/departement/saisie.h"
 #include "moteur/types.h"
 
 namespace document {

@@ -10,6 +10,7 @@
 #include "document/analyse_json.h"
 #include "document/descripteur.h"
 #include "document/ecriture_atomique.h"
+#include "export/colonnes.h"
 #include "moteur/erreur.h"
 
 namespace document {
@@ -20,16 +21,12 @@ constexpr const char* CONTENU_EN_TROP = "contenu inattendu après la fin du docu
 
 // Line and column (from 1) of a byte offset, for parse errors a user can find in an editor.
 std::pair<std::size_t, std::size_t> ligne_colonne(std::string_view texte, std::size_t position) {
-    std::size_t ligne = 1, colonne = 1;
-    for (std::size_t i = 0; i < position && i < texte.size(); ++i) {
-        if (texte[i] == '\n') {
-            ++ligne;
-            colonne = 1;
-        } else if ((static_cast<unsigned char>(texte[i]) & 0xC0) != 0x80) {
-            ++colonne;
-        }
-    }
-    return {ligne, colonne};
+    const std::string_view avant = texte.substr(0, position);
+    const std::size_t ligne =
+        1 + static_cast<std::size_t>(std::count(avant.begin(), avant.end(), '\n'));
+    const std::size_t dernier_saut = avant.rfind('\n');
+    const std::size_t debut_ligne = dernier_saut == std::string_view::npos ? 0 : dernier_saut + 1;
+    return {ligne, 1 + rapports::nb_caracteres(avant.substr(debut_ligne))};
 }
 
 // The French text of a parser's description.

@@ -5,9 +5,9 @@
 #include "document/ecriture_atomique.h"
 #include "document/membre_document.h"
 #include "document/preferences.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/noms_tri.h"
+#include "moteur/vue/noms_tri.h"
 
 namespace document {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "moteur/types.h"
-#include "moteur/verification_repartition.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/verification_repartition.h"
+#include "moteur/vue/vue_solutions.h"
 
 // The distributions the user keeps ("⭐ Retenir"), stored in the preferences document under
 // one more top-level key, after the others and only when there is at least one. The loader and

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "moteur/criteres.h"
 #include "moteur/types.h"
+#include "moteur/vue/criteres.h"
 
 namespace document {
 

@@ -11,8 +11,8 @@
 #include "document/ecriture_atomique.h"
 #include "export/colonnes.h"
 #include "export/mention_vue.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 

@@ -9,7 +9,7 @@
 #include "document/retenues.h"
 #include "export/detail_solution.h"
 #include "moteur/nombre.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 // The workbook (.xlsx) handed out at the meeting: sheet "Solution" (the distribution shown,
 // with hours and marks), sheet "Retenues" (every kept distribution, one block each) and sheet

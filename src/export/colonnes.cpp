@@ -1,5 +1,7 @@
 #include "export/colonnes.h"
 
+#include <utf8proc.h>
+
 namespace rapports {
 
 namespace {
@@ -12,9 +14,15 @@ std::size_t espaces_manquants(std::string_view texte, std::size_t largeur) {
 }  // namespace
 
 std::size_t nb_caracteres(std::string_view texte) {
+    const auto* octets = reinterpret_cast<const utf8proc_uint8_t*>(texte.data());
+    const auto taille = static_cast<utf8proc_ssize_t>(texte.size());
     std::size_t nombre = 0;
-    for (const char c : texte)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++nombre;
+    for (utf8proc_ssize_t position = 0; position < taille; ++nombre) {
+        utf8proc_int32_t point = 0;
+        const utf8proc_ssize_t lus = utf8proc_iterate(octets + position, taille - position, &point);
+        // A byte that starts no valid sequence takes one column of its own.
+        position += lus > 0 ? lus : 1;
+    }
     return nombre;
 }
 

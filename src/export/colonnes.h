@@ -9,7 +9,7 @@
 // whole and pushes the rest of the line to the right.
 namespace rapports {
 
-// Code points of a UTF-8 text: every byte that does not continue a sequence starts one.
+// Code points of a UTF-8 text; a byte that starts no valid sequence counts as one.
 std::size_t nb_caracteres(std::string_view texte);
 
 // The text followed by spaces up to `largeur` characters.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "moteur/etat.h"
-#include "moteur/noms_tri.h"
+#include "moteur/departement/etat.h"
+#include "moteur/vue/noms_tri.h"
 
 namespace rapports {
 

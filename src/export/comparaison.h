@@ -6,7 +6,7 @@
 
 #include "export/detail_solution.h"
 #include "moteur/types.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 // Distributions side by side ("⚖️ Comparer"): a column group per distribution, the cells where
 // they disagree, each teacher's hours and number of levels, and the values of the sort

@@ -1,7 +1,7 @@
 #include "export/contenu.h"
 
-#include "moteur/calcul.h"
-#include "moteur/etat.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/etat.h"
 #include "moteur/nombres.h"
 
 namespace rapports {

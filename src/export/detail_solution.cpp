@@ -1,8 +1,8 @@
 #include "export/detail_solution.h"
 
-#include "moteur/calcul.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 
 namespace rapports {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "moteur/verification_repartition.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/verification_repartition.h"
+#include "moteur/vue/vue_solutions.h"
 
 namespace rapports {
 

@@ -7,7 +7,7 @@
 #include "export/csv.h"
 #include "export/mention_vue.h"
 #include "export/sortie.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 

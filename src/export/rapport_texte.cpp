@@ -6,7 +6,7 @@
 #include "export/contenu.h"
 #include "export/mention_vue.h"
 #include "export/sortie.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 

@@ -9,7 +9,7 @@
 #include "export/horloge.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 namespace rapports {
 

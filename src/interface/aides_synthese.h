@@ -4,7 +4,7 @@
 #include <string>
 
 #include "moteur/types.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 class QWidget;
 

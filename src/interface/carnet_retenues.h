@@ -13,7 +13,7 @@
 #include "moteur/liste_solutions.h"
 #include "moteur/nombre.h"
 #include "moteur/types.h"
-#include "moteur/verification_repartition.h"
+#include "moteur/vue/verification_repartition.h"
 
 // The distributions kept from the results window ("⭐ Retenir"), as the current document holds
 // them, and where each stands against the last search. The main window owns one and lists it;

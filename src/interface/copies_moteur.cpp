@@ -1,7 +1,7 @@
 #include "interface/copies_moteur.h"
 
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 
 void CopiesMoteur::copier_depuis_moteur() {
     const auto& etat = moteur::etat();

@@ -11,7 +11,7 @@
 #include "export/comparaison.h"
 #include "export/detail_solution.h"
 #include "impression/comparaison.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 
 class Dialogues;
 class QComboBox;

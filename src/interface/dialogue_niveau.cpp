@@ -11,8 +11,8 @@
 #include "interface/dialogues.h"
 #include "interface/style.h"
 #include "interface/textes.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 
 using textes::depuis_utf8;
 using textes::vers_utf8;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "moteur/edition_niveaux.h"
+#include "moteur/departement/edition_niveaux.h"
 #include "moteur/types.h"
 
 class QComboBox;

@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "moteur/criteres.h"
+#include "moteur/vue/criteres.h"
 
 class QCheckBox;
 class QPushButton;

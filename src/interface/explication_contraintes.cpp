@@ -7,8 +7,8 @@
 #include "interface/fenetre_contraintes.h"
 #include "interface/style.h"
 #include "interface/textes.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 
 using textes::depuis_utf8;

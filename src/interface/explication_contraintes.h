@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "interface/dialogues.h"
-#include "moteur/entrees_recherche.h"
-#include "moteur/explication.h"
+#include "moteur/departement/entrees_recherche.h"
+#include "moteur/explication/explication.h"
 
 class FenetreContraintes;
 

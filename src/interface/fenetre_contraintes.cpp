@@ -22,8 +22,8 @@
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 
 using textes::depuis_utf8;

@@ -18,11 +18,11 @@
 #include "interface/champs.h"
 #include "interface/ligne_saisie.h"
 #include "moteur/carte_ordonnee.h"
-#include "moteur/controles_heures.h"
-#include "moteur/entrees_recherche.h"
-#include "moteur/explication.h"
+#include "moteur/departement/controles_heures.h"
+#include "moteur/departement/entrees_recherche.h"
+#include "moteur/departement/saisie.h"
+#include "moteur/explication/explication.h"
 #include "moteur/liste_solutions.h"
-#include "moteur/saisie.h"
 #include "moteur/types.h"
 
 class QComboBox;

@@ -12,10 +12,10 @@
 #include "interface/fenetre_contraintes.h"
 #include "interface/fenetre_principale.h"
 #include "interface/textes.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/saisie.h"
 #include "moteur/erreur.h"
 #include "moteur/nombres.h"
-#include "moteur/saisie.h"
 
 using textes::depuis_utf8;
 using textes::vers_utf8;

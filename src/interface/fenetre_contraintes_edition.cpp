@@ -14,9 +14,9 @@
 #include "interface/fenetre_principale.h"
 #include "interface/saisies_grille.h"
 #include "interface/textes.h"
-#include "moteur/edition_niveaux.h"
+#include "moteur/departement/edition_niveaux.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 
 using textes::depuis_utf8;

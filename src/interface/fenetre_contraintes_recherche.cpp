@@ -13,11 +13,11 @@
 #include "interface/fenetre_resultats.h"
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
-#include "moteur/entrees_recherche.h"
+#include "moteur/departement/entrees_recherche.h"
+#include "moteur/departement/etat.h"
+#include "moteur/departement/preparation_recherche.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
-#include "moteur/preparation_recherche.h"
 #include "moteur/recherche.h"
 
 using textes::depuis_utf8;

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "document/entete.h"
 #include "document/preferences.h"
 #include "interface/carnet_retenues.h"
 #include "interface/dialogues.h"
@@ -19,9 +20,9 @@
 #include "interface/ouverture_fenetres.h"
 #include "interface/style.h"
 #include "interface/textes.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 
@@ -246,10 +247,9 @@ moteur::Valeur FenetrePrincipale::charger_fichier(const std::filesystem::path& c
 
 void FenetrePrincipale::prendre_entete(const moteur::Valeur& document) {
     // A key that is absent, or not a text, leaves the field as it was.
-    if (auto it = document.find("etablissement"); it != document.end() && it->is_string())
-        etablissement = it->get<std::string>();
-    if (auto it = document.find("matiere"); it != document.end() && it->is_string())
-        matiere = it->get<std::string>();
+    auto entete = document::lire_entete(document);
+    if (entete.etablissement) etablissement = std::move(*entete.etablissement);
+    if (entete.matiere) matiere = std::move(*entete.matiere);
     carnet_retenues->prendre_du_document(document);
 }
 

@@ -11,7 +11,7 @@
 #include "interface/copies_moteur.h"
 
 #include "interface/fenetre_resultats.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
 

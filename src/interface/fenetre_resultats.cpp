@@ -34,9 +34,9 @@
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
 #include "interface/tri_resultats.h"
-#include "moteur/calcul.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 

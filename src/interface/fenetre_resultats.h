@@ -14,10 +14,10 @@
 
 #include "impression/impression.h"
 #include "interface/libelle_titre.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 class QComboBox;
 class QLabel;

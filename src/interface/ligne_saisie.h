@@ -7,7 +7,7 @@
 
 #include "interface/champs.h"
 #include "moteur/carte_ordonnee.h"
-#include "moteur/saisie.h"
+#include "moteur/departement/saisie.h"
 
 class QLabel;
 

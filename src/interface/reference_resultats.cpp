@@ -15,8 +15,8 @@
 #include "interface/retenues_resultats.h"
 #include "interface/textes.h"
 #include "interface/tri_resultats.h"
-#include "moteur/criteres.h"
 #include "moteur/erreur.h"
+#include "moteur/vue/criteres.h"
 
 using textes::depuis_utf8;
 

@@ -19,7 +19,7 @@
 #include "interface/textes.h"
 #include "moteur/erreur.h"
 #include "moteur/nombres.h"
-#include "moteur/verification_repartition.h"
+#include "moteur/vue/verification_repartition.h"
 
 using textes::depuis_utf8;
 

@@ -1,9 +1,8 @@
 #include "interface/textes.h"
 #include "moteur/texte_compte.h"
 
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/nombres.h"
-#include "moteur/texte_compte.h"
 
 namespace textes {
 

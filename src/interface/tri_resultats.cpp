@@ -14,7 +14,7 @@
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
-#include "moteur/noms_tri.h"
+#include "moteur/vue/noms_tri.h"
 
 using textes::depuis_utf8;
 

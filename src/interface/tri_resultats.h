@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "moteur/criteres.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/criteres.h"
+#include "moteur/vue/vue_solutions.h"
 
 class QComboBox;
 class QLabel;

@@ -6,13 +6,13 @@
 #include <set>
 #include <unordered_set>
 
-#include "moteur/admissibles.h"
-#include "moteur/donnees_comptage.h"
+#include "moteur/affectations/admissibles.h"
+#include "moteur/affectations/generateur_affectations.h"
+#include "moteur/departement/etat.h"
+#include "moteur/departement/niveaux_lus.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/generateur_affectations.h"
-#include "moteur/niveaux_lus.h"
-#include "moteur/table_solutions.h"
+#include "moteur/tables/donnees_comptage.h"
+#include "moteur/tables/table_solutions.h"
 
 namespace moteur {
 
@@ -135,8 +135,7 @@ std::optional<DonneesSolutions> donnees_recherche(
     // Possible totals, then the estimate, in list order; the estimate needs the constraints of
     // every teacher that has possible totals.
     for (auto& e : enseignants)
-        e.totaux = e.service ? totaux_possibles(niveaux, *e.service, generation.etapes_totaux)
-                             : std::vector<std::int64_t>{4, 5};
+        e.totaux = totaux_enseignant(niveaux, e.service, generation.etapes_totaux);
     for (auto& e : enseignants) {
         if (e.totaux.empty()) continue;
         e.contraintes = contraintes_par_niveau(e.nom, contraintes_utilisateur, niveaux.noms);

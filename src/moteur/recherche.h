@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "moteur/generateur_affectations.h"
+#include "moteur/affectations/generateur_affectations.h"
 #include "moteur/liste_solutions.h"
-#include "moteur/table_solutions.h"
+#include "moteur/tables/table_solutions.h"
 #include "moteur/types.h"
 
 namespace moteur {

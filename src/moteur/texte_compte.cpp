@@ -4,10 +4,8 @@
 
 namespace nombres {
 
-std::string compte(const moteur::Nombre& nombre) { return entier(nombre); }
-
 std::string compte_groupe(const moteur::Nombre& nombre) {
-    const std::string chiffres = compte(nombre);
+    const std::string chiffres = entier(nombre);
     std::string texte;
     for (std::size_t i = 0; i < chiffres.size(); ++i) {
         if (i > 0 && (chiffres.size() - i) % 3 == 0) texte += ' ';
@@ -23,11 +21,11 @@ std::string compte_hors_de_portee(std::optional<double> estimation) {
 }
 
 bool compte_arrondi(const moteur::Nombre& nombre) {
-    return compte(nombre).size() > CHIFFRES_LISIBLES;
+    return entier(nombre).size() > CHIFFRES_LISIBLES;
 }
 
 std::string compte_lisible(const moteur::Nombre& nombre) {
-    const std::string chiffres = compte(nombre);
+    const std::string chiffres = entier(nombre);
     if (chiffres.size() <= CHIFFRES_LISIBLES) {
         std::string texte;
         for (std::size_t i = 0; i < chiffres.size(); ++i) {

@@ -6,12 +6,9 @@
 
 #include "moteur/nombre.h"
 
-// How a count of solutions is written: every digit, nothing else (nombres::entier, also the JSON
-// token), or grouped by three for a heading.
+// How a count of solutions is written beyond its plain digits (nombres::entier, also the JSON
+// token): grouped by three for a heading, or out of reach.
 namespace nombres {
-
-// "26772".
-std::string compte(const moteur::Nombre& nombre);
 
 // "26 772": the digits grouped by three with a space.
 std::string compte_groupe(const moteur::Nombre& nombre);

@@ -3,11 +3,13 @@
 // What the tests of the command line share: a private folder per test, documents written into
 // it, the delivered document, and a run's exit code and outputs.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include "support/dossier_temporaire.h"
 
 namespace essais_cli {
 
@@ -16,16 +18,20 @@ struct Resultat {
     std::string sortie, erreurs;
 };
 
+// A run in this process: `execution(sortie, erreurs)` gives the exit code; the outputs are kept
+// in memory.
+template <typename Execution>
+Resultat en_processus(Execution&& execution) {
+    std::ostringstream sortie, erreurs;
+    Resultat r;
+    r.code = execution(sortie, erreurs);
+    r.sortie = sortie.str();
+    r.erreurs = erreurs.str();
+    return r;
+}
+
 class DossierCli : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string modele =
-            (std::filesystem::temp_directory_path() / "horalis-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier_ = modele;
-    }
-    void TearDown() override { std::filesystem::remove_all(dossier_); }
-
     // Writes a document into the test folder and gives its path.
     std::string document(const std::string& nom, const std::string& texte) const {
         const std::filesystem::path chemin = dossier_ / nom;
@@ -39,7 +45,8 @@ class DossierCli : public ::testing::Test {
             .string();
     }
 
-    std::filesystem::path dossier_;
+    support::DossierTemporaire temporaire_{"cli"};
+    std::filesystem::path dossier_ = temporaire_.chemin();
 };
 
 }  // namespace essais_cli

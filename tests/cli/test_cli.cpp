@@ -13,6 +13,7 @@
 
 #include "outils_cli.h"
 #include "support/classeur.h"
+#include "support/departements.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -21,16 +22,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// Levels 6e and 5e of 4.5 h, 4 groups each; A and B at 18 h: three solutions. `entree_a` is
-// A's entry in "enseignants" besides its hours.
-std::string exemple_a_b(const std::string& entree_a = "") {
-    return R"({"niveaux": [
-        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
-      "enseignants_liste": ["A", "B"],
-      "enseignants": {"A": {"hp": "18", "hsa": "0")" +
-           (entree_a.empty() ? "" : ", " + entree_a) + R"(}, "B": {"hp": "18", "hsa": "0"}}})";
-}
+using departements::a_et_b;
 
 std::string premiere_ligne(const std::string& texte) { return texte.substr(0, texte.find('\n')); }
 
@@ -98,8 +90,7 @@ TEST_F(Cli, DocumentLivreEnJson) {
 }
 
 TEST_F(Cli, JsonLimite) {
-    const auto r =
-        executer({"resoudre", document("ab.json", exemple_a_b()), "--json", "--limite=2"});
+    const auto r = executer({"resoudre", document("ab.json", a_et_b()), "--json", "--limite=2"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     const Json attendu = Json::parse(R"({"nombre_solutions": 3, "solutions": [
         {"A": {"6e": 1, "5e": 3}, "B": {"6e": 3, "5e": 1}},
@@ -125,7 +116,7 @@ TEST_F(Cli, ContraintesDuDocument) {
     };
     for (const auto& c : cas) {
         const auto r = executer(
-            {"resoudre", document("ab.json", exemple_a_b(c.entree_a)), "--json", "--limite", "0"});
+            {"resoudre", document("ab.json", a_et_b(c.entree_a)), "--json", "--limite", "0"});
         ASSERT_EQ(r.code, 0) << c.quoi << " : " << r.erreurs;
         EXPECT_EQ(Json::parse(r.sortie)["nombre_solutions"], c.attendu) << c.quoi;
     }
@@ -146,7 +137,7 @@ TEST_F(Cli, EnseignantSansEntreeSynchronise) {
 }
 
 TEST_F(Cli, AucuneSolution) {
-    const auto doc = document("ab.json", exemple_a_b(R"("niveau_souhait": "2nde")"));
+    const auto doc = document("ab.json", a_et_b(R"("niveau_souhait": "2nde")"));
     auto r = executer({"resoudre", doc});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.sortie, "0 solution(s) trouvée(s)\n");
@@ -158,7 +149,7 @@ TEST_F(Cli, AucuneSolution) {
 // With --expliquer, an empty search also says why and which single changes would give
 // solutions; a search with solutions, or one refused by the hours rule, is written as before.
 TEST_F(Cli, Expliquer) {
-    const auto maxima = document("maxima.json", exemple_a_b(R"("niveaux": {"6e": {"max": "1",
+    const auto maxima = document("maxima.json", a_et_b(R"("niveaux": {"6e": {"max": "1",
         "fixe": false}})"));
     auto r = executer({"resoudre", maxima, "--json", "--expliquer"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
@@ -222,7 +213,7 @@ TEST_F(Cli, Expliquer) {
     EXPECT_EQ(executer({"resoudre", doc}).sortie, "0 solution(s) trouvée(s)\n");
 
     // A wished level that no level bears: dropping it is the change.
-    r = executer({"resoudre", document("souhait.json", exemple_a_b(R"("niveau_souhait": "2nde",
+    r = executer({"resoudre", document("souhait.json", a_et_b(R"("niveau_souhait": "2nde",
         "nb_niveaux_max": "3")")),
                   "--expliquer"});
     EXPECT_EQ(r.sortie.substr(r.sortie.find("Pourquoi")),
@@ -279,9 +270,9 @@ TEST_F(Cli, EchecsCode1) {
         {"niveau sans groupes",
          R"({"niveaux": [{"nom": "6e", "heures": 4.5, "max_par_enseignant": 3}]})",
          "Erreur lors du chargement : 'groupes'\n"},
-        {"max illisible", exemple_a_b(R"("niveaux": {"5e": {"max": "2.5", "fixe": false}})"),
+        {"max illisible", a_et_b(R"("niveaux": {"5e": {"max": "2.5", "fixe": false}})"),
          "Pour A - 5e : veuillez entrer un nombre valide.\n"},
-        {"max négatif", exemple_a_b(R"("niveaux": {"6e": {"max": "-1", "fixe": false}})"),
+        {"max négatif", a_et_b(R"("niveaux": {"6e": {"max": "-1", "fixe": false}})"),
          "Pour A - 6e : max doit être >= 0\n"},
         {"heures incompatibles", R"({"niveaux": [
             {"nom": "6e", "heures": 4.5, "groupes": 5, "max_par_enseignant": 3},
@@ -303,7 +294,7 @@ TEST_F(Cli, EchecsCode1) {
           "nb_niveaux_max_global": "trois",
           "enseignants_liste": ["A"], "enseignants": {"A": {"hp": "18"}}})",
          "Erreur lors du chargement : 'nb_niveaux_max_global' n'est pas un nombre entier\n"},
-        {"répartition d'un seul bloc", exemple_a_b(R"("contrainte_repartition": [9.0])"),
+        {"répartition d'un seul bloc", a_et_b(R"("contrainte_repartition": [9.0])"),
          "Erreur lors du chargement : 'contrainte_repartition' de l'enseignant 'A' doit être une "
          "paire d'heures (deux nombres) : [9.0]\n"},
         {"heures d'un niveau en texte", R"({"niveaux": [
@@ -323,7 +314,7 @@ TEST_F(Cli, EchecsCode1) {
 }
 
 TEST_F(Cli, ErreursDUsageCode2) {
-    const auto doc = document("ab.json", exemple_a_b());
+    const auto doc = document("ab.json", a_et_b());
     const std::vector<std::vector<std::string>> cas = {
         {},
         {"inconnue"},
@@ -351,6 +342,28 @@ TEST_F(Cli, ErreursDUsageCode2) {
     EXPECT_NE(aide.sortie.find("--limite N"), std::string::npos);
 }
 
+// The program itself gives each outcome its exit code and writes where the in-process runs
+// above write.
+TEST_F(Cli, CodesDeSortieDuProgramme) {
+    const auto doc = document("ab.json", a_et_b());
+    const struct {
+        std::vector<std::string> arguments;
+        int code;
+    } cas[] = {
+        {{"resoudre", doc}, cli::SUCCES},
+        {{"resoudre", (dossier_ / "absent.json").string()}, cli::ECHEC},
+        {{"resoudre", doc, "--limite", "deux"}, cli::USAGE},
+    };
+    for (const auto& c : cas) {
+        const auto lance = lancer(c.arguments);
+        EXPECT_EQ(lance.code, c.code) << c.arguments.back();
+        const auto en_processus = executer(c.arguments);
+        EXPECT_EQ(lance.code, en_processus.code) << c.arguments.back();
+        EXPECT_EQ(lance.sortie, en_processus.sortie) << c.arguments.back();
+        EXPECT_EQ(lance.erreurs, en_processus.erreurs) << c.arguments.back();
+    }
+}
+
 TEST_F(Cli, RapportsTexteEtCsv) {
     const fs::path texte = dossier_ / "rapport.txt", csv = dossier_ / "rapport.csv";
     const auto r =
@@ -373,10 +386,10 @@ TEST_F(Cli, RapportsTexteEtCsv) {
 
 // The printed pages, written with no display at all.
 TEST_F(Cli, PdfSansAffichage) {
-    const auto doc = document("ab.json", exemple_a_b());
+    const auto doc = document("ab.json", a_et_b());
     const fs::path pdf = dossier_ / "répartition.pdf";
     const std::string sans_affichage = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
-    auto r = executer({"resoudre", doc, "--pdf", pdf.string()}, sans_affichage);
+    auto r = lancer({"resoudre", doc, "--pdf", pdf.string()}, sans_affichage);
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(r.sortie, executer({"resoudre", doc}).sortie);
@@ -394,8 +407,7 @@ TEST_F(Cli, PdfSansAffichage) {
     // --limite sets the number of pages; the list ends first at 3.
     const std::pair<const char*, const char*> limites[] = {{"2", "2"}, {"10", "3"}};
     for (const auto& [limite, pages] : limites) {
-        r = executer({"resoudre", doc, "--pdf=" + pdf.string(), "--limite", limite},
-                     sans_affichage);
+        r = lancer({"resoudre", doc, "--pdf=" + pdf.string(), "--limite", limite}, sans_affichage);
         ASSERT_EQ(r.code, 0) << r.erreurs;
         EXPECT_EQ(essais_pdf::info(pdf, "Pages"), pages) << limite;
         const std::string texte = essais_pdf::texte(pdf);
@@ -406,7 +418,7 @@ TEST_F(Cli, PdfSansAffichage) {
 }
 
 TEST_F(Cli, PdfImpossible) {
-    const auto doc = document("ab.json", exemple_a_b());
+    const auto doc = document("ab.json", a_et_b());
     const auto ancien = document("ancien.pdf", "ancien");
     // The parent of the path is a regular file: nothing written, the earlier file untouched.
     auto r = executer({"resoudre", doc, "--pdf", doc + "/sortie.pdf"});
@@ -685,7 +697,7 @@ TEST_F(Cli, FixerUnNiveauAvecDeuxPoints) {
 // explanation then offers to remove either. Pins that leave nothing of a department with
 // solutions are explained too.
 TEST_F(Cli, FixationsContradictoiresExpliquees) {
-    const auto doc = document("ab.json", exemple_a_b());
+    const auto doc = document("ab.json", a_et_b());
     auto r = executer({"resoudre", doc, "--json", "--fixer", "A:6e=1", "--fixer", "A:6e=2"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(Json::parse(r.sortie), Json::parse(R"({"nombre_solutions": 0, "solutions": []})"));
@@ -864,7 +876,7 @@ namespace {
 // The A-and-B example with two kept distributions: the second of the three solutions, and one
 // that gives A 27 hours.
 std::string exemple_a_b_retenues() {
-    Json document = Json::parse(exemple_a_b());
+    Json document = Json::parse(a_et_b());
     document["repartitions_retenues"] = Json::parse(R"([
         {"nom": "Proposition A", "repartition": {"A": {"6e": 2, "5e": 2}, "B": {"6e": 2, "5e": 2}}},
         {"nom": "Proposition B", "repartition": {"A": {"6e": 3, "5e": 3}, "B": {"6e": 1, "5e": 1}},
@@ -893,7 +905,7 @@ TEST_F(Cli, RetenuesEnJson) {
                                                                  std::string(RAISON_B) + R"("}])"));
         EXPECT_NE(r.sortie.find("\"rang\": 2}"), std::string::npos);  // an integer token
     }
-    const auto sans = executer({"resoudre", document("sans.json", exemple_a_b()), "--json"});
+    const auto sans = executer({"resoudre", document("sans.json", a_et_b()), "--json"});
     EXPECT_EQ(sans.sortie.find("retenues"), std::string::npos);
 }
 
@@ -905,7 +917,7 @@ TEST_F(Cli, RetenuesEnTexte) {
                             std::string(RAISON_B) + "\n"),
               std::string::npos)
         << r.sortie;
-    const auto sans = executer({"resoudre", document("sans.json", exemple_a_b())});
+    const auto sans = executer({"resoudre", document("sans.json", a_et_b())});
     EXPECT_EQ(sans.sortie.find("retenues"), std::string::npos);
 }
 
@@ -924,7 +936,7 @@ TEST_F(Cli, Classeur) {
     EXPECT_EQ(feuilles[1].cellules.at("A2"), essais_classeur::t("solution n° 2 sur 3"));
     EXPECT_EQ(feuilles[2].cellules.at("A2"), essais_classeur::t("Synthèse de 1 solution(s)"));
 
-    const auto echec = executer({"resoudre", document("ab2.json", exemple_a_b()), "--xlsx",
+    const auto echec = executer({"resoudre", document("ab2.json", a_et_b()), "--xlsx",
                                  (dossier_ / "ab2.json" / "x.xlsx").string()});
     EXPECT_EQ(echec.code, 1);
     EXPECT_EQ(echec.erreurs.rfind("Erreur lors de l'export : ", 0), 0u) << echec.erreurs;
@@ -942,7 +954,7 @@ TEST_F(Cli, ExactSansEffetQuandLeCompteEstAPortee) {
 }
 
 TEST_F(Cli, RetenuesIllisibles) {
-    Json document_casse = Json::parse(exemple_a_b());
+    Json document_casse = Json::parse(a_et_b());
     document_casse["repartitions_retenues"] = Json::parse(R"([{"repartition": {}}])");
     const auto r = executer({"resoudre", document("casse.json", document_casse.dump())});
     EXPECT_EQ(r.code, 1);
@@ -952,10 +964,10 @@ TEST_F(Cli, RetenuesIllisibles) {
 
 namespace {
 
-// exemple_a_b with wishes in A's entry: its three solutions give A 1, 2 or 3 groups of 6e (and
-// the rest of 5e), B the others.
+// The department of A and B with wishes in A's entry: its three solutions give A 1, 2 or 3 groups
+// of 6e (and the rest of 5e), B the others.
 std::string exemple_a_b_voeux(const std::string& voeux_a, const std::string& retenues = "") {
-    Json document = Json::parse(exemple_a_b());
+    Json document = Json::parse(a_et_b());
     document["enseignants"]["A"]["voeux"] = Json::parse(voeux_a);
     if (!retenues.empty()) document["repartitions_retenues"] = Json::parse(retenues);
     return document.dump(4);
@@ -1022,7 +1034,7 @@ TEST_F(Cli, TrierParVoeuxEtContinuite) {
     EXPECT_EQ(Json::parse(r.sortie)["solutions"][0], solution_a(1));
 
     // No wish anywhere: every solution costs 0.
-    r = executer({"resoudre", document("sans.json", exemple_a_b()), "--json", "--trier", "voeux"});
+    r = executer({"resoudre", document("sans.json", a_et_b()), "--json", "--trier", "voeux"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(Json::parse(r.sortie)["meilleurs"], Json::parse(R"({"criteres": [0], "nombre": 3})"));
 }

@@ -36,12 +36,9 @@ class HorsDePortee : public essais_cli::DossierCli {
     static Resultat resoudre(const std::vector<std::string>& arguments, bool exact = false) {
         cli::OptionsResoudre options = cli::lire_options_resoudre(arguments);
         if (!exact) options.limites.budget_etapes = 1;
-        std::ostringstream sortie, erreurs;
-        Resultat r;
-        r.code = cli::resoudre(options, sortie, erreurs);
-        r.sortie = sortie.str();
-        r.erreurs = erreurs.str();
-        return r;
+        return essais_cli::en_processus([&](std::ostream& sortie, std::ostream& erreurs) {
+            return cli::resoudre(options, sortie, erreurs);
+        });
     }
 };
 

@@ -17,6 +17,7 @@
 #include "cli/terminal.h"
 #include "document/temporaires.h"
 #include "outils_cli.h"
+#include "support/departements.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -87,23 +88,19 @@ TEST_F(Cli, SortieStandardQuiEchoue) {
          "Impossible d'écrire la sortie : flux fermé\n"},
     };
     for (const auto& c : cas) {
-        const auto r = executer(c.arguments, "", c.redirection);
+        const auto r = lancer(c.arguments, "", c.redirection);
         EXPECT_EQ(r.code, 1) << c.quoi;
         EXPECT_EQ(r.erreurs, c.erreurs) << c.quoi;
     }
     // Standard error closed while standard output works: the result is what counts.
-    const auto r = executer({"resoudre", livre(), "--limite", "0"}, "", "2>&- >/dev/null");
+    const auto r = lancer({"resoudre", livre(), "--limite", "0"}, "", "2>&- >/dev/null");
     EXPECT_EQ(r.code, 0);
 }
 
 // Every output file is checked before the search, and before any is written: a refusal
 // leaves every file as it was.
 TEST_F(Cli, FichiersDeSortieVerifiesAvantToutEcrit) {
-    const auto doc = document("ab.json", R"({"niveaux": [
-        {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-        {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3}],
-      "enseignants_liste": ["A", "B"],
-      "enseignants": {"A": {"hp": "18", "hsa": "0"}, "B": {"hp": "18", "hsa": "0"}}})");
+    const auto doc = document("ab.json", departements::A_ET_B);
     const std::string avant = support::lire_fichier(doc);
     const fs::path texte = dossier_ / "t.txt", csv = dossier_ / "c.csv", pdf = dossier_ / "p.pdf";
     const fs::path lecture = dossier_ / "lecture.txt";
@@ -223,8 +220,8 @@ TEST(Terminal, CaracteresDeControleVisibles) {
 // Stopped by a signal in the middle of a write, the program removes its temporary file and
 // stops as the signal asks.
 TEST(Signaux, ArretRetireLesTemporaires) {
-    const fs::path dossier = fs::temp_directory_path();
-    const fs::path temporaire = document::nom_temporaire(dossier / "rapport.txt");
+    const support::DossierTemporaire dossier("signaux");
+    const fs::path temporaire = document::nom_temporaire(dossier.chemin() / "rapport.txt");
     const pid_t enfant = ::fork();
     ASSERT_GE(enfant, 0);
     if (enfant == 0) {

@@ -2,8 +2,8 @@
 
 #include "document/construction.h"
 #include "document/preferences.h"
-#include "moteur/chargement.h"
-#include "moteur/etat.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 
 using moteur::Valeur;
 

@@ -4,9 +4,10 @@
 #include <fstream>
 
 #include "document/preferences.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
+#include "support/dossier_temporaire.h"
 
 namespace fs = std::filesystem;
 
@@ -152,7 +153,8 @@ TEST_F(DocumentsCasses, ValeursLuesCommeAttendu) {
 }
 
 TEST_F(DocumentsCasses, FichierEnorme) {
-    const fs::path chemin = fs::temp_directory_path() / "horalis-enorme.json";
+    const support::DossierTemporaire dossier("enorme");
+    const fs::path chemin = dossier.chemin() / "enorme.json";
     {
         std::ofstream flux(chemin, std::ios::binary);
         flux << "{\"note\": \"";
@@ -164,7 +166,6 @@ TEST_F(DocumentsCasses, FichierEnorme) {
               "Fichier trop volumineux (52 Mo) : un fichier de préférences fait quelques "
               "kilo-octets");
     etat_inchange();
-    fs::remove(chemin);
 }
 
 // A source without a size (a device, a pipe) is read up to the limit and no further.

@@ -9,6 +9,7 @@
 
 #include "document/dossier_application.h"
 #include "document/preferences.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -21,22 +22,12 @@ const std::string LIVRE = R"({"etablissement": "Collège livré"})";
 class DossierApplication : public ::testing::Test {
   protected:
     void SetUp() override {
-        racine = fs::temp_directory_path() /
-                 ("horalis-dossier-app-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(racine);
         executable = racine / "usr" / "bin";
         partage = racine / "usr" / "share" / "horalis";
         // Its parents are missing too, as on a fresh account.
         donnees = racine / "maison" / ".local" / "share" / "Horalis";
         fs::create_directories(executable);
         fs::create_directories(partage);
-    }
-    void TearDown() override {
-        for (const auto& entree : fs::recursive_directory_iterator(racine))
-            if (entree.is_directory())
-                fs::permissions(entree.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(racine);
     }
     void ecrire(const fs::path& chemin, const std::string& texte) {
         fs::create_directories(chemin.parent_path());
@@ -49,7 +40,8 @@ class DossierApplication : public ::testing::Test {
             std::distance(fs::directory_iterator(dossier), fs::directory_iterator{}));
     }
 
-    fs::path racine, executable, partage, donnees;
+    support::DossierTemporaire temporaire{"dossier-app"};
+    fs::path racine = temporaire.chemin(), executable, partage, donnees;
 };
 
 }  // namespace

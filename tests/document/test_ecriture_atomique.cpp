@@ -24,6 +24,7 @@
 #include "document/ecriture_atomique.h"
 #include "document/temporaires.h"
 #include "moteur/erreur.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -57,19 +58,6 @@ fs::perms mode_usuel() {
 
 class EcritureAtomique : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "horalis-ecriture-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-        dossier = modele;
-    }
-    void TearDown() override {
-        // Folders made unwritable by a test are opened again so that they can be removed.
-        std::error_code code;
-        for (const auto& entree : fs::recursive_directory_iterator(dossier, code))
-            if (fs::is_directory(entree.symlink_status(code)))
-                fs::permissions(entree.path(), fs::perms::owner_all, fs::perm_options::add, code);
-        fs::remove_all(dossier, code);
-    }
     // Names in the test folder, sorted, to show that no temporary file was left behind.
     std::vector<std::string> noms() const {
         std::vector<std::string> liste;
@@ -78,7 +66,8 @@ class EcritureAtomique : public ::testing::Test {
         std::sort(liste.begin(), liste.end());
         return liste;
     }
-    fs::path dossier;
+    support::DossierTemporaire temporaire{"ecriture"};
+    fs::path dossier = temporaire.chemin();
 };
 
 TEST_F(EcritureAtomique, UnLienSymboliqueResteUnLien) {

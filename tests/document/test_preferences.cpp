@@ -9,6 +9,7 @@
 #include "document/ecriture_atomique.h"
 #include "document/preferences.h"
 #include "moteur/erreur.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -22,19 +23,8 @@ fs::path donnees(const char* nom) {
 
 class DossierTemporaire : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dossier =
-            fs::temp_directory_path() /
-            ("horalis-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
-    }
-    void TearDown() override {
-        fs::permissions(dossier, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dossier);
-    }
-    fs::path dossier;
+    support::DossierTemporaire temporaire{"doc"};
+    fs::path dossier = temporaire.chemin();
 };
 
 }  // namespace

@@ -10,10 +10,11 @@
 #include "document/membre_document.h"
 #include "document/preferences.h"
 #include "document/retenues.h"
-#include "moteur/chargement.h"
-#include "moteur/entrees_recherche.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/entrees_recherche.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -29,21 +30,13 @@ fs::path donnees(const char* nom) {
 class Retenues : public ::testing::Test {
   protected:
     void SetUp() override {
-        dossier = fs::temp_directory_path() /
-                  ("horalis-retenues-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
         petit = support::lire_fichier(donnees("petit.json"));
         chemin = dossier / "prefs.json";
     }
-    void TearDown() override {
-        fs::remove_all(dossier);
-        moteur::reinitialiser_etat();
-    }
+    void TearDown() override { moteur::reinitialiser_etat(); }
 
-    fs::path dossier, chemin;
+    support::DossierTemporaire temporaire{"retenues"};
+    fs::path dossier = temporaire.chemin(), chemin;
     std::string petit;  // a document in the writer's form, without kept distributions
 };
 

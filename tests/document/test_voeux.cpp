@@ -10,10 +10,11 @@
 #include "document/preferences.h"
 #include "document/reference.h"
 #include "document/voeux.h"
-#include "moteur/chargement.h"
-#include "moteur/entrees_recherche.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/entrees_recherche.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -49,20 +50,13 @@ std::string ouvert_puis_enregistre(const std::string& texte) {
 
 class Voeux : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "horalis-voeux-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier_ = modele;
-    }
-    void TearDown() override {
-        fs::remove_all(dossier_);
-        moteur::reinitialiser_etat();
-    }
+    void TearDown() override { moteur::reinitialiser_etat(); }
     fs::path ecrire(const std::string& nom, const std::string& texte) const {
         support::ecrire_fichier(dossier_ / nom, texte);
         return dossier_ / nom;
     }
-    fs::path dossier_;
+    support::DossierTemporaire temporaire_{"voeux"};
+    fs::path dossier_ = temporaire_.chemin();
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
 
 namespace essais {
 

@@ -4,12 +4,13 @@
 #include <filesystem>
 
 #include "export/classeur.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/recherche.h"
 #include "support/classeur.h"
 #include "support/departements.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -30,17 +31,8 @@ class Classeur : public ::testing::Test {
             souhaits[e] = std::nullopt;
             limites[e] = 3;
         }
-        dossier = fs::temp_directory_path() /
-                  ("horalis-classeur-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
     }
-    void TearDown() override {
-        fs::remove_all(dossier);
-        moteur::reinitialiser_etat();
-    }
+    void TearDown() override { moteur::reinitialiser_etat(); }
 
     moteur::ListeSolutions chercher() const {
         return moteur::rechercher_solutions(contraintes, souhaits, limites);
@@ -60,7 +52,8 @@ class Classeur : public ::testing::Test {
     moteur::ContraintesUtilisateur contraintes;
     moteur::NiveauxSouhaites souhaits;
     moteur::NbNiveauxMax limites;
-    fs::path dossier;
+    support::DossierTemporaire temporaire{"classeur"};
+    fs::path dossier = temporaire.chemin();
 };
 
 using Cellules = std::map<std::string, essais_classeur::Cellule>;

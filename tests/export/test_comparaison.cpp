@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "export/comparaison.h"
-#include "moteur/chargement.h"
-#include "moteur/etat.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "support/departements.h"
 
 namespace {

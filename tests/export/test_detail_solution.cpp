@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "export/detail_solution.h"
-#include "moteur/chargement.h"
-#include "moteur/etat.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
+#include "support/departements.h"
 
 namespace {
 
@@ -11,13 +12,8 @@ class DetailSolution : public ::testing::Test {
   protected:
     void SetUp() override {
         moteur::reinitialiser_etat();
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 5.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.0, "groupes": 4, "max_par_enseignant": 3}],
-            "enseignants_liste": ["Durand", "Fixe"],
-            "enseignants": {"Durand": {"hp": "18", "hsa": "2"}, "Fixe": {"hp": "19", "hsa": "0"}}
-        })"));
+        moteur::charger_donnees(moteur::Valeur::parse(
+            departements::durand_et_fixe({.groupes_5e = 4, .max_5e = 3, .hp_fixe = "19"})));
     }
     void TearDown() override { moteur::reinitialiser_etat(); }
 

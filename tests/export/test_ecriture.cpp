@@ -18,9 +18,10 @@
 #include "departement.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 
 namespace fs = std::filesystem;
@@ -120,15 +121,8 @@ class Ecriture : public ::testing::Test {
     void SetUp() override {
         moteur::reinitialiser_etat();
         essais::charger_petit_departement();
-        std::random_device alea;
-        dossier_ = fs::temp_directory_path() / ("horalis-rapports-" + std::to_string(alea()));
-        fs::create_directories(dossier_);
     }
-    void TearDown() override {
-        moteur::reinitialiser_etat();
-        fs::permissions(dossier_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dossier_);
-    }
+    void TearDown() override { moteur::reinitialiser_etat(); }
 
     // The files of the test folder, to see that no temporary file is left behind.
     std::vector<std::string> fichiers() const {
@@ -140,7 +134,8 @@ class Ecriture : public ::testing::Test {
     }
 
     const ListeSolutions solutions_ = ListeSolutions::depuis(essais::solutions_petit_departement());
-    fs::path dossier_;
+    support::DossierTemporaire temporaire_{"rapports"};
+    fs::path dossier_ = temporaire_.chemin();
 };
 
 // A value of the wrong kind somewhere in the engine state, and the error it gives.

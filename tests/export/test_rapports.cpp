@@ -12,10 +12,10 @@
 #include "export/colonnes.h"
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 
 using moteur::ListeSolutions;
 

@@ -8,9 +8,10 @@
 #include "export/comparaison.h"
 #include "impression/comparaison.h"
 #include "impression/impression.h"
-#include "moteur/chargement.h"
-#include "moteur/etat.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "support/departements.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -23,16 +24,8 @@ class PageComparaison : public ::testing::Test {
     void SetUp() override {
         moteur::reinitialiser_etat();
         moteur::charger_donnees(moteur::Valeur::parse(departements::DURAND_ET_FIXE));
-        dossier_ = fs::temp_directory_path() /
-                   ("horalis-comparaison-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier_);
-        fs::create_directories(dossier_);
     }
-    void TearDown() override {
-        fs::remove_all(dossier_);
-        moteur::reinitialiser_etat();
-    }
+    void TearDown() override { moteur::reinitialiser_etat(); }
 
     impression::PageComparaison page(const std::vector<rapports::Candidat>& candidats) const {
         impression::PageComparaison p;
@@ -69,7 +62,8 @@ class PageComparaison : public ::testing::Test {
         return n;
     }
 
-    fs::path dossier_, chemin_;
+    support::DossierTemporaire temporaire_{"comparaison"};
+    fs::path dossier_ = temporaire_.chemin(), chemin_;
 };
 
 const moteur::Solution X{{"Durand", {{"6e", 2}, {"5e", 2}}}, {"Fixe", {{"6e", 2}, {"5e", 4}}}};

@@ -10,10 +10,11 @@
 #include <sstream>
 
 #include "impression/impression.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "support/departements.h"
+#include "support/dossier_temporaire.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -34,16 +35,8 @@ class Impression : public ::testing::Test {
         moteur::reinitialiser_etat();
         // Durand teaches 18 h + 2 h, Fixe exactly 18 h, SansFiche has no record.
         moteur::charger_donnees(moteur::Valeur::parse(departements::DURAND_ET_FIXE));
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dossier_ = fs::temp_directory_path() / (std::string("horalis-impression-") +
-                                                std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dossier_);
-        fs::create_directories(dossier_);
     }
-    void TearDown() override {
-        fs::remove_all(dossier_);
-        moteur::reinitialiser_etat();
-    }
+    void TearDown() override { moteur::reinitialiser_etat(); }
 
     // Three solutions; Durand takes `i` groups of 6e in solution i + 1, so each page is
     // recognisable.
@@ -85,7 +78,8 @@ class Impression : public ::testing::Test {
         return noms;
     }
 
-    fs::path dossier_;
+    support::DossierTemporaire temporaire_{"impression"};
+    fs::path dossier_ = temporaire_.chemin();
     fs::path chemin_;
 };
 

@@ -13,9 +13,10 @@
 #include <QString>
 
 #include "interface/tache_moteur.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
+#include "support/dossier_temporaire.h"
 
 // Runs the event loop until no window has a job running (a search, a synthesis, pins, a sort,
 // an export), then until their results are shown.
@@ -40,20 +41,8 @@ inline void PrintTo(const QString& texte, std::ostream* sortie) {
 // A private folder per test, and a clean engine state around it.
 class TestFenetre : public ::testing::Test {
   protected:
-    void SetUp() override {
-        moteur::reinitialiser_etat();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps apart the same test run at once from several build folders.
-        dossier = std::filesystem::temp_directory_path() /
-                  (std::string("horalis-ui-") + std::to_string(::getpid()) + "-" +
-                   info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dossier);
-        std::filesystem::create_directories(dossier);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(dossier);
-        moteur::reinitialiser_etat();
-    }
+    void SetUp() override { moteur::reinitialiser_etat(); }
+    void TearDown() override { moteur::reinitialiser_etat(); }
 
     std::filesystem::path ecrire(const std::string& nom, const std::string& contenu) {
         const auto chemin = dossier / nom;
@@ -66,7 +55,8 @@ class TestFenetre : public ::testing::Test {
         return std::filesystem::path(std::getenv("HORALIS_DONNEES_TEST")) / relatif;
     }
 
-    std::filesystem::path dossier;
+    support::DossierTemporaire temporaire{"ui"};
+    std::filesystem::path dossier = temporaire.chemin();
 };
 
 // A list of `nombre` solutions, any number of them, each the same given solution: counts

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "moteur/chargement.h"
-#include "moteur/etat.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/recherche.h"
 
 // A small department for the results window's tests: three levels of 4.5 h; A may take one

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 
 #include "document/preferences.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
 #include "moteur/erreur.h"
 #include "outils_contraintes.h"
 

@@ -19,8 +19,8 @@
 
 #include "dialogues_scriptes.h"
 #include "interface/fenetre_resultats.h"
-#include "moteur/chargement.h"
-#include "moteur/etat.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "outils.h"

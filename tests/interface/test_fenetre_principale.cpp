@@ -7,7 +7,7 @@
 #include "document/preferences.h"
 #include "interface/fenetre_principale.h"
 #include "interface/fenetre_resultats.h"
-#include "moteur/etat.h"
+#include "moteur/departement/etat.h"
 #include "outils.h"
 
 namespace {

@@ -13,8 +13,9 @@
 #include "dialogues_scriptes.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/style.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
 #include "outils.h"
+#include "support/departements.h"
 #include "support/fichiers.h"
 
 namespace {
@@ -23,13 +24,8 @@ class FenetreResultatsTest : public TestFenetre {
   protected:
     void SetUp() override {
         TestFenetre::SetUp();
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 5.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.0, "groupes": 4, "max_par_enseignant": 3}],
-            "enseignants_liste": ["Durand", "Fixe", "SansFiche"],
-            "enseignants": {"Durand": {"hp": "18", "hsa": "2"}, "Fixe": {"hp": "18", "hsa": "0"}}
-        })"));
+        moteur::charger_donnees(moteur::Valeur::parse(
+            departements::durand_et_fixe({.groupes_5e = 4, .max_5e = 3, .sans_fiche = true})));
     }
 
     // `nombre` solutions; in solution i, Durand has i % 4 groups of 6e, so each is recognisable.

@@ -10,8 +10,9 @@
 
 #include "dialogues_scriptes.h"
 #include "interface/fenetre_resultats.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
 #include "outils.h"
+#include "support/departements.h"
 #include "support/fichiers.h"
 #include "support/texte_pdf.h"
 
@@ -21,13 +22,8 @@ class ImpressionResultats : public TestFenetre {
   protected:
     void SetUp() override {
         TestFenetre::SetUp();
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 5.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.0, "groupes": 6, "max_par_enseignant": 4}],
-            "enseignants_liste": ["Durand", "Fixe", "SansFiche"],
-            "enseignants": {"Durand": {"hp": "24", "hsa": "2"}, "Fixe": {"hp": "18", "hsa": "0"}}
-        })"));
+        moteur::charger_donnees(moteur::Valeur::parse(
+            departements::durand_et_fixe({.hp_durand = "24", .sans_fiche = true})));
         // Solution i + 1: Durand i groups of 6e and 2 of 5e, Fixe the rest.
         std::vector<moteur::Solution> liste;
         for (int i = 1; i <= 3; ++i)

@@ -21,10 +21,10 @@
 #include "interface/reference_resultats.h"
 #include "interface/retenues_resultats.h"
 #include "interface/tri_resultats.h"
-#include "moteur/chargement.h"
-#include "moteur/etat.h"
-#include "moteur/rang_solution.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/recherche.h"
+#include "moteur/vue/rang_solution.h"
 #include "outils.h"
 #include "petit_departement.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/recherche.h"
 #include "recherche_simple.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "moteur/liste_solutions.h"
-#include "moteur/table_solutions.h"
+#include "moteur/tables/table_solutions.h"
 #include "moteur/types.h"
 
 // Small random departments for comparing the engine with the plain search: levels with hours

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "moteur/chargement.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/recherche.h"
-#include "moteur/table_solutions.h"
+#include "moteur/tables/table_solutions.h"
 #include "moteur/types.h"
 
 // Each test starts and ends with a fresh engine state.

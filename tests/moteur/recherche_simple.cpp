@@ -5,9 +5,9 @@
 #include <functional>
 #include <map>
 
-#include "moteur/calcul.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/nombres.h"
 
 namespace simple {

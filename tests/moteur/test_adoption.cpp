@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "moteur/adoption.h"
-#include "moteur/entrees_recherche.h"
+#include "moteur/departement/adoption.h"
+#include "moteur/departement/entrees_recherche.h"
 #include "outils_moteur.h"
 
 using moteur::etat;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "moteur/affectations.h"
-#include "moteur/calcul.h"
+#include "moteur/affectations/affectations.h"
+#include "moteur/departement/calcul.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
 

@@ -7,13 +7,13 @@
 #include <stop_token>
 #include <thread>
 
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/explication.h"
+#include "moteur/explication/explication.h"
 #include "moteur/recherche.h"
-#include "moteur/table_solutions.h"
-#include "moteur/travail_comptage.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/tables/table_solutions.h"
+#include "moteur/tables/travail_comptage.h"
+#include "moteur/vue/vue_solutions.h"
 #include "outils_moteur.h"
 
 namespace {

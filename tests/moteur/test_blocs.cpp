@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "moteur/blocs.h"
+#include "moteur/affectations/blocs.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "moteur/calcul.h"
-#include "moteur/chargement.h"
-#include "moteur/etat.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
 
 using moteur::AffectationEnseignant;
 using moteur::Valeur;

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "document/preferences.h"
-#include "moteur/calcul.h"
-#include "moteur/chargement.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/chargement.h"
+#include "moteur/departement/etat.h"
+#include "moteur/departement/niveaux_lus.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
-#include "moteur/niveaux_lus.h"
 
 using moteur::etat;
 using moteur::Valeur;

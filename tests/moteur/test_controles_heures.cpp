@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "moteur/controles_heures.h"
+#include "moteur/departement/controles_heures.h"
 
 using namespace moteur;
 

@@ -11,11 +11,11 @@
 #include <set>
 
 #include "instances_aleatoires.h"
-#include "moteur/calcul.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
-#include "moteur/etat.h"
 #include "moteur/recherche.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/vue/vue_solutions.h"
 #include "outils_moteur.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "instances_aleatoires.h"
-#include "moteur/affectations.h"
-#include "moteur/calcul.h"
+#include "moteur/affectations/affectations.h"
+#include "moteur/departement/calcul.h"
 #include "moteur/recherche.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "moteur/edition_niveaux.h"
+#include "moteur/departement/edition_niveaux.h"
 #include "outils_moteur.h"
 
 using moteur::FicheNiveau;

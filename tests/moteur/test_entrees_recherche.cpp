@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "moteur/entrees_recherche.h"
+#include "moteur/departement/entrees_recherche.h"
 #include "outils_moteur.h"
 
 using moteur::ContrainteNiveau;

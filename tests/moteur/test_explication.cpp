@@ -11,11 +11,11 @@
 #include <set>
 
 #include "instances_aleatoires.h"
-#include "moteur/calcul.h"
-#include "moteur/explication.h"
+#include "moteur/departement/calcul.h"
+#include "moteur/departement/saisie.h"
+#include "moteur/explication/explication.h"
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
-#include "moteur/saisie.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
 #include "support/departements.h"

@@ -4,9 +4,9 @@
 #include <limits>
 #include <new>
 
-#include "moteur/comptes_fixes.h"
-#include "moteur/grandes_pages.h"
-#include "moteur/table_comptes.h"
+#include "moteur/tables/comptes_fixes.h"
+#include "moteur/tables/grandes_pages.h"
+#include "moteur/tables/table_comptes.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <random>
 
 #include "instances_aleatoires.h"
-#include "moteur/calcul.h"
-#include "moteur/rang_solution.h"
+#include "moteur/departement/calcul.h"
 #include "moteur/recherche.h"
-#include "moteur/verification_repartition.h"
+#include "moteur/vue/rang_solution.h"
+#include "moteur/vue/verification_repartition.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
 #include "support/departements.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "moteur/affectations.h"
-#include "moteur/calcul.h"
+#include "moteur/affectations/affectations.h"
+#include "moteur/departement/calcul.h"
 #include "moteur/nombres.h"
-#include "moteur/rang_solution.h"
 #include "moteur/recherche.h"
-#include "moteur/table_solutions.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/tables/table_solutions.h"
+#include "moteur/vue/rang_solution.h"
+#include "moteur/vue/vue_solutions.h"
 #include "outils_moteur.h"
 #include "recherche_simple.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "moteur/erreur.h"
-#include "moteur/rang_solution.h"
-#include "moteur/source_explorable.h"
-#include "moteur/table_solutions.h"
-#include "moteur/vue_solutions.h"
+#include "moteur/tables/source_explorable.h"
+#include "moteur/tables/table_solutions.h"
+#include "moteur/vue/rang_solution.h"
+#include "moteur/vue/vue_solutions.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "moteur/nombres.h"
 #include "moteur/texte_compte.h"
 
 TEST(TexteCompte, ChiffresEtGroupesDeTrois) {
@@ -26,7 +27,7 @@ TEST(TexteCompte, ChiffresEtGroupesDeTrois) {
          "123 456 789 012 345 678 901 234 567 890"},
     };
     for (const auto& c : cas) {
-        EXPECT_EQ(nombres::compte(c.nombre), c.compte);
+        EXPECT_EQ(nombres::entier(c.nombre), c.compte);
         EXPECT_EQ(nombres::compte_groupe(c.nombre), c.groupe);
     }
 }
@@ -59,7 +60,7 @@ TEST(TexteCompte, CompteLisibleDansLesFenetres) {
         {moteur::Nombre("227") * moteur::Nombre("1" + std::string(66, '0')), "2,27 × 10⁶⁸", true},
     };
     for (const auto& c : cas) {
-        EXPECT_EQ(nombres::compte_lisible(c.nombre), c.texte) << nombres::compte(c.nombre);
-        EXPECT_EQ(nombres::compte_arrondi(c.nombre), c.arrondi) << nombres::compte(c.nombre);
+        EXPECT_EQ(nombres::compte_lisible(c.nombre), c.texte) << nombres::entier(c.nombre);
+        EXPECT_EQ(nombres::compte_arrondi(c.nombre), c.arrondi) << nombres::entier(c.nombre);
     }
 }

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "moteur/table_comptes.h"
+#include "moteur/tables/table_comptes.h"
 
 // The groups still to cover per level, packed into words: each level has a field of its own
 // width with a guard bit just above it. With every guard bit set in the remainder, subtracting

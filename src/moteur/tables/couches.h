@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "moteur/tables/espace.h"
-#include "moteur/travail_comptage.h"
+#include "moteur/tables/travail_comptage.h"
 
 // The one builder of the layered tables. A question about the solutions (how many there are,
 // how many complete a partial distribution, the least cost of the rest) is a value per state of

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "moteur/liste_solutions.h"
-#include "moteur/table_solutions.h"
 #include "moteur/tables/cles.h"
 #include "moteur/tables/symetries.h"
+#include "moteur/tables/table_solutions.h"
 
 // What every way of listing the solutions starts from: the data normalised, the classes of
 // similar levels and the layout of the packed remainders.

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "moteur/capacites.h"
-#include "moteur/table_solutions.h"
+#include "moteur/tables/capacites.h"
 #include "moteur/tables/cles.h"
 #include "moteur/tables/symetries.h"
+#include "moteur/tables/table_solutions.h"
 
 // The states of the layered tables of one department: the groups still to cover per level when
 // the teachers before some depth have taken theirs. Layer j holds the remainders that the

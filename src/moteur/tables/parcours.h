@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "moteur/tables/espace.h"
-#include "moteur/travail_comptage.h"
+#include "moteur/tables/travail_comptage.h"
 
 // When the count tables would take too long, the solutions are found one after another by a
 // depth-first search over the teachers in canonical order, with the same bounds as the tables

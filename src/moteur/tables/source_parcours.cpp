@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "moteur/source_parcourue.h"
 #include "moteur/tables/donnees.h"
 #include "moteur/tables/parcours.h"
+#include "moteur/tables/source_parcourue.h"
 
 namespace moteur::tables {
 
@@ -146,19 +146,20 @@ std::vector<std::vector<ValeursPossibles>> SourceParcours<Ops>::valeurs_possible
     const std::size_t k = d_.enseignants.size(), l = d_.niveaux.size();
     // Per teacher and level, each number of groups among its assignments: found in a
     // solution (true), shown in none (false), or not known yet.
-    std::vector<std::vector<std::map<std::int64_t, std::optional<bool>>>> etat(
+    std::vector<std::vector<std::map<std::int64_t, std::optional<bool>>>> verdicts(
         k, std::vector<std::map<std::int64_t, std::optional<bool>>>(l));
     for (std::size_t j = 0; j < k; ++j)
         for (const auto& a : d_.affectations[j])
-            for (std::size_t n = 0; n < l; ++n) etat[j][n][a[n]];
+            for (std::size_t n = 0; n < l; ++n) verdicts[j][n][a[n]];
     const auto noter = [&](const std::vector<std::size_t>& choix) {
         for (std::size_t j = 0; j < k; ++j)
-            for (std::size_t n = 0; n < l; ++n) etat[j][n][d_.affectations[j][choix[j]][n]] = true;
+            for (std::size_t n = 0; n < l; ++n)
+                verdicts[j][n][d_.affectations[j][choix[j]][n]] = true;
     };
     existe(0);
     for (const auto& choix : trouvees_) noter(choix);
     std::size_t ouverts = 0;
-    for (const auto& ligne : etat)
+    for (const auto& ligne : verdicts)
         for (const auto& valeurs : ligne)
             for (const auto& [v, connu] : valeurs) ouverts += connu ? 0 : 1;
     const std::uint64_t par_essai =
@@ -169,7 +170,7 @@ std::vector<std::vector<ValeursPossibles>> SourceParcours<Ops>::valeurs_possible
     const auto limite = std::chrono::steady_clock::now() + DUREE_VALEURS;
     for (std::size_t j = 0; j < k; ++j) {
         for (std::size_t n = 0; n < l; ++n) {
-            for (auto& [v, connu] : etat[j][n]) {
+            for (auto& [v, connu] : verdicts[j][n]) {
                 if (connu || restantes == 0) continue;
                 if (std::chrono::steady_clock::now() > limite) restantes = 0;
                 if (restantes == 0) continue;
@@ -189,7 +190,7 @@ std::vector<std::vector<ValeursPossibles>> SourceParcours<Ops>::valeurs_possible
         for (std::size_t n = 0; n < l; ++n) {
             ValeursPossibles& c = resultat[j][n];
             c.determinees = true;
-            for (const auto& [v, connu] : etat[j][n]) {
+            for (const auto& [v, connu] : verdicts[j][n]) {
                 if (!connu)
                     c.determinees = false;
                 else if (*connu)

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <optional>
 
-#include "moteur/table_comptes.h"
+#include "moteur/tables/table_comptes.h"
 
 namespace moteur::tables {
 

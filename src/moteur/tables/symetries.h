@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "moteur/vecteur_couts.h"
+#include "moteur/tables/vecteur_couts.h"
 
 // Levels that the teachers from some depth on treat alike. When swapping two levels maps each
 // of these teachers' assignments onto another of its assignments (of the same cost, when costs

@@ -1,0 +1,645 @@
+#include "moteur/tables/table_solutions.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "moteur/tables/comptes_fixes.h"
+#include "moteur/tables/couches.h"
+#include "moteur/tables/donnees.h"
+#include "moteur/tables/source_explorable.h"
+#include "moteur/tables/travail_comptage.h"
+
+namespace moteur {
+
+namespace {
+
+// The teachers are taken in the order of the canonical key. Table j gives, for each remainder
+// that the teachers from j on are to cover (in canonical form, see tables/symetries.h), the
+// number of ways they cover it exactly: the number of solutions is the entry of table 0 for the
+// groups to cover, and the completions of any partial distribution are one look-up away.
+// Solution i is found by walking down from the first teacher, skipping whole branches by their
+// counts. The tables come from the one builder (tables/couches.h).
+//
+// The counts are exact. They are first kept in 64 bits, then in 128, 256 and 512 bits, and only
+// when a sum overflows that too in a number of any size: most departments fit in 64 bits, and
+// fixed widths are compact and much faster than numbers of any size. On an overflow the tables
+// already built are widened and the count goes on one width up.
+//
+// The work is bounded: a search whose tables would take more than LimitesComptage allows is
+// refused with a clear message instead of running for minutes or exhausting memory. A stop
+// asked for (LimitesComptage::arret) ends it at its next steps, with Annulation.
+
+// The limits of a question asked of tables already counted: the caller's, without the budget
+// of a first count (the tables are there: no depth-first search takes over).
+LimitesComptage sans_budget(LimitesComptage limites) {
+    limites.budget_etapes = 0;
+    limites.budget_octets = 0;
+    return limites;
+}
+
+using comptes::ajouter;
+using comptes::ajouter_produit;
+using comptes::depuis_nombre;
+using comptes::en_nombre;
+using tables::Classes;
+using tables::Espace;
+using tables::Etats;
+using tables::normaliser;
+using tables::source_vide;
+using tables::symetries_de;
+using tables::vide_d_emblee;
+
+// The counts of the tables, summed.
+template <typename Compte>
+struct RegleComptes {
+    using Valeur = Compte;
+    static Compte vide() { return Compte(0); }
+    bool combiner(Compte& cible, const Compte& n, std::size_t, std::size_t, std::uint64_t m) const {
+        return m == 1 ? ajouter(cible, n) : comptes::ajouter_multiple(cible, n, m);
+    }
+};
+
+// The least cost of the rest (a vector of criteria, compared lexicographically) and the number
+// of ways to reach it: each assignment adds its own costs; equal costs add their numbers.
+template <typename Compte>
+struct CoutEtNombre {
+    VecteurCouts cout = COUTS_INFINIS;
+    Compte nombre = 0;
+    friend bool operator==(const CoutEtNombre&, const CoutEtNombre&) = default;
+};
+
+template <typename Compte>
+struct RegleCouts {
+    using Valeur = CoutEtNombre<Compte>;
+    static Valeur vide() { return {}; }
+    bool combiner(Valeur& cible, const Valeur& v, std::size_t j, std::size_t a,
+                  std::uint64_t m) const {
+        const VecteurCouts cout = v.cout + (*couts)[j][a];
+        if (cout > cible.cout) return false;
+        if (cout < cible.cout) cible = {cout, Compte(0)};
+        return comptes::ajouter_multiple(cible.nombre, v.nombre, m);
+    }
+    const std::vector<std::vector<VecteurCouts>>* couts;
+};
+
+// Memory of one entry of a table: its key and its count (for Nombre, with its digits), as the
+// work limit counts it.
+template <typename Compte>
+constexpr std::uint64_t OCTETS_COMPTE = sizeof(Compte) + (std::is_same_v<Compte, Nombre> ? 32 : 0);
+
+// Least costs read from the tables of the rest.
+template <typename Ops, typename Compte>
+class CoutsEnTables final : public CoutsMinimaux {
+    using Valeur = CoutEtNombre<Compte>;
+    using Table = tables::Table<Ops, Valeur>;
+
+  public:
+    CoutsEnTables(std::shared_ptr<const Espace<Ops>> espace,
+                  std::vector<std::shared_ptr<const Table>> tables,
+                  std::vector<std::vector<VecteurCouts>> couts)
+        : espace_(std::move(espace)), tables_(std::move(tables)), couts_(std::move(couts)) {}
+
+    VecteurCouts minimum(std::size_t j, const std::vector<std::int64_t>& reste) const override {
+        const auto r = espace_->ops().emballer(reste);
+        if (!espace_->contient(j, r)) return COUTS_INFINIS;
+        const Valeur* m = tables_[j]->chercher(espace_->canonique(j, r));
+        return m ? m->cout : COUTS_INFINIS;
+    }
+
+    std::vector<bool> sans_cout_au_minimum() const override {
+        // Layer by layer, the states that some solution at the least cost goes through: the
+        // children reached by an assignment whose cost plus the child's least cost is the
+        // state's own. The states are canonical, and the classes that make them so keep every
+        // assignment's cost (see tables/symetries.h): what holds for a state holds for every
+        // state it stands for.
+        const std::size_t k = couts_.size();
+        std::vector<bool> sans_cout(k, false);
+        const auto& depart = espace_->depart();
+        if (k == 0 || !espace_->contient(0, depart)) return sans_cout;
+        using Cle = typename Ops::Cle;
+        Etats<Ops> couche{espace_->canonique(0, depart)};
+        if (!tables_[0]->chercher(couche.front())) return sans_cout;
+        for (std::size_t j = 0; j < k; ++j) {
+            typename Ops::Ensemble vus;
+            Etats<Ops> suivante;
+            for (const Cle& r : couche) {
+                const VecteurCouts m = tables_[j]->chercher(r)->cout;
+                espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
+                    const Cle c = espace_->canonique(j + 1, enfant);
+                    const Valeur* v = tables_[j + 1]->chercher(c);
+                    if (!v || v->cout + couts_[j][a] != m) return;
+                    if (couts_[j][a] == COUTS_NULS) sans_cout[j] = true;
+                    if (vus.inserer(c)) suivante.push_back(c);
+                });
+            }
+            couche = std::move(suivante);
+        }
+        return sans_cout;
+    }
+    Nombre nombre_au_minimum() const override {
+        const auto& depart = espace_->depart();
+        if (!espace_->contient(0, depart)) return 0;
+        const Valeur* m = tables_[0]->chercher(espace_->canonique(0, depart));
+        return m ? en_nombre(m->nombre) : Nombre(0);
+    }
+
+  private:
+    std::shared_ptr<const Espace<Ops>> espace_;
+    std::vector<std::shared_ptr<const Table>> tables_;
+    std::vector<std::vector<VecteurCouts>> couts_;
+};
+
+template <typename Ops, typename Compte>
+class SourceTables final : public SourceExplorable,
+                           public std::enable_shared_from_this<SourceTables<Ops, Compte>> {
+    using Cle = typename Ops::Cle;
+    using Table = tables::Table<Ops, Compte>;
+
+  public:
+    SourceTables(DonneesSolutions donnees, std::shared_ptr<const Espace<Ops>> espace)
+        : d_(std::move(donnees)), espace_(std::move(espace)) {}
+
+    // Builds the tables below depth `depuis` (those from `depuis` on are given); false when a
+    // count overflows `Compte`, then the work done is kept for a wider count (reprendre).
+    // Raises Erreur beyond the limits.
+    bool compter(Travail& travail, std::size_t depuis) {
+        const std::size_t k = nb_enseignants();
+        if (tables_.empty()) {
+            tables_.resize(k + 1);
+            auto unite = std::make_shared<Table>();
+            bool nouveau = false;
+            unite->case_de(espace_->ops().zero(), nouveau) = Compte(1);
+            tables_[k] = std::move(unite);
+            depuis = k;
+        }
+        if (!etats_prets_) {
+            Etats<Ops> depart;
+            if (espace_->contient(0, espace_->depart()))
+                depart.push_back(espace_->canonique(0, espace_->depart()));
+            if (depuis > 0) {
+                etats_ = tables::etats_atteints(
+                    *espace_, 0, std::move(depart), depuis - 1,
+                    [](std::size_t, const Cle&) { return true; }, travail, octets_);
+            }
+            etats_prets_ = true;
+            a_tirer_ = depuis;
+        }
+        const RegleComptes<Compte> regle;
+        for (std::size_t j = a_tirer_; j-- > 0;) {
+            auto table = std::make_shared<Table>();
+            if (!tables::tirer_couche(*espace_, j, etats_[j], *tables_[j + 1], *table, regle,
+                                      travail, octets_))
+                return false;
+            octets_ += table->size() * (sizeof(Cle) + OCTETS_COMPTE<Compte>);
+            tables_[j] = std::move(table);
+            Etats<Ops>().swap(etats_[j]);
+            a_tirer_ = j;
+        }
+        total_ = completions(0, espace_->depart());
+        taille_ = en_nombre(total_);
+        return true;
+    }
+
+    // Takes over the states and the tables that a narrower count completed before it
+    // overflowed, widened: compter() then goes on from there.
+    template <typename Etroit>
+    void reprendre(SourceTables<Ops, Etroit>& etroite) {
+        const std::size_t k = nb_enseignants();
+        etats_ = std::move(etroite.etats_);
+        etats_prets_ = etroite.etats_prets_;
+        a_tirer_ = etroite.a_tirer_;
+        tables_.assign(k + 1, nullptr);
+        for (std::size_t j = a_tirer_; j <= k; ++j) {
+            auto table = std::make_shared<Table>();
+            table->reserver(etroite.tables_[j]->size());
+            etroite.tables_[j]->pour_chaque([&](const Cle& cle, const Etroit& n) {
+                bool nouveau = false;
+                table->case_de(cle, nouveau) = comptes::elargir<Compte>(n);
+            });
+            octets_ += table->size() * (sizeof(Cle) + OCTETS_COMPTE<Compte>);
+            tables_[j] = std::move(table);
+        }
+    }
+
+    Nombre taille() const override { return taille_; }
+
+    Solution solution(const Nombre& numero) const override {
+        if (numero < 0 || numero >= taille_)
+            throw std::out_of_range("indice de solution hors limites");
+        const Compte index = depuis_nombre<Compte>(numero);
+        if (dernier_ && index == dernier_->index + 1)
+            avancer(*dernier_);
+        else if (!dernier_ || index != dernier_->index)
+            dernier_ = chemin(index);
+        Solution sol;
+        for (std::size_t j = 0; j < nb_enseignants(); ++j) {
+            const auto& d = d_.affectations[j][dernier_->choix[j]];
+            AffectationEnseignant& grp = sol[d_.enseignants[j]];
+            for (std::size_t n = 0; n < d_.niveaux.size(); ++n) grp[d_.niveaux[n]] = d[n];
+        }
+        return sol;
+    }
+
+    // Counts, teacher by teacher, the solutions whose teacher takes an earlier assignment than
+    // `choix` with the same assignments before it: solution(i) walked backwards.
+    std::optional<Nombre> rang(const std::vector<std::size_t>& choix) const override {
+        const std::size_t k = nb_enseignants();
+        if (choix.size() != k) return std::nullopt;
+        const auto& ops = espace_->ops();
+        Cle reste = espace_->depart();
+        Compte rang(0);
+        for (std::size_t j = 0; j < k; ++j) {
+            if (choix[j] >= d_.affectations[j].size()) return std::nullopt;
+            for (std::size_t a = espace_->suivant_tenant(j, reste, 0); a < choix[j];
+                 a = espace_->suivant_tenant(j, reste, a + 1))
+                ajouter(rang, completions(j + 1, ops.moins(reste, espace_->code(j, a))));
+            if (!ops.tient(reste, espace_->code(j, choix[j]))) return std::nullopt;
+            reste = ops.moins(reste, espace_->code(j, choix[j]));
+        }
+        // Below the total, so within the width; the last table holds only the empty remainder.
+        if (completions(k, reste) == 0) return std::nullopt;
+        return en_nombre(rang);
+    }
+
+    const DonneesSolutions& donnees_comptees() const override { return d_; }
+
+    std::shared_ptr<const ListeSolutions::Source> restreindre(
+        const DonneesSolutions& restreintes, const LimitesComptage& limites) const override;
+    std::vector<std::vector<Nombre>> par_affectation(const LimitesComptage& limites) const override;
+    std::shared_ptr<const CoutsMinimaux> couts_minimaux(
+        const std::vector<std::vector<VecteurCouts>>& couts,
+        const LimitesComptage& limites) const override;
+
+  private:
+    std::size_t nb_enseignants() const { return d_.enseignants.size(); }
+
+    // The ways the teachers from j on cover exactly `reste` (in any form).
+    Compte completions(std::size_t j, const Cle& reste) const {
+        if (!espace_->contient(j, reste)) return Compte(0);
+        const Compte* n = tables_[j]->chercher(espace_->canonique(j, reste));
+        return n ? *n : Compte(0);
+    }
+
+    // The same for a child in layer j (within the bounds of its teachers).
+    Compte lire(std::size_t j, const Cle& enfant) const {
+        const Compte* n = tables_[j]->chercher(espace_->canonique(j, enfant));
+        return n ? *n : Compte(0);
+    }
+
+    // The path to one solution: each teacher's choice and the remainder before each teacher.
+    struct Chemin {
+        Compte index = 0;
+        std::vector<std::size_t> choix;
+        std::vector<Cle> restes;
+    };
+
+    // Walks down from the first teacher, skipping whole branches by their counts.
+    Chemin chemin(Compte index) const {
+        const std::size_t k = nb_enseignants();
+        Chemin c;
+        c.index = index;
+        c.choix.assign(k, 0);
+        c.restes.assign(k + 1, espace_->depart());
+        for (std::size_t j = 0; j < k; ++j) {
+            const Cle& r = c.restes[j];
+            for (std::size_t a = espace_->suivant_tenant(j, r, 0); a < espace_->nb_affectations(j);
+                 a = espace_->suivant_tenant(j, r, a + 1)) {
+                const Cle enfant = espace_->ops().moins(r, espace_->code(j, a));
+                const Compte n = completions(j + 1, enfant);
+                if (index < n) {
+                    c.choix[j] = a;
+                    c.restes[j + 1] = enfant;
+                    break;
+                }
+                index -= n;
+            }
+        }
+        return c;
+    }
+
+    // The first completion from teacher j on, with j's choice from `debut` on.
+    bool premiere_depuis(Chemin& c, std::size_t j, std::size_t debut) const {
+        const Cle& r = c.restes[j];
+        for (std::size_t a = espace_->suivant_tenant(j, r, debut); a < espace_->nb_affectations(j);
+             a = espace_->suivant_tenant(j, r, a + 1)) {
+            const Cle enfant = espace_->ops().moins(r, espace_->code(j, a));
+            if (completions(j + 1, enfant) == 0) continue;
+            c.choix[j] = a;
+            c.restes[j + 1] = enfant;
+            return j + 1 == nb_enseignants() || premiere_depuis(c, j + 1, 0);
+        }
+        return false;
+    }
+
+    // The next solution in order: the deepest teacher that can move to a later choice does,
+    // and every teacher after it takes its first.
+    void avancer(Chemin& c) const {
+        for (std::size_t j = nb_enseignants(); j-- > 0;) {
+            if (premiere_depuis(c, j, c.choix[j] + 1)) {
+                ++c.index;
+                return;
+            }
+        }
+        throw std::logic_error("pas de solution suivante");
+    }
+
+    // The forward tables of the synthesis: avant_[j] gives, for each remainder before teacher j
+    // in canonical form under the classes common to every teacher (`globales_`), the ways the
+    // teachers before j leave it, summed over the remainders of that form; only remainders
+    // that some solution goes through are kept. They are as deep as asked for so far.
+    bool etendre_avant(std::size_t profondeur, const LimitesComptage& limites) const;
+
+    DonneesSolutions d_;
+    std::shared_ptr<const Espace<Ops>> espace_;
+    // tables_[j], j = 0 … k; shared with the restricted searches that keep the same teachers
+    // from j on.
+    std::vector<std::shared_ptr<const Table>> tables_;
+    // The states of the layers not yet pulled (those below a_tirer_).
+    std::vector<Etats<Ops>> etats_;
+    bool etats_prets_ = false;
+    std::size_t a_tirer_ = 0;
+    mutable std::optional<Classes> globales_;
+    mutable std::vector<std::shared_ptr<const Table>> avant_;
+    mutable std::optional<std::vector<std::vector<Nombre>>> par_affectation_;
+    // The search this one restricts, and the first teacher whose assignments differ from it.
+    std::shared_ptr<const SourceTables> origine_;
+    std::size_t premier_change_ = 0;
+
+    template <typename, typename>
+    friend class SourceTables;
+    Compte total_ = 0;
+    Nombre taille_;
+    std::uint64_t octets_ = 0;  // of the tables built
+    // The path of the solution given last: solutions are mostly asked for in order (a window,
+    // a report), and the next one differs in its last teachers only. Not thread-safe, like the
+    // rest of the engine.
+    mutable std::optional<Chemin> dernier_;
+};
+
+template <typename Ops, typename Compte>
+std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restreindre(
+    const DonneesSolutions& restreintes, const LimitesComptage& limites) const {
+    DonneesSolutions d = restreintes;
+    normaliser(d);
+    if (vide_d_emblee(d)) return source_vide();
+    const std::size_t k = nb_enseignants();
+    // The tables after the last teacher that lost assignments stay as they are: they count the
+    // completions by the teachers after it, whatever those before take.
+    std::size_t dernier = 0, premier = k;
+    for (std::size_t j = k; j-- > 0;) {
+        if (d.affectations[j] != d_.affectations[j]) {
+            dernier = std::max(dernier, j + 1);
+            premier = j;
+        }
+    }
+    auto espace = std::make_shared<const Espace<Ops>>(d, symetries_de(d).par_couche,
+                                                      espace_->ops().disposition);
+    auto source = std::make_shared<SourceTables>(d, std::move(espace));
+    source->origine_ = this->shared_from_this();
+    source->premier_change_ = premier;
+    source->tables_ = tables_;
+    for (std::size_t j = 0; j < dernier; ++j) source->tables_[j].reset();
+    Travail travail(sans_budget(limites));
+    // Fewer assignments never make a count larger: the width holds.
+    if (!source->compter(travail, dernier))
+        throw std::logic_error("dépassement d'un compte restreint");
+    if (source->taille_ == 0) return source_vide();
+    return source;
+}
+
+template <typename Ops, typename Compte>
+bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
+                                              const LimitesComptage& limites) const {
+    if (!globales_) globales_ = symetries_de(d_).globales;
+    if (avant_.empty()) {
+        // The teachers before the first one changed give out the same sums as in the search
+        // restricted: their tables are shared when both count under the same classes.
+        const std::size_t communes = std::min(premier_change_, profondeur);
+        if (origine_ && origine_->etendre_avant(communes, limites) &&
+            *origine_->globales_ == *globales_) {
+            avant_.assign(origine_->avant_.begin(),
+                          origine_->avant_.begin() + static_cast<std::ptrdiff_t>(communes + 1));
+        } else {
+            auto depart = std::make_shared<Table>();
+            if (!(total_ == Compte(0))) {
+                bool nouveau = false;
+                depart->case_de(espace_->canonique(*globales_, espace_->depart()), nouveau) =
+                    Compte(1);
+            }
+            avant_.push_back(std::move(depart));
+        }
+    }
+    Travail travail(sans_budget(limites));
+    for (std::size_t j = avant_.size() - 1; j < profondeur; ++j) {
+        auto suivante = std::make_shared<Table>();
+        avant_[j]->pour_chaque([&](const Cle& r, const Compte& f) {
+            travail.etapes(espace_->pour_chaque_enfant(j, r, [&](std::size_t, const Cle& enfant) {
+                if (lire(j + 1, enfant) == 0) return;
+                bool nouveau = false;
+                // Every sum stays below the number of solutions, which fits.
+                ajouter(suivante->case_de(espace_->canonique(*globales_, enfant), nouveau), f);
+            }));
+        });
+        avant_.push_back(std::move(suivante));
+    }
+    return true;
+}
+
+template <typename Ops, typename Compte>
+std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
+    const LimitesComptage& limites) const {
+    if (par_affectation_) return *par_affectation_;
+    const std::size_t k = nb_enseignants();
+    std::vector<std::vector<Nombre>> resultat(k);
+    // When a restriction cuts the assignments of one teacher only, that teacher's solutions
+    // for each assignment it keeps are the same as in the whole search.
+    std::optional<std::size_t> seul_change;
+    if (origine_) {
+        std::size_t changes = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            if (d_.affectations[j] == origine_->d_.affectations[j]) continue;
+            seul_change = j;
+            ++changes;
+        }
+        if (changes != 1) seul_change.reset();
+    }
+    if (seul_change) {
+        const std::size_t p = *seul_change;
+        const auto origine = origine_->par_affectation(limites);
+        // Both lists are sorted; the restricted one is a subset of the whole one.
+        const auto& toutes = origine_->d_.affectations[p];
+        std::size_t b = 0;
+        for (const auto& a : d_.affectations[p]) {
+            while (toutes[b] != a) ++b;
+            resultat[p].push_back(origine[p][b]);
+        }
+    }
+    // Teachers with the same assignments are interchangeable: swapping theirs maps the
+    // solutions onto themselves, so they share their counts. Each group is counted at its
+    // first teacher, where the tables of those before are smallest.
+    std::vector<std::size_t> representant(k);
+    std::size_t profondeur = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+        representant[j] = j;
+        if (seul_change == j) continue;
+        for (std::size_t i = 0; i < j; ++i) {
+            if (representant[i] == i && seul_change != i &&
+                d_.affectations[i] == d_.affectations[j]) {
+                representant[j] = i;
+                break;
+            }
+        }
+        if (representant[j] == j) profondeur = j;
+    }
+    etendre_avant(profondeur, limites);
+    Travail travail(sans_budget(limites));
+    for (std::size_t j = 0; j < k; ++j) {
+        if (seul_change == j) continue;
+        if (representant[j] != j) {
+            resultat[j] = resultat[representant[j]];
+            continue;
+        }
+        // The solutions where j takes a: the ways those before leave a remainder, times the
+        // completions of what a leaves by those after. The forward tables lump the remainders
+        // that the levels common to every teacher permute: over such a class of assignments
+        // (an orbit), the sum of these products is the sum of their solutions.
+        const auto& liste = d_.affectations[j];
+        std::vector<Compte> produits(liste.size(), Compte(0));
+        avant_[j]->pour_chaque([&](const Cle& r, const Compte& f) {
+            travail.etapes(espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
+                const Compte s = lire(j + 1, enfant);
+                if (!(s == 0)) ajouter_produit(produits[a], f, s);
+            }));
+        });
+        std::map<std::vector<std::int64_t>, std::pair<Nombre, std::size_t>> orbites;
+        for (std::size_t a = 0; a < liste.size(); ++a) {
+            auto& [somme, taille] = orbites[tables::canonique(*globales_, liste[a])];
+            somme += en_nombre(produits[a]);
+            ++taille;
+        }
+        for (std::size_t a = 0; a < liste.size(); ++a) {
+            const auto& [somme, taille] = orbites[tables::canonique(*globales_, liste[a])];
+            resultat[j].push_back(somme / static_cast<unsigned long>(taille));
+        }
+    }
+    par_affectation_ = resultat;
+    return resultat;
+}
+
+template <typename Ops, typename Compte>
+std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
+    const std::vector<std::vector<VecteurCouts>>& couts, const LimitesComptage& limites) const {
+    using Valeur = CoutEtNombre<Compte>;
+    using TableCouts = tables::Table<Ops, Valeur>;
+    const std::size_t k = nb_enseignants();
+    // The costs may tell levels apart that the counts do not: the tables of least costs then
+    // have finer states, those of the counts' states that the costs keep apart.
+    const auto classes = symetries_de(d_, &couts).par_couche;
+    const bool memes = classes == espace_->classes();
+    const auto espace =
+        memes ? espace_
+              : std::make_shared<const Espace<Ops>>(d_, classes, espace_->ops().disposition);
+    Travail travail(sans_budget(limites));
+    std::vector<Etats<Ops>> etats(k);
+    if (memes) {
+        // The states that some solution goes through: those of the count's tables.
+        for (std::size_t j = 0; j < k; ++j) {
+            etats[j].reserve(tables_[j]->size());
+            tables_[j]->pour_chaque([&](const Cle& r, const Compte&) { etats[j].push_back(r); });
+        }
+    } else if (k > 0) {
+        Etats<Ops> depart;
+        if (!(total_ == Compte(0))) depart.push_back(espace->canonique(0, espace->depart()));
+        etats = tables::etats_atteints(
+            *espace, 0, std::move(depart), k - 1,
+            [&](std::size_t j, const Cle& r) { return !(completions(j, r) == 0); }, travail);
+    }
+    std::vector<std::shared_ptr<const TableCouts>> tables(k + 1);
+    auto unite = std::make_shared<TableCouts>();
+    bool nouveau = false;
+    unite->case_de(espace->ops().zero(), nouveau) = Valeur{COUTS_NULS, Compte(1)};
+    tables[k] = std::move(unite);
+    const RegleCouts<Compte> regle{&couts};
+    std::uint64_t octets = 0;
+    for (std::size_t j = k; j-- > 0;) {
+        auto table = std::make_shared<TableCouts>();
+        // The numbers at the least cost never exceed the counts, which fit.
+        tables::tirer_couche(*espace, j, etats[j], *tables[j + 1], *table, regle, travail, octets);
+        octets += table->octets();
+        tables[j] = std::move(table);
+        Etats<Ops>().swap(etats[j]);
+    }
+    return std::make_shared<const CoutsEnTables<Ops, Compte>>(espace, std::move(tables), couts);
+}
+
+// The list, with counts in the narrowest of the types that holds them: when a count overflows,
+// the tables completed so far are widened and the count goes on one width up.
+template <typename Ops, typename Etroit, typename Compte, typename... PlusLarges>
+ListeSolutions compter(const DonneesSolutions& donnees,
+                       const std::shared_ptr<const Espace<Ops>>& espace, Travail& travail,
+                       std::shared_ptr<SourceTables<Ops, Etroit>> etroite) {
+    auto source = std::make_shared<SourceTables<Ops, Compte>>(donnees, espace);
+    if (etroite) {
+        source->reprendre(*etroite);
+        etroite.reset();
+    }
+    if (source->compter(travail, donnees.enseignants.size())) {
+        if (source->taille() == 0) return ListeSolutions(source_vide());
+        return ListeSolutions(std::move(source));
+    }
+    if constexpr (sizeof...(PlusLarges) > 0) {
+        return compter<Ops, Compte, PlusLarges...>(donnees, espace, travail, std::move(source));
+    } else {
+        throw std::logic_error("dépassement d'un nombre de taille quelconque");
+    }
+}
+
+template <typename Ops>
+ListeSolutions compter(const DonneesSolutions& donnees, std::vector<Classes> classes,
+                       const tables::Disposition& disposition, LimitesComptage limites) {
+    Travail travail(limites);
+    const auto espace =
+        std::make_shared<const Espace<Ops>>(donnees, std::move(classes), disposition);
+    using comptes::Entier128;
+    using comptes::Mots;
+    switch (limites.largeur_min) {
+        case 64:
+            return compter<Ops, std::uint64_t, std::uint64_t, Entier128, Mots<4>, Mots<8>, Nombre>(
+                donnees, espace, travail, nullptr);
+        case 128:
+            return compter<Ops, Entier128, Entier128, Mots<4>, Mots<8>, Nombre>(donnees, espace,
+                                                                                travail, nullptr);
+        case 256:
+            return compter<Ops, Mots<4>, Mots<4>, Mots<8>, Nombre>(donnees, espace, travail,
+                                                                   nullptr);
+        case 512:
+            return compter<Ops, Mots<8>, Mots<8>, Nombre>(donnees, espace, travail, nullptr);
+        default:
+            return compter<Ops, Nombre, Nombre>(donnees, espace, travail, nullptr);
+    }
+}
+
+}  // namespace
+
+ListeSolutions construire_liste_solutions(DonneesSolutions donnees, LimitesComptage limites) {
+    normaliser(donnees);
+    if (vide_d_emblee(donnees)) return ListeSolutions(source_vide());
+    auto classes = symetries_de(donnees).par_couche;
+    const tables::Disposition disposition = tables::disposition_pour(donnees.effectifs, classes);
+    try {
+        if (disposition.nb_mots() == 1)
+            return compter<tables::OpsMot>(donnees, classes, disposition, limites);
+        return compter<tables::OpsMots>(donnees, classes, disposition, limites);
+    } catch (const Travail::BudgetDepasse&) {
+        return tables::liste_par_parcours(std::move(donnees), std::move(classes), disposition,
+                                          limites);
+    }
+}
+
+}  // namespace moteur

@@ -1,0 +1,121 @@
+#include "moteur/vue/criteres.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "moteur/erreur.h"
+#include "moteur/nombres.h"
+
+namespace moteur {
+
+ProfilEnseignant profil_enseignant(const std::string& nom, const std::vector<std::string>& niveaux,
+                                   std::pair<double, double> service,
+                                   const ParametresCriteres& parametres) {
+    ProfilEnseignant profil;
+    profil.service = service;
+    if (const VoeuxEnseignant* voeux = parametres.voeux.chercher(nom)) {
+        profil.voeux.resize(niveaux.size());
+        for (std::size_t n = 0; n < niveaux.size(); ++n)
+            if (const std::int64_t* v = voeux->chercher(niveaux[n])) profil.voeux[n] = *v;
+    }
+    if (parametres.reference) {
+        if (const AffectationEnseignant* groupes = parametres.reference->chercher(nom)) {
+            std::vector<std::int64_t> comptes(niveaux.size(), 0);
+            for (std::size_t n = 0; n < niveaux.size(); ++n)
+                if (const std::int64_t* g = groupes->chercher(niveaux[n])) comptes[n] = *g;
+            profil.reference = std::move(comptes);
+        }
+    }
+    return profil;
+}
+
+std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
+                              const std::vector<double>& heures, const ProfilEnseignant& profil) {
+    switch (tri) {
+        case Tri::canonique:
+            return 0;
+        case Tri::niveaux:
+            return std::count_if(comptes.begin(), comptes.end(),
+                                 [](std::int64_t c) { return c > 0; });
+        case Tri::equilibre: {
+            // The teacher's hours summed in level order, as the hours of a solution are.
+            double total = 0.0;
+            for (std::size_t n = 0; n < comptes.size() && n < heures.size(); ++n)
+                total += heures[n] * static_cast<double>(comptes[n]);
+            // Tenths of an hour, halves away from zero; bounded so that a hand-edited document
+            // with absurd hours cannot overflow the sum of squares.
+            const double dixiemes =
+                std::clamp(std::round((total - profil.service.first) * 10.0), -1.0e6, 1.0e6);
+            const auto e = static_cast<std::int64_t>(dixiemes);
+            return e * e;
+        }
+        case Tri::voeux: {
+            std::int64_t ecart = 0;
+            for (std::size_t n = 0; n < comptes.size() && n < profil.voeux.size(); ++n)
+                if (profil.voeux[n]) ecart += std::abs(comptes[n] - *profil.voeux[n]);
+            return ecart;
+        }
+        case Tri::continuite: {
+            if (!profil.reference) return 0;
+            std::int64_t ecart = 0;
+            for (std::size_t n = 0; n < comptes.size() && n < profil.reference->size(); ++n)
+                ecart += std::abs(comptes[n] - (*profil.reference)[n]);
+            return ecart;
+        }
+    }
+    return 0;
+}
+
+std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
+                              const std::vector<double>& heures,
+                              std::pair<double, double> service) {
+    ProfilEnseignant profil;
+    profil.service = service;
+    return cout_affectation(tri, comptes, heures, profil);
+}
+
+VecteurCouts couts_affectation(const std::vector<Tri>& criteres,
+                               const std::vector<std::int64_t>& comptes,
+                               const std::vector<double>& heures, const ProfilEnseignant& profil) {
+    VecteurCouts couts = COUTS_NULS;
+    for (std::size_t c = 0; c < criteres.size() && c < NB_CRITERES_MAX; ++c)
+        couts[c] = cout_affectation(criteres[c], comptes, heures, profil);
+    return couts;
+}
+
+std::vector<VoeuManque> voeux_manques(const AffectationEnseignant& groupes,
+                                      const VoeuxEnseignant& voeux) {
+    std::vector<VoeuManque> manques;
+    for (const auto& [niveau, voulu] : voeux) {
+        const std::int64_t* g = groupes.chercher(niveau);
+        const std::int64_t obtenu = g ? *g : 0;
+        if (obtenu != voulu) manques.push_back({niveau, voulu, obtenu});
+    }
+    return manques;
+}
+
+void verifier_reference(const Solution& reference, const std::vector<std::string>& niveaux) {
+    for (const auto& [enseignant, groupes] : reference) {
+        for (const auto& [niveau, nombre] : groupes) {
+            if (std::find(niveaux.begin(), niveaux.end(), niveau) == niveaux.end())
+                throw Erreur("La répartition de référence nomme un niveau inconnu : " +
+                             entre_guillemets(niveau) + " (enseignant " +
+                             entre_guillemets(enseignant) + ")");
+            if (nombre < 0)
+                throw Erreur("La répartition de référence donne " + nombres::entier(nombre) +
+                             " groupe(s) de " + niveau + " à " + enseignant);
+        }
+    }
+}
+
+std::vector<std::string> enseignants_hors_departement(const Solution& reference,
+                                                      const std::vector<std::string>& enseignants) {
+    std::vector<std::string> hors;
+    for (const auto& [enseignant, groupes] : reference)
+        if (std::find(enseignants.begin(), enseignants.end(), enseignant) == enseignants.end())
+            hors.push_back(enseignant);
+    return hors;
+}
+
+}  // namespace moteur
