@@ -36,9 +36,11 @@
 #include "interface/fenetre_principale.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/ouverture_fenetres.h"
+#include "interface/reference_resultats.h"
 #include "interface/retenues_resultats.h"
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
+#include "interface/tri_resultats.h"
 #include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
 
@@ -404,6 +406,46 @@ void capturer_hors_de_portee(const std::filesystem::path& document, const QDir& 
     resultats->close();
 }
 
+// The teachers' wishes: the dialog of a row, the grid with their summaries, then the results
+// window sorted by the wishes then by closeness to a kept distribution, the wishes met and
+// missed marked in the detail (Moreau, who may take no 3e, wishes one: never met).
+void capturer_voeux(const std::filesystem::path& document, const QDir& sortie) {
+    QTemporaryDir dossier;
+    const auto copie = std::filesystem::path(dossier.path().toStdString()) / "voeux.json";
+    moteur::Valeur doc = document::lire_fichier(document);
+    const std::pair<const char*, const char*> voeux[] = {
+        {"Martin", R"({"3e": 2, "6e": 0})"}, {"Dubois", R"({"4e": 3})"}, {"Moreau", R"({"3e": 1})"},
+        {"Girard", R"({"3e": 2, "5e": 2})"}, {"Roux", R"({"5e": 1})"},
+    };
+    for (const auto& [nom, valeur] : voeux)
+        if (doc["enseignants"].contains(nom))
+            doc["enseignants"][nom]["voeux"] = moteur::Valeur::parse(valeur);
+    document::ecrire_fichier(copie, doc);
+    moteur::reinitialiser_etat();
+    DialoguesSilencieux dialogues;
+    FenetrePrincipale principale(dialogues, {copie});
+    principale.show();
+    FenetreContraintes* contraintes = ouverture_fenetres::ouvrir_contraintes(principale);
+    contraintes->modifier_voeux("Martin");
+    if (contraintes->dialogue_voeux) {
+        capturer(*contraintes->dialogue_voeux, sortie, "voeux-dialogue");
+        contraintes->dialogue_voeux->reject();
+    }
+    capturer(*contraintes->parent, sortie, "contraintes-voeux");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    contraintes->parent->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto* resultats = rechercher_et_ouvrir_resultats(principale);
+    resultats->retenues->retenir();
+    resultats->criteres_tri->reference->choisir_retenue(0);
+    resultats->tache->attendre();
+    resultats->trier(std::vector<moteur::Tri>{moteur::Tri::voeux, moteur::Tri::continuite});
+    resultats->tache->attendre();
+    capturer(*resultats, sortie, "resultats-voeux");
+    resultats->close();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -446,6 +488,7 @@ int main(int argc, char* argv[]) {
     capturer_pourquoi(document, sortie, true);
     if (argc > 3) capturer_portable(argv[3], sortie);
     capturer_reunion(document, sortie);
+    capturer_voeux(document, sortie);
     if (argc > 4) capturer_hors_de_portee(argv[4], sortie);
     return 0;
 }

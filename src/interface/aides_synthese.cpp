@@ -22,8 +22,16 @@ std::string ordinal(std::uint64_t rang) {
 }
 
 std::string valeur(moteur::Tri tri, std::int64_t v) {
-    if (tri == moteur::Tri::niveaux) return nombres::entier(v) + " niveau" + (v > 1 ? "x" : "");
-    return "écart " + nombres::entier(v) + " (heures supplémentaires)";
+    switch (tri) {
+        case moteur::Tri::niveaux:
+            return nombres::entier(v) + " niveau" + (v > 1 ? "x" : "");
+        case moteur::Tri::voeux:
+            return "écart " + nombres::entier(v) + " aux vœux";
+        case moteur::Tri::continuite:
+            return "écart " + nombres::entier(v) + " à la référence";
+        default:
+            return "écart " + nombres::entier(v) + " (heures supplémentaires)";
+    }
 }
 
 }  // namespace
@@ -70,26 +78,32 @@ QWidget* creer_legende(bool exacte) {
 }
 
 std::string texte_critere(const moteur::VueSolutions& vue, std::uint64_t index) {
-    const auto v = vue.critere(index);
-    if (!v) return {};
+    const auto v = vue.valeurs_criteres(index);
+    if (!v || v->empty()) return {};
     std::uint64_t premier = index;
-    while (premier > 0 && vue.critere(premier - 1) == v) --premier;
+    while (premier > 0 && vue.valeurs_criteres(premier - 1) == v) --premier;
     std::optional<moteur::Nombre> egales;
-    // The window sorts by one criterion: the best values are that one.
-    if (const auto meilleurs = vue.meilleurs();
-        meilleurs && meilleurs->criteres.size() == 1 && meilleurs->criteres.front() == *v) {
+    if (const auto meilleurs = vue.meilleurs(); meilleurs && meilleurs->criteres == *v) {
         egales = meilleurs->nombre;
     } else {
         std::uint64_t fin = index + 1;
         const moteur::Nombre taille = vue.size();
-        while (fin < index + PORTEE_EGALITE && taille > fin && vue.critere(fin) == v) ++fin;
-        if (taille <= fin || vue.critere(fin) != v) egales = moteur::Nombre(fin - premier);
+        while (fin < index + PORTEE_EGALITE && taille > fin && vue.valeurs_criteres(fin) == v)
+            ++fin;
+        if (taille <= fin || vue.valeurs_criteres(fin) != v) egales = moteur::Nombre(fin - premier);
     }
-    std::string texte = "Critère : " + valeur(vue.tri(), *v) + " — ";
-    if (egales && *egales == 1) return texte + "seule solution à ce niveau";
+    // Several criteria: each value in the order's order.
+    const std::vector<moteur::Tri>& criteres = vue.criteres();
+    const bool plusieurs = v->size() > 1;
+    std::string texte = plusieurs ? "Critères : " : "Critère : ";
+    for (std::size_t c = 0; c < v->size() && c < criteres.size(); ++c)
+        texte += (c > 0 ? ", " : "") + valeur(criteres[c], (*v)[c]);
+    texte += " — ";
+    const std::string a_ce_niveau = plusieurs ? "à ces valeurs" : "à ce niveau";
+    if (egales && *egales == 1) return texte + "seule solution " + a_ce_niveau;
     texte += ordinal(index - premier + 1) + " des ";
     if (egales) texte += nombres::compte_lisible(*egales) + " ";
-    return texte + "solutions à ce niveau";
+    return texte + "solutions " + a_ce_niveau;
 }
 
 }  // namespace aides_synthese

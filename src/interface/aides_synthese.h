@@ -21,9 +21,10 @@ bool interdit(const moteur::ContraintesUtilisateur& contraintes, const std::stri
 // whose values are not all known.
 QWidget* creer_legende(bool exacte = true);
 
-// The criterion's value of solution `index` of the sorted view and where it stands among the
-// solutions with that value: "Critère : 14 niveaux — 1re des 186 solutions à ce niveau".
-// Empty in the canonical order or without the solution.
+// The criteria's values of solution `index` of the sorted view and where it stands among the
+// solutions with those values: "Critère : 14 niveaux — 1re des 186 solutions à ce niveau";
+// with several criteria, "Critères : écart 2 aux vœux, 14 niveaux — 1re des 3 solutions à ces
+// valeurs". Empty in the canonical order or without the solution.
 std::string texte_critere(const moteur::VueSolutions& vue, std::uint64_t index);
 
 }  // namespace aides_synthese

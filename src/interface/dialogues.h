@@ -66,6 +66,14 @@ class Dialogues {
         (void)propose;
         return saisir_texte(parent, titre, invite);
     }
+    // One item of a list ("Proposition B" among a document's kept distributions): its index,
+    // or nothing when cancelled. By default, the first.
+    virtual std::optional<int> choisir_element(QWidget* parent, const QString& titre,
+                                               const QString& invite, const QStringList& elements) {
+        (void)parent, (void)titre, (void)invite;
+        if (elements.isEmpty()) return std::nullopt;
+        return 0;
+    }
     // File dialogs; nothing when cancelled. `extension` is the default one (".json"). The
     // path returned is the final one: a save dialog has added the extension and asked before
     // replacing that file; an open dialog has completed a name typed without its extension.

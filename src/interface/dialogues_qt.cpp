@@ -109,6 +109,18 @@ std::optional<QString> DialoguesQt::saisir_nom(QWidget* parent, const QString& t
     return texte;
 }
 
+std::optional<int> DialoguesQt::choisir_element(QWidget* parent, const QString& titre,
+                                                const QString& invite,
+                                                const QStringList& elements) {
+    bool accepte = false;
+    const QString choisi =
+        QInputDialog::getItem(parent, titre, invite, elements, 0, false, &accepte);
+    if (!accepte) return std::nullopt;
+    const int rang = static_cast<int>(elements.indexOf(choisi));
+    if (rang < 0) return std::nullopt;
+    return rang;
+}
+
 std::optional<QString> DialoguesQt::fichier_a_ouvrir(QWidget* parent, const QString& titre,
                                                      const QList<TypeFichier>& types,
                                                      const QString& extension,

@@ -28,6 +28,8 @@ class DialoguesQt final : public Dialogues {
                                         const QString& invite) override;
     std::optional<QString> saisir_nom(QWidget* parent, const QString& titre, const QString& invite,
                                       const QString& propose) override;
+    std::optional<int> choisir_element(QWidget* parent, const QString& titre, const QString& invite,
+                                       const QStringList& elements) override;
     std::optional<QString> fichier_a_ouvrir(QWidget* parent, const QString& titre,
                                             const QList<TypeFichier>& types,
                                             const QString& extension,

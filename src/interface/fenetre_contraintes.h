@@ -115,6 +115,8 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     void ajouter_enseignant();
     void supprimer_enseignant();
     void reinitialiser();
+    // The wishes of a teacher's row, in their dialog ("Vœux…").
+    void modifier_voeux(const std::string& enseignant);
     // Documents, closing, search.
     void ouvrir_preferences();
     void sauvegarder_preferences();
@@ -157,6 +159,8 @@ class FenetreContraintes : public QObject, public CopiesMoteur {
     // The level dialog open from this window ("Ajouter un niveau" or "Modifier un niveau"),
     // or null; it is modal, so there is one at most.
     QPointer<QDialog> dialogue_niveau;
+    // The wishes dialog open from a row's "Vœux…", or null.
+    QPointer<QDialog> dialogue_voeux;
     // Runs the search off the GUI thread, one at a time.
     TacheMoteur* tache = nullptr;
 

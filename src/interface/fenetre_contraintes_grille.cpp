@@ -7,17 +7,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "document/preferences.h"
 #include "document/voeux.h"
+#include "interface/dialogue_voeux.h"
 #include "interface/entetes_figes.h"
 #include "interface/fenetre_contraintes.h"
 #include "interface/style.h"
 #include "interface/textes.h"
 #include "moteur/departement/etat.h"
+#include "moteur/erreur.h"
 #include "moteur/nombres.h"
 
 using textes::depuis_utf8;
@@ -76,7 +80,8 @@ void remplir_depuis_document(LigneSaisie& ligne, const moteur::Valeur& entree,
         if (auto texte = texte_document(*it)) ligne.nb_niveaux_max.set(*texte);
     if (auto it = entree.find("niveau_souhait"); it != entree.end())
         if (auto texte = texte_document(*it)) ligne.niveau_souhait.set(*texte);
-    if (auto it = entree.find("voeux"); it != entree.end()) ligne.voeux = document::lire_voeux(*it);
+    if (auto it = entree.find("voeux"); it != entree.end())
+        ligne.definir_voeux(document::lire_voeux(*it));
     auto par_niveau = entree.find("niveaux");
     if (par_niveau == entree.end() || !par_niveau->is_object()) return;
     for (const auto& nom : niveaux) {
@@ -164,7 +169,7 @@ void FenetreContraintes::creer_tableau() {
     }
     // Spare room goes right of and below the grid, which stays in the top-left corner.
     grille->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding),
-                    nb_enseignants + 2, COLONNES_FIXES + nb_niveaux + 2);
+                    nb_enseignants + 2, COLONNES_FIXES + nb_niveaux + 3);
 
     ajuster_region_defilement();
     entetes_figes->recopier(grille);
@@ -199,7 +204,8 @@ void FenetreContraintes::creer_entetes_colonnes(QGridLayout* grille) {
         grille->addWidget(bloc, 0, colonne++, Qt::AlignTop | Qt::AlignHCenter);
     }
     grille->addWidget(entete(QStringLiteral("Nb niveaux\nmax")), 0, colonne++);
-    grille->addWidget(entete(depuis_utf8("Niveau\nsouhaité")), 0, colonne);
+    grille->addWidget(entete(depuis_utf8("Niveau\nsouhaité")), 0, colonne++);
+    grille->addWidget(entete(depuis_utf8("Vœux")), 0, colonne);
 }
 
 void FenetreContraintes::creer_ligne(QGridLayout* grille, int rang, const std::string& enseignant) {
@@ -253,12 +259,51 @@ void FenetreContraintes::creer_ligne(QGridLayout* grille, int rang, const std::s
         radios << radio;
         choix.append({radio, depuis_utf8(niveau)});
     }
-    grille->addWidget(cellule(radios), rang, colonne, Qt::AlignLeft | Qt::AlignVCenter);
+    grille->addWidget(cellule(radios), rang, colonne++, Qt::AlignLeft | Qt::AlignVCenter);
     ligne->niveau_souhait.lier(choix, QString());
+
+    // The wishes: a button opens their dialog, a short summary follows it.
+    // A tool button: compact in the row, and not one of the window's commands.
+    auto* voeux = new QToolButton;
+    voeux->setText(depuis_utf8("Vœux…"));
+    voeux->setObjectName(QStringLiteral("voeux"));
+    voeux->setToolTip(depuis_utf8("Nombre de groupes souhaité par niveau (ordonne les solutions)"));
+    connect(voeux, &QToolButton::clicked, this, [this, enseignant] { modifier_voeux(enseignant); });
+    auto* resume = new QLabel;
+    resume->setFont(style::police(9));
+    ligne->resume_voeux = resume;
+    grille->addWidget(cellule({voeux, resume}), rang, colonne, Qt::AlignLeft | Qt::AlignVCenter);
 
     // Watchers come after the initial values: building a row runs no check.
     attacher_observateurs(*ligne, enseignant);
     vars[enseignant] = std::move(ligne);
+}
+
+void FenetreContraintes::modifier_voeux(const std::string& enseignant) {
+    if (!ligne_de(enseignant)) return;
+    std::vector<std::pair<std::string, std::int64_t>> niveaux;
+    for (const auto& niveau : niveaux_liste) {
+        // A wish asks for at most the level's groups (any number when they do not read).
+        std::int64_t groupes = 99;
+        if (auto it = niveaux_dict.find(niveau); it != niveaux_dict.end()) try {
+                groupes = moteur::groupes_niveau(niveaux_data_liste[it->second]);
+            } catch (const moteur::Erreur&) {
+            }
+        niveaux.emplace_back(niveau, groupes);
+    }
+    auto* dialogue = new DialogueVoeux(parent, enseignant, niveaux, ligne_de(enseignant)->voeux);
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialogue, &QDialog::accepted, this, [this, dialogue, enseignant] {
+        // The grid may have been rebuilt meanwhile: the row is looked up again.
+        LigneSaisie* ligne = ligne_de(enseignant);
+        if (!ligne) return;
+        moteur::VoeuxEnseignant voeux = dialogue->voeux();
+        if (voeux == ligne->voeux) return;
+        ligne->definir_voeux(std::move(voeux));
+        marquer_modifiee();
+    });
+    dialogue_voeux = dialogue;
+    dialogue->show();
 }
 
 void FenetreContraintes::attacher_observateurs(LigneSaisie& ligne, const std::string& enseignant) {

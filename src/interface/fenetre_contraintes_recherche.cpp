@@ -140,7 +140,8 @@ void FenetreContraintes::montrer_resultat_recherche(
     const std::string& matiere_saisie) {
     const QString nombre = textes::solutions_trouvees(solutions);
     parent_principal->set_solutions(solutions, entrees.contraintes, entrees.niveaux_souhaites,
-                                    entrees.nb_niveaux_max, etablissement_saisi, matiere_saisie);
+                                    entrees.nb_niveaux_max, etablissement_saisi, matiere_saisie,
+                                    entrees.voeux);
     if (solutions.empty()) {
         statusbar->setText(depuis_utf8("❌ Aucune solution trouvée"));
         const QString texte =

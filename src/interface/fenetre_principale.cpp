@@ -369,8 +369,10 @@ void FenetrePrincipale::set_solutions(moteur::ListeSolutions nouvelles,
                                       moteur::NiveauxSouhaites souhaites,
                                       moteur::NbNiveauxMax nb_niveaux_max,
                                       std::optional<std::string> etablissement_recherche,
-                                      std::optional<std::string> matiere_recherche) {
+                                      std::optional<std::string> matiere_recherche,
+                                      moteur::Voeux voeux) {
     solutions = std::move(nouvelles);
+    voeux_solutions = std::move(voeux);
     // What the search saw, for the results window and its reports; a new search starts afresh.
     etat_solutions =
         std::make_shared<const moteur::EtatMoteur>(moteur::copie_independante(moteur::etat()));

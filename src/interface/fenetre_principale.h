@@ -50,7 +50,7 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
                        moteur::NiveauxSouhaites niveaux_souhaites,
                        moteur::NbNiveauxMax nb_niveaux_max,
                        std::optional<std::string> etablissement = std::nullopt,
-                       std::optional<std::string> matiere = std::nullopt);
+                       std::optional<std::string> matiere = std::nullopt, moteur::Voeux voeux = {});
 
     // The last search's list once the results window has counted it exactly ("Calculer le
     // nombre exact"): the same solutions, their number known.
@@ -77,6 +77,8 @@ class FenetrePrincipale : public QMainWindow, public CopiesMoteur {
     moteur::ContraintesUtilisateur contraintes_utilisateur;
     moteur::NiveauxSouhaites niveaux_souhaites;
     moteur::NbNiveauxMax nb_niveaux_max_utilisateur;
+    // The wishes of the rows when the last search ran: the results window orders by them.
+    moteur::Voeux voeux_solutions;
     moteur::ListeSolutions solutions;
     // The engine state the last search saw (its teachers, levels and hours), for the results
     // window and its reports; and the pins, order and solution shown when the results window

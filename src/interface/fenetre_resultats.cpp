@@ -28,10 +28,12 @@
 #include "interface/curseur_occupe.h"
 #include "interface/dialogues.h"
 #include "interface/libelle_titre.h"
+#include "interface/reference_resultats.h"
 #include "interface/retenues_resultats.h"
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
+#include "interface/tri_resultats.h"
 #include "moteur/departement/calcul.h"
 #include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
@@ -88,6 +90,8 @@ FenetreResultats::FenetreResultats(QWidget* parent, Dialogues& dialogues,
     style::tenir_dans_l_ecran(this);
     setModal(true);
     tache = new TacheMoteur(this);
+    criteres_tri = new TriResultats(*this, dialogues_, std::move(contexte.voeux));
+    if (contexte.repris) criteres_tri->reference->reprendre(contexte.repris->reference);
     creer_widgets();
     if (contexte.repris) reprendre(contexte.repris->index);
     mettre_a_jour_navigation();
@@ -102,6 +106,7 @@ void FenetreResultats::creer_widgets() {
     navigation->addLayout(creer_navigation(), 1);
     navigation->addLayout(creer_tri());
     colonne->addLayout(navigation);
+    colonne->addWidget(criteres_tri);
     // The synthesis beside the detail of the solution.
     auto* centre = new QHBoxLayout;
     auto* gauche = new QVBoxLayout;
@@ -221,6 +226,7 @@ QWidget* FenetreResultats::creer_detail() {
     label_critere->setFont(style::police(9, false, true));
     label_critere->hide();
     disposition->addWidget(label_critere);
+    disposition->addWidget(criteres_tri->label_impossibles);
     if (!vue.liste().empty()) afficher_solution(0);
     return cadre;
 }
@@ -298,6 +304,7 @@ void FenetreResultats::afficher_solution(std::int64_t idx) {
         auto* ligne = new QTreeWidgetItem(tree, cellules);
         for (int i = 0; i < cellules.size(); ++i) ligne->setTextAlignment(i, Qt::AlignCenter);
     }
+    criteres_tri->marquer_voeux(*tree, solution_affichee(), niveaux);
     ajuster_colonne_total();
     afficher_critere();
     mettre_a_jour_navigation();

@@ -29,6 +29,7 @@ class QPushButton;
 class QTreeWidget;
 class Dialogues;
 class TacheMoteur;
+class TriResultats;
 
 // What the user chose in a results window, kept when it closes and given back when it opens
 // again on the same search: the pins and order (the view, with what it has computed) and the
@@ -36,6 +37,8 @@ class TacheMoteur;
 struct ChoixResultats {
     moteur::VueSolutions vue;
     std::int64_t index = 0;
+    // The name shown for the view's reference distribution.
+    std::string reference;
 };
 
 // What a results window takes besides the search's outputs.
@@ -49,6 +52,8 @@ struct ContexteResultats {
     std::function<void(const QString&)> statut;
     // Where the export dialogs open: the current document's folder (empty: the usual one).
     QString dossier;
+    // The wishes of the search's rows, which the criterion `voeux` weighs.
+    moteur::Voeux voeux;
     // Told the whole search's list once "Calculer le nombre exact" has counted it.
     std::function<void(const moteur::ListeSolutions&)> compte_exact;
 };
@@ -86,7 +91,7 @@ class FenetreResultats : public QDialog {
                      std::string matiere = {}, ContexteResultats contexte = {});
 
     // The pins, order and solution shown, to give back when the window opens again.
-    ChoixResultats choix() const { return {vue, index_actuel}; }
+    ChoixResultats choix() const;
 
     void afficher_solution(std::int64_t idx);
     void mettre_a_jour_navigation();
@@ -113,6 +118,11 @@ class FenetreResultats : public QDialog {
     void retirer_fixation(const std::string& enseignant, const std::string& niveau);
     void retirer_fixations();
     void trier(moteur::Tri tri);
+    // Several criteria, the next deciding ties of the previous; none for the search's order.
+    // The view weighs the wishes and the reference first.
+    void trier(std::vector<moteur::Tri> criteres);
+    // The wishes and the reference the view's criteria weigh; the order is rebuilt (a job).
+    void changer_parametres(moteur::ParametresCriteres parametres);
     // The menu of a synthesis cell: one entry per possible number of groups with its count,
     // and the removal of the cell's pin. Empty when the cell has no synthesis.
     std::unique_ptr<QMenu> menu_case(int ligne, int colonne);
@@ -149,6 +159,8 @@ class FenetreResultats : public QDialog {
     QPushButton* btn_compte_exact = nullptr;
     QTreeWidget* tree = nullptr;
     QComboBox* combo_tri = nullptr;
+    // "puis par", "Référence : …", the wishes' marks and the impossible wishes.
+    TriResultats* criteres_tri = nullptr;
     QTableWidget* table_synthese = nullptr;
     QListWidget* liste_fixations = nullptr;
     QPushButton* btn_retirer_fixation = nullptr;

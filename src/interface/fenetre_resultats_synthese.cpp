@@ -25,6 +25,7 @@
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
+#include "interface/tri_resultats.h"
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "moteur/texte_compte.h"
@@ -38,9 +39,6 @@ const QColor TEXTE_FORCE(0x1a, 0x4f, 0xa0);
 const QColor FOND_FIXE(255, 236, 179);
 const QColor FOND_INTERDIT(0xee, 0xee, 0xee);
 const QColor TEXTE_INTERDIT(0x8a, 0x8a, 0x8a);
-
-constexpr moteur::Tri TRIS[] = {moteur::Tri::canonique, moteur::Tri::niveaux,
-                                moteur::Tri::equilibre};
 
 QString solutions_de(std::int64_t groupes, const moteur::Nombre& nombre) {
     return textes::depuis_utf8(nombres::entier(groupes) +
@@ -113,9 +111,8 @@ QLayout* FenetreResultats::creer_tri() {
     auto* bande = new QHBoxLayout;
     bande->addWidget(new QLabel(QStringLiteral("Trier par")));
     combo_tri = new QComboBox;
-    for (const auto tri : TRIS) combo_tri->addItem(textes::depuis_utf8(rapports::libelle_tri(tri)));
-    connect(combo_tri, &QComboBox::activated, this,
-            [this](int index) { trier(TRIS[std::clamp(index, 0, 2)]); });
+    criteres_tri->afficher();
+    connect(combo_tri, &QComboBox::activated, criteres_tri, &TriResultats::appliquer);
     bande->addWidget(combo_tri);
     return bande;
 }
@@ -128,6 +125,7 @@ void FenetreResultats::calculer_synthese() {
         textes::depuis_utf8("Calcul de la synthèse…"),
         [this, copie](const Avancement& avancement) -> TacheMoteur::Suite {
             (void)copie->synthese({.arret = avancement.arret()});
+            preparer_voeux_impossibles(*copie, {.arret = avancement.arret()});
             return [this, copie] {
                 vue = std::move(*copie);
                 afficher_synthese();
@@ -174,6 +172,7 @@ void FenetreResultats::afficher_synthese() {
             table_synthese->setItem(e, n, item);
         }
     }
+    criteres_tri->afficher_voeux_impossibles();
 }
 
 void FenetreResultats::afficher_fixations() {
@@ -241,6 +240,7 @@ void FenetreResultats::changer_vue(
             changement(*copie, limites);
             // What the window shows next: the synthesis and the first solution of the new set.
             (void)copie->synthese(limites);
+            preparer_voeux_impossibles(*copie, limites);
             if (!copie->liste().empty()) (void)copie->liste()[std::uint64_t{0}];
             return [this, copie] {
                 vue = std::move(*copie);
@@ -265,8 +265,8 @@ void FenetreResultats::calculer_compte_exact() {
     if (!donnees) return;
     tache->lancer(
         textes::depuis_utf8("Calcul du nombre exact de solutions…"),
-        [this, donnees,
-         fixations = vue.fixations()](const Avancement& avancement) -> TacheMoteur::Suite {
+        [this, donnees, fixations = vue.fixations(),
+         parametres = vue.parametres()](const Avancement& avancement) -> TacheMoteur::Suite {
             // No budget: the count goes on up to the engine's work limit, or the user's
             // "Annuler".
             const moteur::LimitesComptage limites{.arret = avancement.arret()};
@@ -274,7 +274,9 @@ void FenetreResultats::calculer_compte_exact() {
                 moteur::compter_solutions(*donnees, limites));
             avancement.etape(textes::depuis_utf8("Application des fixations…"));
             for (const auto& fixation : fixations) copie->fixer(fixation, limites);
+            copie->definir_parametres(parametres, limites);
             (void)copie->synthese(limites);
+            preparer_voeux_impossibles(*copie, limites);
             return [this, copie] {
                 vue = std::move(*copie);
                 afficher_synthese();
@@ -315,16 +317,11 @@ void FenetreResultats::retirer_fixations() {
 }
 
 void FenetreResultats::trier(moteur::Tri tri) {
-    changer_vue(textes::depuis_utf8("Tri des répartitions…"),
-                [tri](moteur::VueSolutions& copie, const moteur::LimitesComptage& limites) {
-                    copie.trier(tri, limites);
-                });
+    trier(tri == moteur::Tri::canonique ? std::vector<moteur::Tri>{}
+                                        : std::vector<moteur::Tri>{tri});
 }
 
-void FenetreResultats::afficher_tri() {
-    const auto position = std::find(std::begin(TRIS), std::end(TRIS), vue.tri()) - std::begin(TRIS);
-    combo_tri->setCurrentIndex(static_cast<int>(position));
-}
+void FenetreResultats::afficher_tri() { criteres_tri->afficher(); }
 
 void FenetreResultats::reprendre(std::int64_t index) {
     afficher_tri();

@@ -1,6 +1,25 @@
 #include "interface/ligne_saisie.h"
 
+#include <QLabel>
+
+#include "export/mention_vue.h"
 #include "interface/textes.h"
+
+namespace {
+
+// The summary keeps the grid narrow: a long one is cut, whole in its tooltip.
+constexpr int LARGEUR_RESUME = 120;
+
+}  // namespace
+
+void LigneSaisie::definir_voeux(moteur::VoeuxEnseignant nouveaux) {
+    voeux = std::move(nouveaux);
+    if (!resume_voeux) return;
+    const QString texte = textes::depuis_utf8(rapports::texte_voeux(voeux));
+    resume_voeux->setText(
+        resume_voeux->fontMetrics().elidedText(texte, Qt::ElideRight, LARGEUR_RESUME));
+    resume_voeux->setToolTip(texte);
+}
 
 moteur::TextesLigne LigneSaisie::textes() const {
     using textes::vers_utf8;

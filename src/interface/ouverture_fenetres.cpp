@@ -26,6 +26,7 @@ void ouvrir_resultats(FenetrePrincipale& principale) {
     ContexteResultats contexte;
     contexte.etat = principale.etat_solutions;
     contexte.repris = principale.choix_resultats;
+    contexte.voeux = principale.voeux_solutions;
     contexte.statut = [&principale](const QString& texte) { principale.afficher_statut(texte); };
     contexte.dossier = textes::dossier_de(principale.fichier_preferences);
     contexte.compte_exact = [&principale](const moteur::ListeSolutions& exactes) {

@@ -26,6 +26,9 @@ void SaisiesGrille::renommer_niveau(const std::string& ancien, const std::string
         }
         if (textes::vers_utf8(gardee.niveau_souhait) == ancien)
             gardee.niveau_souhait = textes::depuis_utf8(nouveau);
+        // A wish keeps its place among the teacher's wishes.
+        if (auto voeu = gardee.voeux.find(ancien); voeu != gardee.voeux.end())
+            voeu->first = nouveau;
     }
 }
 
@@ -50,8 +53,9 @@ void SaisiesGrille::remettre(Lignes& lignes) const {
         const bool niveau_retire =
             gardee.niveaux.contains(souhait) && !ligne->niveaux.contains(souhait);
         ligne->niveau_souhait.set(niveau_retire ? QString() : gardee.niveau_souhait);
-        ligne->voeux.clear();
+        moteur::VoeuxEnseignant voeux;
         for (const auto& [niveau, groupes] : gardee.voeux)
-            if (ligne->niveaux.contains(niveau)) ligne->voeux[niveau] = groupes;
+            if (ligne->niveaux.contains(niveau)) voeux[niveau] = groupes;
+        ligne->definir_voeux(std::move(voeux));
     }
 }

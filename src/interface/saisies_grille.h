@@ -20,7 +20,8 @@ class SaisiesGrille {
     // Takes the texts and ticks of every row.
     explicit SaisiesGrille(const Lignes& lignes);
 
-    // The values taken for level `ancien` (max, Fixe, wished level) go to level `nouveau`.
+    // The values taken for level `ancien` (max, Fixe, wished level, wishes) go to level
+    // `nouveau`.
     void renommer_niveau(const std::string& ancien, const std::string& nouveau);
 
     // Puts them back into the rows of teachers that were there before, for the levels each row

@@ -3,7 +3,6 @@
 
 #include "moteur/departement/etat.h"
 #include "moteur/nombres.h"
-#include "moteur/texte_compte.h"
 
 namespace textes {
 

@@ -16,7 +16,8 @@ class DialoguesScriptes final : public Dialogues {
   public:
     struct Appel {
         QString genre;  // "information", "avertissement", "erreur", "question",
-                        // "question annulable", "saisie", "ouvrir", "enregistrer", "imprimer"
+                        // "question annulable", "saisie", "choix", "ouvrir", "enregistrer",
+                        // "imprimer"
         QString titre;
         QString texte;
         QList<TypeFichier> types;
@@ -29,6 +30,10 @@ class DialoguesScriptes final : public Dialogues {
     std::deque<Reponse> reponses_annulables;
     std::deque<std::optional<QString>> saisies;
     std::deque<std::optional<QString>> fichiers;
+    // Answers of the list choices: an index, or nothing to cancel (the first when none is
+    // left). The items offered are recorded in `elements_offerts`.
+    std::deque<std::optional<int>> elements_choisis;
+    QList<QStringList> elements_offerts;
     // Answers of the print dialog: a path prints to that PDF file, nothing cancels.
     std::deque<std::optional<QString>> impressions;
     // The printer's page layout as the window set it up before the dialog.
@@ -82,6 +87,13 @@ class DialoguesScriptes final : public Dialogues {
                                       const QString& propose) override {
         appels.append({"saisie", titre, invite, {}, {}, propose});
         return prendre(saisies, std::optional<QString>());
+    }
+    // Recorded as a "choix" with the items joined by " | " as its text.
+    std::optional<int> choisir_element(QWidget*, const QString& titre, const QString& invite,
+                                       const QStringList& elements) override {
+        appels.append({"choix", titre, invite, {}, {}, elements.join(" | ")});
+        elements_offerts.append(elements);
+        return prendre(elements_choisis, std::optional<int>(0));
     }
     std::optional<QString> fichier_a_ouvrir(QWidget*, const QString& titre,
                                             const QList<TypeFichier>& types,

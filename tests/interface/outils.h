@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "interface/tache_moteur.h"
 #include "moteur/departement/etat.h"
 #include "moteur/liste_solutions.h"
+#include "moteur/types.h"
 #include "support/dossier_temporaire.h"
 
 // Runs the event loop until no window has a job running (a search, a synthesis, pins, a sort,
@@ -21,6 +23,14 @@
 inline void attendre_taches() {
     for (auto* fenetre : QApplication::topLevelWidgets())
         for (auto* tache : fenetre->findChildren<TacheMoteur*>()) tache->attendre();
+}
+
+// A teacher's groups of a level in a solution (0 when absent).
+inline std::int64_t groupes(const moteur::Solution& s, const std::string& enseignant,
+                            const std::string& niveau) {
+    const auto* grp = s.chercher(enseignant);
+    const std::int64_t* n = grp ? grp->chercher(niveau) : nullptr;
+    return n ? *n : 0;
 }
 
 // Failure messages show Qt's strings as text.

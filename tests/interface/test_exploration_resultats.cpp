@@ -24,34 +24,16 @@
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "outils.h"
+#include "petit_departement.h"
 #include "support/fichiers.h"
 
 namespace {
 
-class ExplorationResultats : public TestFenetre {
+class ExplorationResultats : public TestFenetre, protected PetitDepartement {
   protected:
-    // Three levels of 4.5 h; A may take one group of overtime, C one or two groups, B four
-    // and no 4e.
     void SetUp() override {
         TestFenetre::SetUp();
-        moteur::charger_donnees(moteur::Valeur::parse(R"({
-            "niveaux": [
-                {"nom": "6e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "5e", "heures": 4.5, "groupes": 4, "max_par_enseignant": 3},
-                {"nom": "4e", "heures": 4.5, "groupes": 2, "max_par_enseignant": 2}],
-            "enseignants_liste": ["B", "A", "C"],
-            "enseignants": {"A": {"hp": "18", "hsa": "4.5"}, "B": {"hp": "18", "hsa": "0"},
-                            "C": {"hp": "4.5", "hsa": "4.5"}}
-        })"));
-        const auto& etat = moteur::etat();
-        for (const auto& e : etat.enseignants) {
-            for (const auto& n : etat.niveaux) contraintes[e][n] = {};
-            souhaits[e] = std::nullopt;
-            limites[e] = std::nullopt;
-        }
-        contraintes["B"]["4e"].max = 0;  // a forced cell
-        solutions = moteur::rechercher_solutions(contraintes, souhaits, limites);
-        for (std::uint64_t i = 0; i < solutions.size(); ++i) toutes.push_back(solutions[i]);
+        charger();
         ASSERT_GT(toutes.size(), 10u);
     }
 
@@ -62,23 +44,11 @@ class ExplorationResultats : public TestFenetre {
         return fenetre;
     }
 
-    static std::int64_t groupes(const moteur::Solution& s, const std::string& enseignant,
-                                const std::string& niveau) {
-        const auto* grp = s.chercher(enseignant);
-        const std::int64_t* n = grp ? grp->chercher(niveau) : nullptr;
-        return n ? *n : 0;
-    }
-
     // The cell of the detail table: the solution shown, teacher row, level column.
     static int detail(const FenetreResultats& f, int ligne, int niveau) {
         return f.tree->topLevelItem(ligne)->text(1 + niveau).toInt();
     }
 
-    moteur::ContraintesUtilisateur contraintes;
-    moteur::NiveauxSouhaites souhaits;
-    moteur::NbNiveauxMax limites;
-    moteur::ListeSolutions solutions;
-    std::vector<moteur::Solution> toutes;
     DialoguesScriptes dialogues;
 };
 

@@ -133,8 +133,8 @@ TEST_F(FenetreContraintesTest, SansDocumentNiEnseignant) {
     EXPECT_EQ(fenetre->label_fichier->text(), u("(aucun fichier chargé)"));
     EXPECT_EQ(fenetre->label_nb_enseignants->text(), "(0 enseignants)");
     EXPECT_TRUE(fenetre->vars.empty());
-    // The heading row alone, without separator.
-    EXPECT_EQ(textes_labels(fenetre->scrollable_frame).size(), 15);
+    // The heading row alone (the wishes' column last), without separator.
+    EXPECT_EQ(textes_labels(fenetre->scrollable_frame).size(), 16);
     EXPECT_EQ(separateurs(fenetre), 0);
     EXPECT_EQ(fenetre->label_total_heures->text(), "Total heures : en attente");
     EXPECT_FALSE(fenetre->compatible_globale);

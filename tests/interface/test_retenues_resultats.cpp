@@ -93,13 +93,6 @@ class RetenuesFenetre : public TestFenetre {
         return 0;
     }
 
-    static std::int64_t groupes(const moteur::Solution& s, const std::string& e,
-                                const std::string& n) {
-        const auto* grp = s.chercher(e);
-        const std::int64_t* nombre = grp ? grp->chercher(n) : nullptr;
-        return nombre ? *nombre : 0;
-    }
-
     std::string texte_initial;
     std::filesystem::path fichier;
     moteur::ContraintesUtilisateur contraintes;
