@@ -50,14 +50,7 @@ class SourceParcours final : public SourceParcourue {
     }
     Solution solution(const Nombre& index) const override {
         if (!existe(index)) throw std::out_of_range("indice de solution hors limites");
-        const auto& choix = trouvees_[index.get_ui()];
-        Solution sol;
-        for (std::size_t j = 0; j < d_.enseignants.size(); ++j) {
-            const auto& a = d_.affectations[j][choix[j]];
-            AffectationEnseignant& grp = sol[d_.enseignants[j]];
-            for (std::size_t n = 0; n < d_.niveaux.size(); ++n) grp[d_.niveaux[n]] = a[n];
-        }
-        return sol;
+        return solution_des_choix(d_, trouvees_[index.get_ui()]);
     }
     std::optional<double> estimation() const override {
         // The first solution tells an empty search from one too vast to count.

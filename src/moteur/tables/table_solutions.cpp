@@ -237,13 +237,7 @@ class SourceTables final : public SourceExplorable,
             avancer(*dernier_);
         else if (!dernier_ || index != dernier_->index)
             dernier_ = chemin(index);
-        Solution sol;
-        for (std::size_t j = 0; j < nb_enseignants(); ++j) {
-            const auto& d = d_.affectations[j][dernier_->choix[j]];
-            AffectationEnseignant& grp = sol[d_.enseignants[j]];
-            for (std::size_t n = 0; n < d_.niveaux.size(); ++n) grp[d_.niveaux[n]] = d[n];
-        }
-        return sol;
+        return solution_des_choix(d_, dernier_->choix);
     }
 
     // Counts, teacher by teacher, the solutions whose teacher takes an earlier assignment than

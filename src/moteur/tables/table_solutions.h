@@ -25,6 +25,19 @@ struct DonneesSolutions {
     std::vector<std::pair<double, double>> services;
 };
 
+// The solution that gives each teacher j its assignment d.affectations[j][choix[j]]: every
+// teacher of `d` in order, each with every level of `d` in order.
+template <typename Choix>
+Solution solution_des_choix(const DonneesSolutions& d, const Choix& choix) {
+    Solution sol;
+    for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
+        const auto& a = d.affectations[j][choix[j]];
+        AffectationEnseignant& grp = sol[d.enseignants[j]];
+        for (std::size_t n = 0; n < d.niveaux.size(); ++n) grp[d.niveaux[n]] = a[n];
+    }
+    return sol;
+}
+
 // The most work the count may take before the search is refused (Erreur) rather than left to
 // run for minutes or to exhaust memory: steps through the tables and bytes of the tables. The
 // heaviest benchmark department counted takes about 110 million steps and 130 MB.

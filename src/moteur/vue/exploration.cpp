@@ -233,15 +233,7 @@ std::vector<std::int64_t> ParcoursTrie::criteres(std::uint64_t index) const {
 
 Solution ParcoursTrie::solution(std::uint64_t index) const {
     if (!marche_->atteindre(index)) throw std::out_of_range("indice de solution hors limites");
-    const auto& choix = marche_->noeuds[marche_->trouves[index]].choix;
-    const DonneesSolutions& d = marche_->d;
-    Solution sol;
-    for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
-        const auto& a = d.affectations[j][choix[j]];
-        AffectationEnseignant& grp = sol[d.enseignants[j]];
-        for (std::size_t n = 0; n < d.niveaux.size(); ++n) grp[d.niveaux[n]] = a[n];
-    }
-    return sol;
+    return solution_des_choix(marche_->d, marche_->noeuds[marche_->trouves[index]].choix);
 }
 
 namespace {
