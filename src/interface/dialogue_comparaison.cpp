@@ -16,6 +16,7 @@
 #include "export/mention_vue.h"
 #include "export/nom_fichier.h"
 #include "impression/impression.h"
+#include "interface/boutons.h"
 #include "interface/dialogues.h"
 #include "interface/style.h"
 #include "interface/textes.h"
@@ -104,21 +105,12 @@ void DialogueComparaison::creer_widgets() {
     colonne->addWidget(label_erreur);
 
     auto* boutons = new QHBoxLayout;
-    const auto bouton = [&](const char* texte, void (DialogueComparaison::*action)()) {
-        auto* b = new QPushButton(depuis_utf8(texte));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
-        boutons->addWidget(b);
-        return b;
-    };
-    btn_pdf = bouton("📑 Exporter PDF", &DialogueComparaison::exporter_pdf);
-    btn_imprimer = bouton("🖨️ Imprimer", &DialogueComparaison::imprimer);
+    btn_pdf = bouton_de_bande(boutons, "📑 Exporter PDF", this, &DialogueComparaison::exporter_pdf);
+    btn_imprimer =
+        bouton_de_bande(boutons, "🖨️ Imprimer", this, &DialogueComparaison::imprimer);
     btn_imprimer->setToolTip(QStringLiteral("Ctrl+P"));
     boutons->addStretch(1);
-    auto* fermer = new QPushButton(depuis_utf8("❌ Fermer"));
-    fermer->setAutoDefault(false);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::close);
-    boutons->addWidget(fermer);
+    bouton_de_bande(boutons, "❌ Fermer", this, &QDialog::close);
     colonne->addLayout(boutons);
 
     auto* raccourci = new QAction(this);

@@ -25,6 +25,7 @@
 #include "export/rapport_csv.h"
 #include "export/rapport_texte.h"
 #include "interface/aides_synthese.h"
+#include "interface/boutons.h"
 #include "interface/curseur_occupe.h"
 #include "interface/dialogues.h"
 #include "interface/libelle_titre.h"
@@ -131,13 +132,10 @@ QLayout* FenetreResultats::creer_bande_titre() {
     label_limite->setFont(style::police(10, false, true));
     bande->addWidget(label_limite);
     bande->addStretch(1);
-    btn_compte_exact = new QPushButton(textes::depuis_utf8("Calculer le nombre exact"));
-    btn_compte_exact->setAutoDefault(false);
+    btn_compte_exact = bouton_de_bande(bande, "Calculer le nombre exact", this,
+                                       &FenetreResultats::calculer_compte_exact);
     btn_compte_exact->setToolTip(textes::depuis_utf8(
         "Compte toutes les solutions : cela peut prendre du temps (bouton « Annuler »)."));
-    connect(btn_compte_exact, &QPushButton::clicked, this,
-            &FenetreResultats::calculer_compte_exact);
-    bande->addWidget(btn_compte_exact);
     afficher_portee();
     return bande;
 }
@@ -175,11 +173,7 @@ QLayout* FenetreResultats::creer_navigation() {
     bande->setContentsMargins(0, 5, 0, 5);
     bande->setSpacing(4);
     const auto bouton = [&](const char* texte, void (FenetreResultats::*action)()) {
-        auto* b = new QPushButton(textes::depuis_utf8(texte));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
-        bande->addWidget(b);
-        return b;
+        return bouton_de_bande(bande, texte, this, action);
     };
     btn_premier = bouton("◀◀ Premier", &FenetreResultats::aller_premier);
     btn_precedent = bouton("◀ Précédent", &FenetreResultats::aller_precedent);
@@ -235,31 +229,25 @@ QLayout* FenetreResultats::creer_boutons() {
     auto* bande = new QHBoxLayout;
     bande->setContentsMargins(0, 10, 0, 0);
     bande->setSpacing(10);
-    const auto bouton = [&](const char* texte, auto action) {
-        auto* b = new QPushButton(textes::depuis_utf8(texte));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
-        return b;
+    const auto bouton = [&](const char* texte, void (FenetreResultats::*action)()) {
+        return bouton_de_bande(bande, texte, this, action);
     };
-    bande->addWidget(bouton("📄 Exporter TXT", &FenetreResultats::exporter_txt));
-    bande->addWidget(bouton("📊 Exporter CSV", &FenetreResultats::exporter_csv));
-    bande->addWidget(bouton("📑 Exporter PDF", &FenetreResultats::exporter_pdf));
-    btn_tableur = new QPushButton(textes::depuis_utf8("📗 Exporter tableur"));
-    btn_tableur->setAutoDefault(false);
-    connect(btn_tableur, &QPushButton::clicked, retenues, &RetenuesResultats::exporter_tableur);
-    bande->addWidget(btn_tableur);
-    bande->addWidget(bouton("📋 Copier", &FenetreResultats::copier));
+    bouton("📄 Exporter TXT", &FenetreResultats::exporter_txt);
+    bouton("📊 Exporter CSV", &FenetreResultats::exporter_csv);
+    bouton("📑 Exporter PDF", &FenetreResultats::exporter_pdf);
+    btn_tableur = bouton_de_bande(bande, "📗 Exporter tableur", retenues,
+                                  &RetenuesResultats::exporter_tableur);
+    bouton("📋 Copier", &FenetreResultats::copier);
     auto* imprimer = bouton("🖨️ Imprimer", &FenetreResultats::imprimer);
     // Its emoji sits higher in the emoji font than the others: the same height keeps the row
     // of buttons even.
     imprimer->setFixedHeight(bande->itemAt(0)->widget()->sizeHint().height());
-    bande->addWidget(imprimer);
     auto* raccourci_impression = new QAction(this);
     raccourci_impression->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(raccourci_impression, &QAction::triggered, this, &FenetreResultats::imprimer);
     addAction(raccourci_impression);
     bande->addStretch(1);
-    bande->addWidget(bouton("❌ Fermer", &FenetreResultats::close));
+    bouton_de_bande(bande, "❌ Fermer", this, &FenetreResultats::close);
     return bande;
 }
 

@@ -11,6 +11,7 @@
 #include "document/preferences.h"
 #include "export/classeur.h"
 #include "export/nom_fichier.h"
+#include "interface/boutons.h"
 #include "interface/carnet_retenues.h"
 #include "interface/dialogue_comparaison.h"
 #include "interface/dialogues.h"
@@ -32,11 +33,7 @@ RetenuesResultats::RetenuesResultats(FenetreResultats& fenetre, Dialogues& dialo
     disposition->setContentsMargins(10, 6, 10, 6);
     auto* boutons = new QHBoxLayout;
     const auto bouton = [&](const char* texte, void (RetenuesResultats::*action)()) {
-        auto* b = new QPushButton(depuis_utf8(texte));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
-        boutons->addWidget(b);
-        return b;
+        return bouton_de_bande(boutons, texte, this, action);
     };
     btn_retenir = bouton("⭐ Retenir", &RetenuesResultats::retenir);
     btn_comparer = bouton("⚖️ Comparer", &RetenuesResultats::comparer);
