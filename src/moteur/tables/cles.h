@@ -102,6 +102,7 @@ class CarteLongue {
         return it->second;
     }
     void reserver(std::size_t n) { carte_.reserve(n); }
+    void vider() { carte_.clear(); }
     template <typename F>
     void pour_chaque(F&& f) const {
         for (const auto& [cle, v] : carte_) f(cle, v);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "moteur/tables/espace.h"
+#include "moteur/tables/grandes_pages.h"
 #include "moteur/tables/travail_comptage.h"
 
 // The one builder of the layered tables. A question about the solutions (how many there are,
@@ -23,23 +24,56 @@ using Etats = std::vector<typename Ops::Cle>;
 template <typename Ops, typename V>
 using Table = typename Ops::template Carte<V>;
 
+// The children of the states of one layer, as positions among the states of the next: noted on
+// the way down, so that values are pulled up without trying each state's assignments again
+// (most of the work of a layer is in finding which assignments fit).
+struct Liens {
+    // A child whose number of assignments is not 1 has this bit set in `enfants`, and its
+    // number is the next one in `nombres`: most children come through one assignment.
+    static constexpr std::uint32_t MULTIPLE = std::uint32_t{1} << 31;
+
+    VecteurGrandesPages<std::uint32_t> debuts;   // state i's children: debuts[i] to debuts[i + 1]
+    VecteurGrandesPages<std::uint32_t> enfants;  // their positions in the next layer
+    VecteurGrandesPages<std::uint64_t> nombres;
+
+    std::uint64_t octets() const {
+        return debuts.size() * sizeof(std::uint32_t) + enfants.size() * sizeof(std::uint32_t) +
+               nombres.size() * sizeof(std::uint64_t);
+    }
+};
+
 // The states of layers j0 … j1 reached from `depart` (the states of layer j0) through the
 // teachers j0 … j1 - 1: element i is layer j0 + i. A child is kept when it is within the bounds
 // of its layer and `garder(j, canonical child)` holds. Raises Erreur beyond the limits.
+// With `liens`, element i of it gets the children of layer j0 + i, layer after layer, as long
+// as they take at most `plafond_liens` bytes in all; the layers after are left without.
 template <typename Ops, typename Garder>
 std::vector<Etats<Ops>> etats_atteints(const Espace<Ops>& espace, std::size_t j0, Etats<Ops> depart,
                                        std::size_t j1, Garder&& garder, Travail& travail,
-                                       std::uint64_t octets = 0) {
+                                       std::uint64_t octets = 0,
+                                       std::vector<Liens>* liens = nullptr,
+                                       std::uint64_t plafond_liens = 0) {
     using Cle = typename Ops::Cle;
+    constexpr std::uint32_t ECARTE = ~std::uint32_t{0};
     std::vector<Etats<Ops>> couches;
     couches.push_back(std::move(depart));
     octets += couches.back().size() * sizeof(Cle);
+    std::uint64_t octets_liens = 0;
+    bool noter = liens != nullptr;
+    // Each state reached, with its position among the states kept (ECARTE: not kept); emptied
+    // from one layer to the next rather than taken anew, which would fault every page again.
+    typename Ops::template Carte<std::uint32_t> vus;
     for (std::size_t j = j0; j < j1; ++j) {
         const std::uint64_t avant = travail.etapes_faites();
-        typename Ops::Ensemble vus;
+        vus.vider();
         vus.reserver(couches.back().size());
         Etats<Ops> suivants;
-        std::vector<Cle> enfants;
+        Liens notes;
+        struct Enfant {
+            Cle cle;
+            std::uint64_t nombre;
+        };
+        std::vector<Enfant> enfants;
         std::size_t faits = 0;
         for (const Cle& r : couches.back()) {
             if (++faits % 1024 == 0)
@@ -48,19 +82,74 @@ std::vector<Etats<Ops>> etats_atteints(const Espace<Ops>& espace, std::size_t j0
             // A state's children are announced, then added: their cache misses overlap.
             enfants.clear();
             travail.etapes(espace.pour_chaque_enfant_groupe(
-                j, r, [&](std::size_t, const Cle&, const Cle& enfant, std::uint64_t) {
-                    enfants.push_back(espace.canonique(j + 1, enfant));
-                    vus.annoncer(enfants.back());
+                j, r, [&](std::size_t, const Cle&, const Cle& enfant, std::uint64_t m) {
+                    enfants.push_back({espace.canonique(j + 1, enfant), m});
+                    vus.annoncer(enfants.back().cle);
                 }));
-            for (const Cle& c : enfants)
-                if (vus.inserer(c) && garder(j + 1, c)) suivants.push_back(c);
-            travail.memoire(octets + vus.octets() + suivants.size() * sizeof(Cle));
+            if (noter) notes.debuts.push_back(static_cast<std::uint32_t>(notes.enfants.size()));
+            for (const Enfant& e : enfants) {
+                bool nouveau = false;
+                std::uint32_t& place = vus.case_de(e.cle, nouveau);
+                if (nouveau) {
+                    place = ECARTE;
+                    if (garder(j + 1, e.cle)) {
+                        place = static_cast<std::uint32_t>(suivants.size());
+                        suivants.push_back(e.cle);
+                    }
+                }
+                if (!noter || place == ECARTE) continue;
+                if (e.nombre == 1) {
+                    notes.enfants.push_back(place);
+                } else {
+                    notes.enfants.push_back(place | Liens::MULTIPLE);
+                    notes.nombres.push_back(e.nombre);
+                }
+            }
+            if (noter && (suivants.size() >= Liens::MULTIPLE || notes.enfants.size() >= ECARTE ||
+                          octets_liens + notes.octets() > plafond_liens)) {
+                noter = false;
+                notes = Liens{};
+            }
+            travail.memoire(octets + octets_liens + notes.octets() + vus.octets() +
+                            suivants.size() * sizeof(Cle));
         }
         octets += suivants.size() * sizeof(Cle);
+        if (noter) {
+            notes.debuts.push_back(static_cast<std::uint32_t>(notes.enfants.size()));
+            octets_liens += notes.octets();
+            liens->push_back(std::move(notes));
+        }
         couches.push_back(std::move(suivants));
         travail.prevoir(travail.etapes_faites() - avant, j1 - j - 1);
     }
     return couches;
+}
+
+// The values of a layer from those of the next (`suivantes`, by position), through the
+// children noted on the way down; `vide` for a state without children. Only for rules that do
+// not read which assignment leads to a child. False when a value does not fit.
+template <typename Regle, typename Valeur = typename Regle::Valeur>
+bool tirer_par_liens(const Liens& liens, const std::vector<Valeur>& suivantes,
+                     std::vector<Valeur>& valeurs, const Regle& regle, Travail& travail) {
+    static_assert(Regle::SANS_AFFECTATION);
+    const std::size_t n = liens.debuts.empty() ? 0 : liens.debuts.size() - 1;
+    valeurs.assign(n, Regle::vide());
+    std::size_t multiple = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        bool deborde = false;
+        for (std::uint32_t e = liens.debuts[i]; e < liens.debuts[i + 1]; ++e) {
+            const std::uint32_t enfant = liens.enfants[e];
+            if (enfant & Liens::MULTIPLE)
+                deborde |= regle.combiner(valeurs[i], suivantes[enfant & ~Liens::MULTIPLE], 0, 0,
+                                          liens.nombres[multiple++]);
+            else
+                deborde |= regle.combiner(valeurs[i], suivantes[enfant], 0, 0, 1);
+        }
+        if (deborde) return false;
+        // A link read costs a fraction of an assignment tried.
+        travail.etapes(1 + (liens.debuts[i + 1] - liens.debuts[i]) / 8);
+    }
+    return true;
 }
 
 // Table j from table j + 1 (`suivante`), over the states `etats` of layer j. `Regle` says what a

@@ -65,6 +65,11 @@ class CarteEntiere {
     void reserver(std::size_t n) {
         if (n * 2 > cases_.size()) redimensionner(std::bit_ceil(std::max<std::size_t>(n * 2, 16)));
     }
+    // Removes every entry, keeping the memory.
+    void vider() {
+        for (Case& c : cases_) c = Case{};
+        taille_ = 0;
+    }
     // Asks the processor to bring the slot of `cle` into the cache: look-ups announced ahead
     // wait for memory together rather than one after another.
     void annoncer(std::uint64_t cle) const {

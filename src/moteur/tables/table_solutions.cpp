@@ -59,6 +59,7 @@ using tables::vide_d_emblee;
 template <typename Compte>
 struct RegleComptes {
     using Valeur = Compte;
+    static constexpr bool SANS_AFFECTATION = true;
     static Compte vide() { return Compte(0); }
     bool combiner(Compte& cible, const Compte& n, std::size_t, std::size_t, std::uint64_t m) const {
         return m == 1 ? ajouter(cible, n) : comptes::ajouter_multiple(cible, n, m);
@@ -90,6 +91,10 @@ struct RegleCouts {
 
 // Memory of one entry of a table: its key and its count (for Nombre, with its digits), as the
 // work limit counts it.
+// The memory the children noted on the way down may take (see tables::Liens): beyond, the
+// values of the last layers are pulled by trying their assignments again.
+constexpr std::uint64_t PLAFOND_LIENS = std::uint64_t{128} << 20;
+
 template <typename Compte>
 constexpr std::uint64_t OCTETS_COMPTE = sizeof(Compte) + (std::is_same_v<Compte, Nombre> ? 32 : 0);
 
@@ -185,22 +190,48 @@ class SourceTables final : public SourceExplorable,
             if (depuis > 0) {
                 etats_ = tables::etats_atteints(
                     *espace_, 0, std::move(depart), depuis - 1,
-                    [](std::size_t, const Cle&) { return true; }, travail, octets_);
+                    [](std::size_t, const Cle&) { return true; }, travail, octets_, &liens_,
+                    PLAFOND_LIENS);
             }
             etats_prets_ = true;
             a_tirer_ = depuis;
         }
         const RegleComptes<Compte> regle;
+        // The values of layer a_tirer_ by position, when the layer above reads them so.
+        std::vector<Compte> suivantes, valeurs;
+        if (a_tirer_ > 0 && a_tirer_ - 1 < liens_.size()) suivantes = par_position(a_tirer_);
         for (std::size_t j = a_tirer_; j-- > 0;) {
             auto table = std::make_shared<Table>();
-            if (!tables::tirer_couche(*espace_, j, etats_[j], *tables_[j + 1], *table, regle,
-                                      travail, octets_))
-                return false;
+            if (j < liens_.size()) {
+                if (!tables::tirer_par_liens(liens_[j], suivantes, valeurs, regle, travail))
+                    return false;
+                std::size_t pleines = 0;
+                for (const Compte& v : valeurs) pleines += !(v == Compte(0));
+                table->reserver(pleines);
+                for (std::size_t i = 0; i < valeurs.size(); ++i) {
+                    if (valeurs[i] == Compte(0)) continue;
+                    bool nouveau = false;
+                    table->case_de(etats_[j][i], nouveau) = valeurs[i];
+                }
+                travail.memoire(octets_ + table->octets());
+                suivantes.swap(valeurs);
+            } else {
+                if (!tables::tirer_couche(*espace_, j, etats_[j], *tables_[j + 1], *table, regle,
+                                          travail, octets_))
+                    return false;
+                tables_[j] = table;
+                if (j > 0 && j - 1 < liens_.size()) suivantes = par_position(j);
+                valeurs.clear();
+            }
             octets_ += table->size() * (sizeof(Cle) + OCTETS_COMPTE<Compte>);
             tables_[j] = std::move(table);
-            Etats<Ops>().swap(etats_[j]);
+            // The states of layer j + 1 are no longer read; those of j are, after a widening.
+            if (j + 1 < etats_.size()) Etats<Ops>().swap(etats_[j + 1]);
+            if (j < liens_.size()) liens_[j] = tables::Liens{};
             a_tirer_ = j;
         }
+        etats_.clear();
+        liens_.clear();
         total_ = completions(0, espace_->depart());
         taille_ = en_nombre(total_);
         return true;
@@ -212,6 +243,7 @@ class SourceTables final : public SourceExplorable,
     void reprendre(SourceTables<Ops, Etroit>& etroite) {
         const std::size_t k = nb_enseignants();
         etats_ = std::move(etroite.etats_);
+        liens_ = std::move(etroite.liens_);
         etats_prets_ = etroite.etats_prets_;
         a_tirer_ = etroite.a_tirer_;
         tables_.assign(k + 1, nullptr);
@@ -286,6 +318,17 @@ class SourceTables final : public SourceExplorable,
         return n ? *n : Compte(0);
     }
 
+    // The counts of the states of layer j, in their order in etats_[j].
+    std::vector<Compte> par_position(std::size_t j) const {
+        std::vector<Compte> valeurs;
+        valeurs.reserve(etats_[j].size());
+        for (const Cle& r : etats_[j]) {
+            const Compte* n = tables_[j]->chercher(r);
+            valeurs.push_back(n ? *n : Compte(0));
+        }
+        return valeurs;
+    }
+
     // The path to one solution: each teacher's choice and the remainder before each teacher.
     struct Chemin {
         Compte index = 0;
@@ -354,8 +397,10 @@ class SourceTables final : public SourceExplorable,
     // tables_[j], j = 0 … k; shared with the restricted searches that keep the same teachers
     // from j on.
     std::vector<std::shared_ptr<const Table>> tables_;
-    // The states of the layers not yet pulled (those below a_tirer_).
+    // The states of the layers not yet pulled (those below a_tirer_, and a_tirer_ itself), and
+    // the children of the first ones (see tables::Liens).
     std::vector<Etats<Ops>> etats_;
+    std::vector<tables::Liens> liens_;
     bool etats_prets_ = false;
     std::size_t a_tirer_ = 0;
     mutable std::optional<Classes> globales_;
