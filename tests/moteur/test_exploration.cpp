@@ -113,8 +113,9 @@ void verifier_tri(moteur::VueSolutions& vue, std::vector<Cle> attendues,
 }
 
 // The same view from tables of the other key storage (keys of several words once 40 empty
-// levels are added) and from counts of another width: the same count, first solutions,
-// synthesis, best values and sorted criteria. Instance `i` picks the storage and the width, so
+// levels are added), from counts of another width, and with the children noted on the way down
+// for every layer, for none or for the first few: the same count, first solutions, synthesis,
+// best values and sorted criteria. Instance `i` picks the storage, the width and the notes, so
 // that every one of them runs.
 void verifier_autres_tables(const moteur::VueSolutions& vue, int i,
                             const std::vector<std::string>& liste, const std::string& contexte) {
@@ -123,6 +124,8 @@ void verifier_autres_tables(const moteur::VueSolutions& vue, int i,
     if (i % 2 == 1) donnees = avec_niveaux_vides(std::move(donnees), 40);
     moteur::LimitesComptage limites;
     limites.largeur_min = LARGEURS[(i / 2) % 5];
+    static constexpr std::uint64_t LIENS[] = {0, 64, 4096};
+    if (i % 4 != 0) limites.octets_liens = LIENS[(i / 4) % 3];
     const auto partagees = std::make_shared<const moteur::DonneesSolutions>(donnees);
     moteur::VueSolutions autre(
         moteur::construire_liste_solutions(donnees, limites).avec_donnees(partagees));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "moteur/tables/espace.h"
@@ -37,7 +38,7 @@ struct Liens {
     VecteurGrandesPages<std::uint64_t> nombres;
 
     std::uint64_t octets() const {
-        return debuts.size() * sizeof(std::uint32_t) + enfants.size() * sizeof(std::uint32_t) +
+        return (debuts.size() + enfants.size()) * sizeof(std::uint32_t) +
                nombres.size() * sizeof(std::uint64_t);
     }
 };
@@ -125,13 +126,13 @@ std::vector<Etats<Ops>> etats_atteints(const Espace<Ops>& espace, std::size_t j0
     return couches;
 }
 
-// The values of a layer from those of the next (`suivantes`, by position), through the
+// The values of layer j from those of the next (`suivantes`, by position), through the
 // children noted on the way down; `vide` for a state without children. Only for rules that do
-// not read which assignment leads to a child. False when a value does not fit.
+// not read which assignment leads to a child (the links do not say). False when a value does
+// not fit.
 template <typename Regle, typename Valeur = typename Regle::Valeur>
-bool tirer_par_liens(const Liens& liens, const std::vector<Valeur>& suivantes,
+bool tirer_par_liens(std::size_t j, const Liens& liens, const std::vector<Valeur>& suivantes,
                      std::vector<Valeur>& valeurs, const Regle& regle, Travail& travail) {
-    static_assert(Regle::SANS_AFFECTATION);
     const std::size_t n = liens.debuts.empty() ? 0 : liens.debuts.size() - 1;
     valeurs.assign(n, Regle::vide());
     std::size_t multiple = 0;
@@ -140,10 +141,10 @@ bool tirer_par_liens(const Liens& liens, const std::vector<Valeur>& suivantes,
         for (std::uint32_t e = liens.debuts[i]; e < liens.debuts[i + 1]; ++e) {
             const std::uint32_t enfant = liens.enfants[e];
             if (enfant & Liens::MULTIPLE)
-                deborde |= regle.combiner(valeurs[i], suivantes[enfant & ~Liens::MULTIPLE], 0, 0,
+                deborde |= regle.combiner(valeurs[i], suivantes[enfant & ~Liens::MULTIPLE], j, 0,
                                           liens.nombres[multiple++]);
             else
-                deborde |= regle.combiner(valeurs[i], suivantes[enfant], 0, 0, 1);
+                deborde |= regle.combiner(valeurs[i], suivantes[enfant], j, 0, 1);
         }
         if (deborde) return false;
         // A link read costs a fraction of an assignment tried.
@@ -157,7 +158,7 @@ bool tirer_par_liens(const Liens& liens, const std::vector<Valeur>& suivantes,
 //   Valeur, vide() (no value yet), combiner(cible, valeur, j, a, m), which merges into `cible`
 //   the value of a child reached through m assignments of teacher j (that permutations of
 //   the state's equal counts map onto a, and share its cost) and returns true when the result
-//   does not fit (the table is then abandoned).
+//   does not fit (the table is then abandoned); LIT_AFFECTATION, whether it reads a.
 // False on such an overflow. Raises Erreur beyond the limits of `travail`; `octets` is the
 // memory of the tables already built.
 template <typename Ops, typename Regle, typename Valeur = typename Regle::Valeur>
@@ -195,6 +196,62 @@ bool tirer_couche(const Espace<Ops>& espace, std::size_t j, const Etats<Ops>& et
         if (++lus % 4096 == 0) travail.memoire(octets + table.octets());
     }
     travail.memoire(octets + table.octets());
+    return true;
+}
+
+// The tables of layers a_tirer - 1 down to 0 (tables[j] for j >= a_tirer are there), over the
+// states `etats` reached on the way down: through the children noted (liens[j]) where they are,
+// by trying the assignments again elsewhere (always for a rule that reads the assignments).
+// `a_tirer` follows the layers done, whose states are let go but for the last one. False when a
+// value does not fit: the layers done are kept, and the pull can go on from a_tirer with wider
+// values. `octets` grows by the memory of the tables built, `par_entree` bytes per entry.
+template <typename Ops, typename Regle, typename Valeur = typename Regle::Valeur>
+bool tirer_couches(const Espace<Ops>& espace, std::vector<Etats<Ops>>& etats,
+                   const std::vector<Liens>& liens,
+                   std::vector<std::shared_ptr<const Table<Ops, Valeur>>>& tables,
+                   std::size_t& a_tirer, const Regle& regle, Travail& travail,
+                   std::uint64_t& octets, std::uint64_t par_entree) {
+    const Valeur vide = Regle::vide();
+    // The values of layer j in the order of its states.
+    auto par_position = [&](std::size_t j) {
+        std::vector<Valeur> valeurs;
+        valeurs.reserve(etats[j].size());
+        for (const auto& r : etats[j]) {
+            const Valeur* v = tables[j]->chercher(r);
+            valeurs.push_back(v ? *v : vide);
+        }
+        return valeurs;
+    };
+    std::vector<Valeur> suivantes, valeurs;
+    if (!Regle::LIT_AFFECTATION && a_tirer > 0 && a_tirer - 1 < liens.size())
+        suivantes = par_position(a_tirer);
+    for (std::size_t j = a_tirer; j-- > 0;) {
+        auto table = std::make_shared<Table<Ops, Valeur>>();
+        // The links do not say which assignment leads to a child.
+        if (!Regle::LIT_AFFECTATION && j < liens.size()) {
+            if (!tirer_par_liens(j, liens[j], suivantes, valeurs, regle, travail)) return false;
+            std::size_t pleines = 0;
+            for (const Valeur& v : valeurs) pleines += !(v == vide);
+            table->reserver(pleines);
+            for (std::size_t i = 0; i < valeurs.size(); ++i) {
+                if (valeurs[i] == vide) continue;
+                bool nouveau = false;
+                table->case_de(etats[j][i], nouveau) = valeurs[i];
+            }
+            travail.memoire(octets + table->octets());
+            suivantes.swap(valeurs);
+            tables[j] = std::move(table);
+        } else {
+            if (!tirer_couche(espace, j, etats[j], *tables[j + 1], *table, regle, travail, octets))
+                return false;
+            tables[j] = std::move(table);
+            if (!Regle::LIT_AFFECTATION && j > 0 && j - 1 < liens.size())
+                suivantes = par_position(j);
+        }
+        octets += tables[j]->size() * par_entree;
+        if (j + 1 < etats.size()) Etats<Ops>().swap(etats[j + 1]);
+        a_tirer = j;
+    }
     return true;
 }
 

@@ -59,7 +59,7 @@ using tables::vide_d_emblee;
 template <typename Compte>
 struct RegleComptes {
     using Valeur = Compte;
-    static constexpr bool SANS_AFFECTATION = true;
+    static constexpr bool LIT_AFFECTATION = false;
     static Compte vide() { return Compte(0); }
     bool combiner(Compte& cible, const Compte& n, std::size_t, std::size_t, std::uint64_t m) const {
         return m == 1 ? ajouter(cible, n) : comptes::ajouter_multiple(cible, n, m);
@@ -78,6 +78,7 @@ struct CoutEtNombre {
 template <typename Compte>
 struct RegleCouts {
     using Valeur = CoutEtNombre<Compte>;
+    static constexpr bool LIT_AFFECTATION = true;
     static Valeur vide() { return {}; }
     bool combiner(Valeur& cible, const Valeur& v, std::size_t j, std::size_t a,
                   std::uint64_t m) const {
@@ -91,10 +92,6 @@ struct RegleCouts {
 
 // Memory of one entry of a table: its key and its count (for Nombre, with its digits), as the
 // work limit counts it.
-// The memory the children noted on the way down may take (see tables::Liens): beyond, the
-// values of the last layers are pulled by trying their assignments again.
-constexpr std::uint64_t PLAFOND_LIENS = std::uint64_t{128} << 20;
-
 template <typename Compte>
 constexpr std::uint64_t OCTETS_COMPTE = sizeof(Compte) + (std::is_same_v<Compte, Nombre> ? 32 : 0);
 
@@ -191,45 +188,15 @@ class SourceTables final : public SourceExplorable,
                 etats_ = tables::etats_atteints(
                     *espace_, 0, std::move(depart), depuis - 1,
                     [](std::size_t, const Cle&) { return true; }, travail, octets_, &liens_,
-                    PLAFOND_LIENS);
+                    travail.octets_liens());
             }
             etats_prets_ = true;
             a_tirer_ = depuis;
         }
-        const RegleComptes<Compte> regle;
-        // The values of layer a_tirer_ by position, when the layer above reads them so.
-        std::vector<Compte> suivantes, valeurs;
-        if (a_tirer_ > 0 && a_tirer_ - 1 < liens_.size()) suivantes = par_position(a_tirer_);
-        for (std::size_t j = a_tirer_; j-- > 0;) {
-            auto table = std::make_shared<Table>();
-            if (j < liens_.size()) {
-                if (!tables::tirer_par_liens(liens_[j], suivantes, valeurs, regle, travail))
-                    return false;
-                std::size_t pleines = 0;
-                for (const Compte& v : valeurs) pleines += !(v == Compte(0));
-                table->reserver(pleines);
-                for (std::size_t i = 0; i < valeurs.size(); ++i) {
-                    if (valeurs[i] == Compte(0)) continue;
-                    bool nouveau = false;
-                    table->case_de(etats_[j][i], nouveau) = valeurs[i];
-                }
-                travail.memoire(octets_ + table->octets());
-                suivantes.swap(valeurs);
-            } else {
-                if (!tables::tirer_couche(*espace_, j, etats_[j], *tables_[j + 1], *table, regle,
-                                          travail, octets_))
-                    return false;
-                tables_[j] = table;
-                if (j > 0 && j - 1 < liens_.size()) suivantes = par_position(j);
-                valeurs.clear();
-            }
-            octets_ += table->size() * (sizeof(Cle) + OCTETS_COMPTE<Compte>);
-            tables_[j] = std::move(table);
-            // The states of layer j + 1 are no longer read; those of j are, after a widening.
-            if (j + 1 < etats_.size()) Etats<Ops>().swap(etats_[j + 1]);
-            if (j < liens_.size()) liens_[j] = tables::Liens{};
-            a_tirer_ = j;
-        }
+        if (!tables::tirer_couches(*espace_, etats_, liens_, tables_, a_tirer_,
+                                   RegleComptes<Compte>{}, travail, octets_,
+                                   sizeof(Cle) + OCTETS_COMPTE<Compte>))
+            return false;
         etats_.clear();
         liens_.clear();
         total_ = completions(0, espace_->depart());
@@ -316,17 +283,6 @@ class SourceTables final : public SourceExplorable,
     Compte lire(std::size_t j, const Cle& enfant) const {
         const Compte* n = tables_[j]->chercher(espace_->canonique(j, enfant));
         return n ? *n : Compte(0);
-    }
-
-    // The counts of the states of layer j, in their order in etats_[j].
-    std::vector<Compte> par_position(std::size_t j) const {
-        std::vector<Compte> valeurs;
-        valeurs.reserve(etats_[j].size());
-        for (const Cle& r : etats_[j]) {
-            const Compte* n = tables_[j]->chercher(r);
-            valeurs.push_back(n ? *n : Compte(0));
-        }
-        return valeurs;
     }
 
     // The path to one solution: each teacher's choice and the remainder before each teacher.
@@ -604,16 +560,13 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
     bool nouveau = false;
     unite->case_de(espace->ops().zero(), nouveau) = Valeur{COUTS_NULS, Compte(1)};
     tables[k] = std::move(unite);
-    const RegleCouts<Compte> regle{&couts};
     std::uint64_t octets = 0;
-    for (std::size_t j = k; j-- > 0;) {
-        auto table = std::make_shared<TableCouts>();
-        // The numbers at the least cost never exceed the counts, which fit.
-        tables::tirer_couche(*espace, j, etats[j], *tables[j + 1], *table, regle, travail, octets);
-        octets += table->octets();
-        tables[j] = std::move(table);
-        Etats<Ops>().swap(etats[j]);
-    }
+    std::size_t a_tirer = k;
+    // The numbers at the least cost never exceed the counts, which fit.
+    // Their tables are much larger than the count's: noting the children on the way down would
+    // cost more memory than the second try of the assignments takes time.
+    tables::tirer_couches(*espace, etats, {}, tables, a_tirer, RegleCouts<Compte>{&couts}, travail,
+                          octets, sizeof(Cle) + sizeof(Valeur));
     return std::make_shared<const CoutsEnTables<Ops, Compte>>(espace, std::move(tables), couts);
 }
 

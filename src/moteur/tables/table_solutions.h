@@ -48,6 +48,10 @@ struct LimitesComptage {
     // Wider counts give the same results, more slowly: tests make every width run on small
     // departments.
     unsigned largeur_min = 64;
+    // The memory the count may take to note each state's children on the way down, so that
+    // the values come up without trying the assignments again; beyond it, the last layers try
+    // them again. Tests make it small so that both ways run.
+    std::uint64_t octets_liens = std::uint64_t{128} << 20;
     // The work an exact count may take (steps, bytes) before the solutions are left to a
     // depth-first search with an estimate of their number; 0: the count goes on up to the
     // limits above. A step is one assignment tried on a state: 10^8 of them take about a

@@ -48,6 +48,7 @@ class Travail {
             throw BudgetDepasse{};
     }
     std::uint64_t etapes_faites() const { return etapes_; }
+    std::uint64_t octets_liens() const { return limites_.octets_liens; }
 
     void etapes(std::uint64_t n) {
         if (limites_.arret.stop_requested()) throw Annulation();
