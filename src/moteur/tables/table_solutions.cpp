@@ -346,7 +346,12 @@ class SourceTables final : public SourceExplorable,
     // in canonical form under the classes common to every teacher (`globales_`), the ways the
     // teachers before j leave it, summed over the remainders of that form; only remainders
     // that some solution goes through are kept. They are as deep as asked for so far.
-    bool etendre_avant(std::size_t profondeur, const LimitesComptage& limites) const;
+    // With `produits`, the layers built here also sum, for each teacher j whose produits[j] is
+    // sized for its assignments, the ways those before leave a remainder times the completions
+    // of what each assignment leaves (see par_affectation); `faits[j]` tells which were.
+    bool etendre_avant(std::size_t profondeur, const LimitesComptage& limites,
+                       std::vector<std::vector<Compte>>* produits = nullptr,
+                       std::vector<bool>* faits = nullptr) const;
 
     DonneesSolutions d_;
     std::shared_ptr<const Espace<Ops>> espace_;
@@ -410,7 +415,9 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
 
 template <typename Ops, typename Compte>
 bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
-                                              const LimitesComptage& limites) const {
+                                              const LimitesComptage& limites,
+                                              std::vector<std::vector<Compte>>* produits,
+                                              std::vector<bool>* faits) const {
     if (!globales_) globales_ = symetries_de(d_).globales;
     if (avant_.empty()) {
         // The teachers before the first one changed give out the same sums as in the search
@@ -433,14 +440,19 @@ bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
     Travail travail(sans_budget(limites));
     for (std::size_t j = avant_.size() - 1; j < profondeur; ++j) {
         auto suivante = std::make_shared<Table>();
+        std::vector<Compte>* produits_j =
+            produits && !(*produits)[j].empty() ? &(*produits)[j] : nullptr;
         avant_[j]->pour_chaque([&](const Cle& r, const Compte& f) {
-            travail.etapes(espace_->pour_chaque_enfant(j, r, [&](std::size_t, const Cle& enfant) {
-                if (lire(j + 1, enfant) == 0) return;
+            travail.etapes(espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
+                const Compte n = lire(j + 1, enfant);
+                if (n == 0) return;
                 bool nouveau = false;
                 // Every sum stays below the number of solutions, which fits.
                 ajouter(suivante->case_de(espace_->canonique(*globales_, enfant), nouveau), f);
+                if (produits_j) ajouter_produit((*produits_j)[a], f, n);
             }));
         });
+        if (produits_j) (*faits)[j] = true;
         avant_.push_back(std::move(suivante));
     }
     return true;
@@ -492,7 +504,15 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
         }
         if (representant[j] == j) profondeur = j;
     }
-    etendre_avant(profondeur, limites);
+    // The solutions where j takes a: the ways those before leave a remainder, times the
+    // completions of what a leaves by those after, summed; for the layers the forward tables
+    // still lack, in the same pass that builds them.
+    std::vector<std::vector<Compte>> produits(k);
+    std::vector<bool> faits(k, false);
+    for (std::size_t j = 0; j < k; ++j)
+        if (seul_change != j && representant[j] == j)
+            produits[j].assign(d_.affectations[j].size(), Compte(0));
+    etendre_avant(profondeur, limites, &produits, &faits);
     Travail travail(sans_budget(limites));
     for (std::size_t j = 0; j < k; ++j) {
         if (seul_change == j) continue;
@@ -500,22 +520,23 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
             resultat[j] = resultat[representant[j]];
             continue;
         }
-        // The solutions where j takes a: the ways those before leave a remainder, times the
-        // completions of what a leaves by those after. The forward tables lump the remainders
-        // that the levels common to every teacher permute: over such a class of assignments
-        // (an orbit), the sum of these products is the sum of their solutions.
+        if (!faits[j]) {
+            avant_[j]->pour_chaque([&](const Cle& r, const Compte& f) {
+                travail.etapes(
+                    espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
+                        const Compte n = lire(j + 1, enfant);
+                        if (!(n == 0)) ajouter_produit(produits[j][a], f, n);
+                    }));
+            });
+        }
+        // The forward tables lump the remainders that the levels common to every teacher
+        // permute: over such a class of assignments (an orbit), the sum of these products is
+        // the sum of their solutions.
         const auto& liste = d_.affectations[j];
-        std::vector<Compte> produits(liste.size(), Compte(0));
-        avant_[j]->pour_chaque([&](const Cle& r, const Compte& f) {
-            travail.etapes(espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
-                const Compte s = lire(j + 1, enfant);
-                if (!(s == 0)) ajouter_produit(produits[a], f, s);
-            }));
-        });
         std::map<std::vector<std::int64_t>, std::pair<Nombre, std::size_t>> orbites;
         for (std::size_t a = 0; a < liste.size(); ++a) {
             auto& [somme, taille] = orbites[tables::canonique(*globales_, liste[a])];
-            somme += en_nombre(produits[a]);
+            somme += en_nombre(produits[j][a]);
             ++taille;
         }
         for (std::size_t a = 0; a < liste.size(); ++a) {
