@@ -170,6 +170,21 @@ struct OpsMot {
     bool tient(Cle r, Cle a) const { return echecs(r, a) == 0; }
     // Whether every field of `a` is at most that of `b`.
     bool au_plus(Cle a, Cle b) const { return tient(b, a); }
+    // The first level where taking `a` from `r` does not leave a count within [bas, haut]
+    // (the number of levels if none): `peu` tells whether a takes too little there, rather
+    // than more than r has or leaves less than bas.
+    std::size_t premier_ecart(Cle r, Cle a, Cle bas, Cle haut, bool& peu) const {
+        const std::uint64_t d = (r | gardes) - a;
+        const std::uint64_t tenants = d & gardes;  // the fields where a fits
+        const std::uint64_t v = d & ~gardes;       // r - a in those fields
+        const std::uint64_t trop = (gardes & ~tenants) | (~((v | gardes) - bas) & tenants);
+        const std::uint64_t moins = ~((haut | gardes) - v) & tenants;
+        const std::uint64_t e = trop | moins;
+        if (e == 0) return disposition.champs.size();
+        const auto bit = static_cast<unsigned>(std::countr_zero(e));
+        peu = (moins >> bit) & 1;
+        return disposition.niveau_du_bit[bit];
+    }
     Cle moins(Cle r, Cle a) const { return r - a; }
     Cle plus(Cle r, Cle a) const { return r + a; }
 
@@ -221,6 +236,21 @@ struct OpsMots {
     }
     bool tient(const Cle& r, const Cle& a) const { return echecs(r, a) == 0; }
     bool au_plus(const Cle& a, const Cle& b) const { return tient(b, a); }
+    std::size_t premier_ecart(const Cle& r, const Cle& a, const Cle& bas, const Cle& haut,
+                              bool& peu) const {
+        for (std::size_t n = 0; n < disposition.champs.size(); ++n) {
+            const std::int64_t prise = valeur(a, n), reste = valeur(r, n) - prise;
+            if (prise > valeur(r, n) || reste < valeur(bas, n)) {
+                peu = false;
+                return n;
+            }
+            if (reste > valeur(haut, n)) {
+                peu = true;
+                return n;
+            }
+        }
+        return disposition.champs.size();
+    }
     Cle moins(const Cle& r, const Cle& a) const {
         Cle c = r;
         for (std::size_t m = 0; m < c.mots.size(); ++m) c.mots[m] -= a.mots[m];

@@ -93,6 +93,13 @@ class Espace {
         return r;
     }
 
+    // Whether a remainder of `total` groups and weighted sum `pondere` is within the sums of
+    // bounds `b`.
+    static bool dans_les_sommes(const Reserve<Ops>& b, std::int64_t total, std::int64_t pondere) {
+        return !b.jamais && b.min_total <= total && total <= b.max_total &&
+               b.min_pondere <= pondere && pondere <= b.max_pondere;
+    }
+
     // Whether the teachers from j on can take exactly `r` as far as their bounds tell.
     bool contient(std::size_t j, const Cle& r) const {
         const std::pair<std::int64_t, std::int64_t> somme = sommes(r);
@@ -102,15 +109,15 @@ class Espace {
     // The same, given the total and the weighted sum of `r`.
     bool contient(std::size_t j, const Cle& r, std::int64_t total, std::int64_t pondere) const {
         const Reserve<Ops>& b = reserves_[j];
-        return !b.jamais && b.min_total <= total && total <= b.max_total &&
-               b.min_pondere <= pondere && pondere <= b.max_pondere && ops_.au_plus(b.min, r) &&
+        return dans_les_sommes(b, total, pondere) && ops_.au_plus(b.min, r) &&
                ops_.au_plus(r, b.max);
     }
 
     // Calls f(a, r - a) for each assignment a of teacher j whose remainder the teachers after
     // j can take as far as their bounds tell (a child of `r` in layer j + 1), in no set order.
     // Only the assignments of the hours that leave the rest within its hours are tried, and
-    // among them, runs that cannot fit are skipped whole. Returns the steps taken.
+    // among them, runs that cannot fit or leave a level outside the bounds of the rest are
+    // skipped whole. Returns the steps taken.
     template <typename F>
     std::uint64_t pour_chaque_enfant(std::size_t j, const Cle& r, F&& f) const {
         const std::pair<std::int64_t, std::int64_t> somme = sommes(r);
@@ -125,15 +132,18 @@ class Espace {
         for (auto t = premiere; t != h.tranches.end() && t->pondere <= pondere - reste.min_pondere;
              ++t) {
             for (std::size_t i = t->debut; i < t->fin; ++etapes) {
-                const std::uint64_t e = ops_.echecs(r, h.codes[i]);
-                if (e == 0) {
-                    const Cle enfant = ops_.moins(r, h.codes[i]);
+                bool peu = false;
+                const std::size_t n = ops_.premier_ecart(r, h.codes[i], reste.min, reste.max, peu);
+                if (n == l_) {
                     const std::size_t a = h.affectations[i];
-                    if (contient(j + 1, enfant, total - totaux_[j][a], pondere - t->pondere))
-                        f(a, enfant);
+                    if (dans_les_sommes(reste, total - totaux_[j][a], pondere - t->pondere))
+                        f(a, ops_.moins(r, h.codes[i]));
                     ++i;
+                } else if (peu) {
+                    // Those after i with the same counts up to n leave as much at n.
+                    i = h.fins[i * l_ + n];
                 } else {
-                    i = h.fins[i * l_ + ops_.premier_echec(r, h.codes[i], e)];
+                    i = apres_echec(h.fins, i, n, t->fin);
                 }
             }
         }
@@ -180,12 +190,21 @@ class Espace {
         while (a < codes.size()) {
             const std::uint64_t e = ops_.echecs(r, codes[a]);
             if (e == 0) return a;
-            a = fins_[j][a * l_ + ops_.premier_echec(r, codes[a], e)];
+            a = apres_echec(fins_[j], a, ops_.premier_echec(r, codes[a], e), codes.size());
         }
         return a;
     }
 
   private:
+    // The next assignment that may fit after assignment i fails first at level n, in a run of
+    // assignments sorted level by level that ends at `fin`, with its table of runs `fins`
+    // (see fins_de). Those after i with the same counts before level n have at least i's count
+    // at n, so they fail too: the next one differs before n.
+    std::size_t apres_echec(const std::vector<std::uint32_t>& fins, std::size_t i, std::size_t n,
+                            std::size_t fin) const {
+        return n == 0 ? fin : fins[i * l_ + n - 1];
+    }
+
     // The assignments of a teacher that the permutations of its layer's classes map onto each
     // other: the counts on the levels outside the classes, and the counts of each class as a
     // multiset (distinct counts, most first, with their numbers; class i from debuts[i]).
@@ -451,13 +470,23 @@ class Espace {
         }
     }
 
-    // Sorts the counts of one class, largest first.
+    // Sorts the counts of one class, largest first. Called for each child of a state: the
+    // counts of a class of 64 levels or fewer are sorted on the stack.
     void trier(Cle& r, const Classe& classe) const {
-        std::vector<std::int64_t> v(classe.size());
-        for (std::size_t i = 0; i < v.size(); ++i) v[i] = ops_.valeur(r, classe[i]);
-        if (std::is_sorted(v.begin(), v.end(), std::greater<>())) return;
-        std::sort(v.begin(), v.end(), std::greater<>());
-        for (std::size_t i = 0; i < v.size(); ++i) ops_.ecrire(r, classe[i], v[i]);
+        if (classe.size() > 64) {
+            std::vector<std::int64_t> v(classe.size());
+            for (std::size_t i = 0; i < v.size(); ++i) v[i] = ops_.valeur(r, classe[i]);
+            if (std::is_sorted(v.begin(), v.end(), std::greater<>())) return;
+            std::sort(v.begin(), v.end(), std::greater<>());
+            for (std::size_t i = 0; i < v.size(); ++i) ops_.ecrire(r, classe[i], v[i]);
+            return;
+        }
+        std::array<std::int64_t, 64> v;
+        const auto fin = v.begin() + static_cast<std::ptrdiff_t>(classe.size());
+        for (std::size_t i = 0; i < classe.size(); ++i) v[i] = ops_.valeur(r, classe[i]);
+        if (std::is_sorted(v.begin(), fin, std::greater<>())) return;
+        std::sort(v.begin(), fin, std::greater<>());
+        for (std::size_t i = 0; i < classe.size(); ++i) ops_.ecrire(r, classe[i], v[i]);
     }
 
     void preparer_affectations(const DonneesSolutions& d) {
