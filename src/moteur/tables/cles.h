@@ -32,25 +32,36 @@ struct Disposition {
     std::vector<std::uint64_t> valeurs;  // per word, its value bits
     // The level whose field holds each bit of the first word (failures are read there).
     std::vector<std::uint8_t> niveau_du_bit;
+    // The levels in the order of their fields, lowest bits of the first word first: the first
+    // level where an assignment does not fit is the first in this order.
+    std::vector<std::size_t> ordre;
 
-    // Fields of `largeurs[n]` bits (at least 1), in level order, none across two words.
-    static Disposition pour(const std::vector<unsigned>& largeurs);
+    // Fields of `largeurs[n]` bits (at least 1), in the order of the levels in `ordre` (all of
+    // them; empty: level order), none across two words.
+    static Disposition pour(const std::vector<unsigned>& largeurs,
+                            std::vector<std::size_t> ordre = {});
 
     std::size_t nb_mots() const { return gardes.size(); }
 };
 
-inline Disposition Disposition::pour(const std::vector<unsigned>& largeurs) {
+inline Disposition Disposition::pour(const std::vector<unsigned>& largeurs,
+                                     std::vector<std::size_t> ordre) {
     Disposition d;
+    if (ordre.empty()) {
+        ordre.resize(largeurs.size());
+        for (std::size_t n = 0; n < ordre.size(); ++n) ordre[n] = n;
+    }
+    d.champs.resize(largeurs.size());
     unsigned bit = 64;
-    for (const unsigned largeur : largeurs) {
-        const unsigned w = std::max(largeur, 1u);
+    for (const std::size_t n : ordre) {
+        const unsigned w = std::max(largeurs[n], 1u);
         if (bit + w + 1 > 64) {
             d.gardes.push_back(0);
             d.valeurs.push_back(0);
             bit = 0;
         }
         const std::size_t mot = d.gardes.size() - 1;
-        d.champs.push_back({mot, bit, w});
+        d.champs[n] = {mot, bit, w};
         d.valeurs[mot] |= ((std::uint64_t{1} << w) - 1) << bit;
         d.gardes[mot] |= std::uint64_t{1} << (bit + w);
         bit += w + 1;
@@ -59,6 +70,7 @@ inline Disposition Disposition::pour(const std::vector<unsigned>& largeurs) {
         d.gardes.push_back(0);
         d.valeurs.push_back(0);
     }
+    d.ordre = std::move(ordre);
     d.niveau_du_bit.assign(64, 0);
     for (std::size_t n = 0; n < d.champs.size(); ++n) {
         const Champ& c = d.champs[n];
@@ -163,16 +175,17 @@ struct OpsMot {
     }
     // The fields where `a` does not fit in `r`, as their guard bits (0: it fits).
     std::uint64_t echecs(Cle r, Cle a) const { return ~((r | gardes) - a) & gardes; }
-    // The first level where `a` does not fit in `r`; `e`: their failures, not 0.
+    // The first level in the order of the fields where `a` does not fit in `r`; `e`: their
+    // failures, not 0.
     std::size_t premier_echec(Cle, Cle, std::uint64_t e) const {
         return disposition.niveau_du_bit[static_cast<std::size_t>(std::countr_zero(e))];
     }
     bool tient(Cle r, Cle a) const { return echecs(r, a) == 0; }
     // Whether every field of `a` is at most that of `b`.
     bool au_plus(Cle a, Cle b) const { return tient(b, a); }
-    // The first level where taking `a` from `r` does not leave a count within [bas, haut]
-    // (the number of levels if none): `peu` tells whether a takes too little there, rather
-    // than more than r has or leaves less than bas.
+    // The first level in the order of the fields where taking `a` from `r` does not leave a
+    // count within [bas, haut] (the number of levels if none): `peu` tells whether a takes too
+    // little there, rather than more than r has or leaves less than bas.
     std::size_t premier_ecart(Cle r, Cle a, Cle bas, Cle haut, bool& peu) const {
         const std::uint64_t d = (r | gardes) - a;
         const std::uint64_t tenants = d & gardes;  // the fields where a fits
@@ -230,7 +243,7 @@ struct OpsMots {
         return e;
     }
     std::size_t premier_echec(const Cle& r, const Cle& a, std::uint64_t) const {
-        for (std::size_t n = 0; n < disposition.champs.size(); ++n)
+        for (const std::size_t n : disposition.ordre)
             if (valeur(a, n) > valeur(r, n)) return n;
         return 0;
     }
@@ -238,7 +251,7 @@ struct OpsMots {
     bool au_plus(const Cle& a, const Cle& b) const { return tient(b, a); }
     std::size_t premier_ecart(const Cle& r, const Cle& a, const Cle& bas, const Cle& haut,
                               bool& peu) const {
-        for (std::size_t n = 0; n < disposition.champs.size(); ++n) {
+        for (const std::size_t n : disposition.ordre) {
             const std::int64_t prise = valeur(a, n), reste = valeur(r, n) - prise;
             if (prise > valeur(r, n) || reste < valeur(bas, n)) {
                 peu = false;

@@ -62,6 +62,8 @@ class Espace {
           l_(d.effectifs.size()),
           k_(d.enseignants.size()) {
         depart_ = ops_.emballer(d.effectifs);
+        rang_.resize(l_);
+        for (std::size_t p = 0; p < l_; ++p) rang_[ops_.disposition.ordre[p]] = p;
         poids_ = poids_heures(d);
         preparer_classes();
         preparer_affectations(d);
@@ -141,9 +143,9 @@ class Espace {
                     ++i;
                 } else if (peu) {
                     // Those after i with the same counts up to n leave as much at n.
-                    i = h.fins[i * l_ + n];
+                    i = h.fins[i * l_ + rang_[n]];
                 } else {
-                    i = apres_echec(h.fins, i, n, t->fin);
+                    i = apres_echec(h.fins, i, rang_[n], t->fin);
                 }
             }
         }
@@ -190,16 +192,17 @@ class Espace {
         while (a < codes.size()) {
             const std::uint64_t e = ops_.echecs(r, codes[a]);
             if (e == 0) return a;
+            // Any failing level serves to skip in the list's own order (rank = level).
             a = apres_echec(fins_[j], a, ops_.premier_echec(r, codes[a], e), codes.size());
         }
         return a;
     }
 
   private:
-    // The next assignment that may fit after assignment i fails first at level n, in a run of
-    // assignments sorted level by level that ends at `fin`, with its table of runs `fins`
-    // (see fins_de). Those after i with the same counts before level n have at least i's count
-    // at n, so they fail too: the next one differs before n.
+    // The next assignment that may fit after assignment i fails at the level of rank n, in a
+    // run of assignments sorted level by level in the order of the ranks that ends at `fin`,
+    // with its table of runs `fins` (see fins_de). Those after i with the same counts before
+    // that level have at least i's count there, so they fail too: the next one differs before.
     std::size_t apres_echec(const std::vector<std::uint32_t>& fins, std::size_t i, std::size_t n,
                             std::size_t fin) const {
         return n == 0 ? fin : fins[i * l_ + n - 1];
@@ -502,10 +505,20 @@ class Espace {
             }
             std::vector<std::size_t> ordre(liste.size());
             std::iota(ordre.begin(), ordre.end(), std::size_t{0});
-            fins_.push_back(fins_de(liste, ordre, 0, liste.size()));
-            // The same list by hours: a stable sort keeps each slice in the order of the list.
-            std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
-                return ponderes[a] < ponderes[b];
+            std::vector<std::size_t> identite(l_);
+            std::iota(identite.begin(), identite.end(), std::size_t{0});
+            fins_.push_back(fins_de(liste, ordre, 0, liste.size(), identite));
+            // The same list by hours, each slice sorted level by level in the order of the
+            // fields: the levels with the fewest groups come first there, and an assignment
+            // that does not fit mostly fails on them, where a jump skips the most.
+            std::vector<std::vector<std::int64_t>> dans_l_ordre;
+            for (const auto& a : liste) {
+                auto& v = dans_l_ordre.emplace_back();
+                for (const std::size_t n : ops_.disposition.ordre) v.push_back(a[n]);
+            }
+            std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+                return ponderes[a] != ponderes[b] ? ponderes[a] < ponderes[b]
+                                                  : dans_l_ordre[a] < dans_l_ordre[b];
             });
             ParHeures& h = par_heures_.emplace_back();
             h.fins.resize(liste.size() * l_);
@@ -513,7 +526,7 @@ class Espace {
                 std::size_t fin = i;
                 while (fin < ordre.size() && ponderes[ordre[fin]] == ponderes[ordre[i]]) ++fin;
                 h.tranches.push_back({ponderes[ordre[i]], i, fin});
-                const auto fins = fins_de(liste, ordre, i, fin);
+                const auto fins = fins_de(liste, ordre, i, fin, rang_);
                 std::copy(fins.begin(), fins.end(),
                           h.fins.begin() + static_cast<std::ptrdiff_t>(i * l_));
                 i = fin;
@@ -523,21 +536,24 @@ class Espace {
         }
     }
 
-    // For the assignments liste[ordre[debut]] … liste[ordre[fin - 1]], sorted (level 0 first):
-    // at (i - debut) * l + n, the first position after i whose assignment differs from that of
-    // i before level n or at n (positions counted in `ordre`). When i does not fit at level n,
-    // neither does any assignment up to there.
+    // For the assignments liste[ordre[debut]] … liste[ordre[fin - 1]], sorted level by level
+    // in the order of `rang` (the rank of each level): at (i - debut) * l + n, the first
+    // position after i whose assignment differs from that of i at a level of rank n or less
+    // (positions counted in `ordre`). When i does not fit at the level of rank n, neither does
+    // any assignment up to there.
     std::vector<std::uint32_t> fins_de(const std::vector<std::vector<std::int64_t>>& liste,
                                        const std::vector<std::size_t>& ordre, std::size_t debut,
-                                       std::size_t fin) const {
+                                       std::size_t fin,
+                                       const std::vector<std::size_t>& rang) const {
         std::vector<std::uint32_t> fins((fin - debut) * l_, 0u);
         for (std::size_t i = fin; i-- > debut;) {
             const auto& a = liste[ordre[i]];
-            std::size_t difference = l_;
-            if (i + 1 < fin)
-                difference = static_cast<std::size_t>(
-                    std::mismatch(a.begin(), a.end(), liste[ordre[i + 1]].begin()).first -
-                    a.begin());
+            std::size_t difference = l_;  // the lowest rank where the next one differs
+            if (i + 1 < fin) {
+                const auto& b = liste[ordre[i + 1]];
+                for (std::size_t n = 0; n < l_; ++n)
+                    if (a[n] != b[n]) difference = std::min(difference, rang[n]);
+            }
             const std::size_t p = i - debut;
             for (std::size_t n = 0; n < l_; ++n)
                 fins[p * l_ + n] = i + 1 < fin && n < difference
@@ -575,12 +591,14 @@ class Espace {
     std::size_t l_, k_;
     Cle depart_;
     std::vector<std::int64_t> poids_;
+    std::vector<std::size_t> rang_;  // per level, its place in the order of the fields
     std::vector<std::vector<Cle>> codes_;
     // Per assignment: its groups and its weighted sum (hours), taken off a remainder's.
     std::vector<std::vector<std::int64_t>> totaux_, ponderes_;
     std::vector<std::vector<std::uint32_t>> fins_;
     // A teacher's assignments by their hours (weighted sum): the slices of one value, in
-    // increasing order, each in the order of the list, with its own table of runs to skip.
+    // increasing order, each sorted level by level in the order of the fields (rang_), with
+    // its own table of runs to skip.
     struct Tranche {
         std::int64_t pondere = 0;
         std::size_t debut = 0, fin = 0;
@@ -613,7 +631,12 @@ inline Disposition disposition_pour(const std::vector<std::int64_t>& effectifs,
     for (const std::int64_t p : plafond)
         largeurs.push_back(static_cast<unsigned>(
             std::bit_width(static_cast<std::uint64_t>(std::max<std::int64_t>(p, 1)))));
-    return Disposition::pour(largeurs);
+    // The levels with the fewest groups first (see Espace::preparer_affectations).
+    std::vector<std::size_t> ordre(effectifs.size());
+    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&](std::size_t a, std::size_t b) { return effectifs[a] < effectifs[b]; });
+    return Disposition::pour(largeurs, std::move(ordre));
 }
 
 }  // namespace moteur::tables
