@@ -87,6 +87,9 @@ std::vector<Etats<Ops>> etats_atteints(const Espace<Ops>& espace, std::size_t j0
                     enfants.push_back({espace.canonique(j + 1, enfant), m});
                     vus.annoncer(enfants.back().cle);
                 }));
+            // A child found costs as much again as an assignment tried: its canonical form
+            // and its place among the states reached.
+            travail.etapes(enfants.size());
             if (noter) notes.debuts.push_back(static_cast<std::uint32_t>(notes.enfants.size()));
             for (const Enfant& e : enfants) {
                 bool nouveau = false;
