@@ -398,8 +398,15 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
             premier = j;
         }
     }
-    auto espace = std::make_shared<const Espace<Ops>>(d, symetries_de(d).par_couche,
-                                                      espace_->ops().disposition);
+    // The keys keep the layout of the whole search, whose tables are shared: each field has
+    // room for the counts of the levels of its class there. Pinning an assignment may let the
+    // teachers treat more levels alike; a class keeps only levels that share a field width.
+    std::vector<Classes> classes = symetries_de(d).par_couche;
+    if (!espace_->classes().empty())
+        for (Classes& c : classes)
+            c = tables::intersection(c, espace_->classes().back(), d.effectifs.size());
+    auto espace =
+        std::make_shared<const Espace<Ops>>(d, std::move(classes), espace_->ops().disposition);
     auto source = std::make_shared<SourceTables>(d, std::move(espace));
     source->origine_ = this->shared_from_this();
     source->premier_change_ = premier;
