@@ -347,7 +347,13 @@ class Espace {
             }
             if (x == groupe.debuts[i + 1]) return;
             const std::size_t plus = std::min<std::size_t>(manque, reste[x]);
-            for (std::size_t y = plus + 1; y-- > 0;) {
+            // A count above the next block's must go in this one: the next blocks of the class
+            // have less room.
+            const std::size_t moins =
+                b + 1 < blocs.debuts[i + 1] && groupe.valeurs[x] > blocs.plafond[b + 1] ? reste[x]
+                                                                                        : 0;
+            if (moins > plus) return;
+            for (std::size_t y = plus + 1; y-- > moins;) {
                 for (std::size_t p = 0; p < y; ++p)
                     ops.ecrire(code, classes[i][place + p], groupe.valeurs[x]);
                 reste[x] = static_cast<std::uint8_t>(reste[x] - y);
