@@ -80,20 +80,7 @@ class Espace {
     std::size_t nb_affectations(std::size_t j) const { return codes_[j].size(); }
 
     // The canonical form of a remainder of layer j (j = k: the remainder itself).
-    Cle canonique(std::size_t j, Cle r) const {
-        if (j >= k_) return r;
-        if constexpr (std::is_same_v<Ops, OpsMot>) {
-            for (const ClasseEmballee& c : emballees_[j]) trier_emballee(r, c);
-        } else {
-            for (const Classe& classe : classes_[j]) trier(r, classe);
-        }
-        return r;
-    }
-    // The same under other classes.
-    Cle canonique(const Classes& classes, Cle r) const {
-        for (const Classe& classe : classes) trier(r, classe);
-        return r;
-    }
+    Cle canonique(std::size_t j, Cle r) const { return j >= k_ ? r : canonique(pretes_[j], r); }
 
     // Whether a remainder of `total` groups and weighted sum `pondere` is within the sums of
     // bounds `b`.
@@ -424,6 +411,36 @@ class Espace {
         std::uint64_t masque = 0;
     };
 
+  public:
+    // Classes made ready for canonique(): for keys of one word, where their fields lie.
+    struct ClassesPretes {
+        Classes classes;
+        std::vector<ClasseEmballee> emballees;
+    };
+    ClassesPretes preparer(Classes classes) const {
+        ClassesPretes p;
+        if constexpr (std::is_same_v<Ops, OpsMot>) {
+            for (const Classe& classe : classes) {
+                ClasseEmballee& c = p.emballees.emplace_back();
+                for (const std::size_t n : classe)
+                    c.decalages.push_back(ops_.disposition.champs[n].decalage);
+                c.masque = (std::uint64_t{1} << ops_.disposition.champs[classe[0]].largeur) - 1;
+            }
+        }
+        p.classes = std::move(classes);
+        return p;
+    }
+    // The canonical form of a remainder under prepared classes.
+    Cle canonique(const ClassesPretes& pretes, Cle r) const {
+        if constexpr (std::is_same_v<Ops, OpsMot>) {
+            for (const ClasseEmballee& c : pretes.emballees) trier_emballee(r, c);
+        } else {
+            for (const Classe& classe : pretes.classes) trier(r, classe);
+        }
+        return r;
+    }
+
+  private:
     // The same as trier for a key of one word: fields read and written by shifts alone.
     static void trier_emballee(std::uint64_t& r, const ClasseEmballee& c) {
         const std::size_t t = c.decalages.size();
@@ -466,17 +483,7 @@ class Espace {
     }
 
     void preparer_classes() {
-        if constexpr (std::is_same_v<Ops, OpsMot>) {
-            for (const Classes& classes : classes_) {
-                auto& emballees = emballees_.emplace_back();
-                for (const Classe& classe : classes) {
-                    ClasseEmballee& c = emballees.emplace_back();
-                    for (const std::size_t n : classe)
-                        c.decalages.push_back(ops_.disposition.champs[n].decalage);
-                    c.masque = (std::uint64_t{1} << ops_.disposition.champs[classe[0]].largeur) - 1;
-                }
-            }
-        }
+        for (const Classes& classes : classes_) pretes_.push_back(preparer(classes));
     }
 
     // Sorts the counts of one class, largest first. Called for each child of a state: the
@@ -593,7 +600,7 @@ class Espace {
 
     Ops ops_;
     std::vector<Classes> classes_;
-    std::vector<std::vector<ClasseEmballee>> emballees_;  // per layer, keys of one word
+    std::vector<ClassesPretes> pretes_;  // per layer
     std::size_t l_, k_;
     Cle depart_;
     std::vector<std::int64_t> poids_;

@@ -364,7 +364,7 @@ class SourceTables final : public SourceExplorable,
     std::vector<tables::Liens> liens_;
     bool etats_prets_ = false;
     std::size_t a_tirer_ = 0;
-    mutable std::optional<Classes> globales_;
+    mutable std::optional<typename Espace<Ops>::ClassesPretes> globales_;
     mutable std::vector<std::shared_ptr<const Table>> avant_;
     mutable std::optional<std::vector<std::vector<Nombre>>> par_affectation_;
     // The search this one restricts, and the first teacher whose assignments differ from it.
@@ -425,13 +425,13 @@ bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
                                               const LimitesComptage& limites,
                                               std::vector<std::vector<Compte>>* produits,
                                               std::vector<bool>* faits) const {
-    if (!globales_) globales_ = symetries_de(d_).globales;
+    if (!globales_) globales_ = espace_->preparer(symetries_de(d_).globales);
     if (avant_.empty()) {
         // The teachers before the first one changed give out the same sums as in the search
         // restricted: their tables are shared when both count under the same classes.
         const std::size_t communes = std::min(premier_change_, profondeur);
         if (origine_ && origine_->etendre_avant(communes, limites) &&
-            *origine_->globales_ == *globales_) {
+            origine_->globales_->classes == globales_->classes) {
             avant_.assign(origine_->avant_.begin(),
                           origine_->avant_.begin() + static_cast<std::ptrdiff_t>(communes + 1));
         } else {
@@ -449,15 +449,29 @@ bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
         auto suivante = std::make_shared<Table>();
         std::vector<Compte>* produits_j =
             produits && !(*produits)[j].empty() ? &(*produits)[j] : nullptr;
+        suivante->reserver(avant_[j]->size());
+        struct Enfant {
+            std::size_t a;
+            Cle cle, globale;  // canonical in the count's tables and in the forward ones
+        };
+        std::vector<Enfant> enfants;
         avant_[j]->pour_chaque([&](const Cle& r, const Compte& f) {
+            // A state's children are announced, then read: their cache misses overlap.
+            enfants.clear();
             travail.etapes(espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
-                const Compte n = lire(j + 1, enfant);
-                if (n == 0) return;
+                enfants.push_back(
+                    {a, espace_->canonique(j + 1, enfant), espace_->canonique(*globales_, enfant)});
+                tables_[j + 1]->annoncer(enfants.back().cle);
+                suivante->annoncer(enfants.back().globale);
+            }));
+            for (const Enfant& e : enfants) {
+                const Compte* n = tables_[j + 1]->chercher(e.cle);
+                if (!n) continue;
                 bool nouveau = false;
                 // Every sum stays below the number of solutions, which fits.
-                ajouter(suivante->case_de(espace_->canonique(*globales_, enfant), nouveau), f);
-                if (produits_j) ajouter_produit((*produits_j)[a], f, n);
-            }));
+                ajouter(suivante->case_de(e.globale, nouveau), f);
+                if (produits_j) ajouter_produit((*produits_j)[e.a], f, *n);
+            }
         });
         if (produits_j) (*faits)[j] = true;
         avant_.push_back(std::move(suivante));
@@ -542,12 +556,12 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
         const auto& liste = d_.affectations[j];
         std::map<std::vector<std::int64_t>, std::pair<Nombre, std::size_t>> orbites;
         for (std::size_t a = 0; a < liste.size(); ++a) {
-            auto& [somme, taille] = orbites[tables::canonique(*globales_, liste[a])];
+            auto& [somme, taille] = orbites[tables::canonique(globales_->classes, liste[a])];
             somme += en_nombre(produits[j][a]);
             ++taille;
         }
         for (std::size_t a = 0; a < liste.size(); ++a) {
-            const auto& [somme, taille] = orbites[tables::canonique(*globales_, liste[a])];
+            const auto& [somme, taille] = orbites[tables::canonique(globales_->classes, liste[a])];
             resultat[j].push_back(somme / static_cast<unsigned long>(taille));
         }
     }
