@@ -115,6 +115,11 @@ int main(int argc, char** argv) {
             std::cout << "recherche refusée | | | | | | | |\n" << std::flush;
             continue;
         }
+        if (!toutes.exacte()) {
+            // Pins, sorts and the synthesis beyond the exact count are searches of their own.
+            std::cout << "hors de portée du compte exact | | | | | | | |\n";
+            continue;
+        }
         if (toutes.size() == 0) {
             std::cout << "aucune solution | | | | | | | |\n";
             continue;
@@ -170,12 +175,17 @@ int main(int argc, char** argv) {
         vue.retirer_fixations();
         // Sorted, the first 100 and the best read: "3.07 ms (meilleur 26)", with several
         // criteria the number of solutions that reach the best too.
-        const auto trier = [&](const std::vector<moteur::Tri>& ordre) {
-            const double t = mesurer([&] {
-                vue.trier(ordre);
-                lister(vue);
-                (void)vue.meilleurs();
-            });
+        const auto trier = [&](const std::vector<moteur::Tri>& ordre) -> std::string {
+            double t = 0;
+            try {
+                t = mesurer([&] {
+                    vue.trier(ordre);
+                    lister(vue);
+                    (void)vue.meilleurs();
+                });
+            } catch (const moteur::Erreur&) {
+                return "refusé (trop vaste)";
+            }
             const auto meilleurs = vue.meilleurs();
             std::string valeurs;
             for (const auto v : meilleurs->criteres)
