@@ -524,14 +524,11 @@ class Espace {
             // The same list by hours, each slice sorted level by level in the order of the
             // fields: the levels with the fewest groups come first there, and an assignment
             // that does not fit mostly fails on them, where a jump skips the most.
-            std::vector<std::vector<std::int64_t>> dans_l_ordre;
-            for (const auto& a : liste) {
-                auto& v = dans_l_ordre.emplace_back();
-                for (const std::size_t n : ops_.disposition.ordre) v.push_back(a[n]);
-            }
             std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
-                return ponderes[a] != ponderes[b] ? ponderes[a] < ponderes[b]
-                                                  : dans_l_ordre[a] < dans_l_ordre[b];
+                if (ponderes[a] != ponderes[b]) return ponderes[a] < ponderes[b];
+                for (const std::size_t n : ops_.disposition.ordre)
+                    if (liste[a][n] != liste[b][n]) return liste[a][n] < liste[b][n];
+                return false;
             });
             ParHeures& h = par_heures_.emplace_back();
             h.fins.resize(liste.size() * l_);
