@@ -486,8 +486,9 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
     const std::size_t k = nb_enseignants();
     std::vector<std::vector<Nombre>> resultat(k);
     // When a restriction cuts the assignments of one teacher only, that teacher's solutions
-    // for each assignment it keeps are the same as in the whole search.
-    std::optional<std::size_t> seul_change;
+    // for each assignment it keeps are the same as in the whole search. `seul_change` is that
+    // teacher, or k when there is none.
+    std::size_t seul_change = k;
     if (origine_) {
         std::size_t changes = 0;
         for (std::size_t j = 0; j < k; ++j) {
@@ -495,10 +496,10 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
             seul_change = j;
             ++changes;
         }
-        if (changes != 1) seul_change.reset();
+        if (changes != 1) seul_change = k;
     }
-    if (seul_change) {
-        const std::size_t p = *seul_change;
+    if (seul_change < k) {
+        const std::size_t p = seul_change;
         const auto origine = origine_->par_affectation(limites);
         // Both lists are sorted; the restricted one is a subset of the whole one.
         const auto& toutes = origine_->d_.affectations[p];
