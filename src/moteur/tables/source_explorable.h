@@ -7,6 +7,7 @@
 
 #include "moteur/liste_solutions.h"
 #include "moteur/nombre.h"
+#include "moteur/tables/source_restreignable.h"
 #include "moteur/tables/table_solutions.h"
 #include "moteur/tables/vecteur_couts.h"
 
@@ -31,18 +32,9 @@ class CoutsMinimaux {
 
 // A search's solutions that can answer the view's questions from the search's own count
 // tables, so that pins, the synthesis and sorting cost little more than the count.
-class SourceExplorable : public ListeSolutions::Source {
+// Each question below works within `limites` (Erreur beyond, Annulation when stopped).
+class SourceExplorable : public SourceRestreignable {
   public:
-    // The data counted, normalised: each teacher's assignments sorted, without repeats, none
-    // beyond a level's groups. The indices below follow it.
-    virtual const DonneesSolutions& donnees_comptees() const = 0;
-
-    // The same search with fewer assignments per teacher (a subset of each teacher's, in any
-    // order): the tables of the teachers after the last one that lost some are shared.
-    // Each question below works within `limites` (Erreur beyond, Annulation when stopped).
-    virtual std::shared_ptr<const ListeSolutions::Source> restreindre(
-        const DonneesSolutions& restreintes, const LimitesComptage& limites = {}) const = 0;
-
     // For each teacher and assignment, the number of solutions in which the teacher takes it.
     virtual std::vector<std::vector<Nombre>> par_affectation(
         const LimitesComptage& limites = {}) const = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "moteur/liste_solutions.h"
+#include "moteur/tables/source_restreignable.h"
 #include "moteur/tables/table_solutions.h"
 
 namespace moteur {
@@ -20,16 +21,8 @@ struct ValeursPossibles {
 // The solutions of a department too vast to count, found one after another by a depth-first
 // search in canonical order (ListeSolutions::exacte() is false until the search has found
 // them all). The view asks it its pins and its synthesis.
-class SourceParcourue : public ListeSolutions::Source {
+class SourceParcourue : public SourceRestreignable {
   public:
-    // The data searched, normalised: each teacher's assignments sorted, without repeats.
-    virtual const DonneesSolutions& donnees_comptees() const = 0;
-
-    // The same search with fewer assignments per teacher. It keeps this search's limits; its
-    // walk stops (Annulation) when `limites.arret` asks.
-    virtual std::shared_ptr<const ListeSolutions::Source> restreindre(
-        const DonneesSolutions& restreintes, const LimitesComptage& limites = {}) const = 0;
-
     // Per teacher and level (in the data's order): the numbers found in the solutions known so
     // far, completed by a search pinned on each other number within `etapes` steps in all.
     // Stops (Annulation) when `arret` asks.

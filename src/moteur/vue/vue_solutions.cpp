@@ -7,6 +7,7 @@
 #include "moteur/erreur.h"
 #include "moteur/tables/hors_de_portee.h"
 #include "moteur/tables/source_parcourue.h"
+#include "moteur/tables/source_restreignable.h"
 #include "moteur/vue/exploration.h"
 
 namespace moteur {
@@ -120,13 +121,12 @@ void VueSolutions::reconstruire(const LimitesComptage& limites) {
     // The search's own tables answer pins, the synthesis and sorting when it can; pins then
     // recount only the teachers up to the last one pinned. Beyond the count, the pins are
     // searched for.
-    const auto explorable = std::dynamic_pointer_cast<const SourceExplorable>(toutes_.source());
-    const auto parcourue = std::dynamic_pointer_cast<const SourceParcourue>(toutes_.source());
+    const auto restreignable =
+        std::dynamic_pointer_cast<const SourceRestreignable>(toutes_.source());
     ListeSolutions base = toutes_;
     if (!fixations_.empty())
-        base = explorable  ? ListeSolutions(explorable->restreindre(*epinglees_, limites))
-               : parcourue ? ListeSolutions(parcourue->restreindre(*epinglees_, limites))
-                           : construire_liste_solutions(*epinglees_, limites);
+        base = restreignable ? ListeSolutions(restreignable->restreindre(*epinglees_, limites))
+                             : construire_liste_solutions(*epinglees_, limites);
     source_ = std::dynamic_pointer_cast<const SourceExplorable>(base.source());
     if (criteres_.empty()) {
         liste_ = base;
