@@ -348,10 +348,10 @@ class SourceTables final : public SourceExplorable,
     // that some solution goes through are kept. They are as deep as asked for so far.
     // With `produits`, the layers built here also sum, for each teacher j whose produits[j] is
     // sized for its assignments, the ways those before leave a remainder times the completions
-    // of what each assignment leaves (see par_affectation); `faits[j]` tells which were.
-    bool etendre_avant(std::size_t profondeur, const LimitesComptage& limites,
-                       std::vector<std::vector<Compte>>* produits = nullptr,
-                       std::vector<bool>* faits = nullptr) const;
+    // of what each assignment leaves (see par_affectation). Returns the first layer built here
+    // (`profondeur` when all were there).
+    std::size_t etendre_avant(std::size_t profondeur, const LimitesComptage& limites,
+                              std::vector<std::vector<Compte>>* produits = nullptr) const;
 
     DonneesSolutions d_;
     std::shared_ptr<const Espace<Ops>> espace_;
@@ -421,17 +421,16 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
 }
 
 template <typename Ops, typename Compte>
-bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
-                                              const LimitesComptage& limites,
-                                              std::vector<std::vector<Compte>>* produits,
-                                              std::vector<bool>* faits) const {
+std::size_t SourceTables<Ops, Compte>::etendre_avant(
+    std::size_t profondeur, const LimitesComptage& limites,
+    std::vector<std::vector<Compte>>* produits) const {
     if (!globales_) globales_ = espace_->preparer(symetries_de(d_).globales);
     if (avant_.empty()) {
         // The teachers before the first one changed give out the same sums as in the search
         // restricted: their tables are shared when both count under the same classes.
         const std::size_t communes = std::min(premier_change_, profondeur);
-        if (origine_ && origine_->etendre_avant(communes, limites) &&
-            origine_->globales_->classes == globales_->classes) {
+        if (origine_) origine_->etendre_avant(communes, limites);
+        if (origine_ && origine_->globales_->classes == globales_->classes) {
             avant_.assign(origine_->avant_.begin(),
                           origine_->avant_.begin() + static_cast<std::ptrdiff_t>(communes + 1));
         } else {
@@ -445,7 +444,8 @@ bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
         }
     }
     Travail travail(sans_budget(limites));
-    for (std::size_t j = avant_.size() - 1; j < profondeur; ++j) {
+    const std::size_t construite = std::min(avant_.size() - 1, profondeur);
+    for (std::size_t j = construite; j < profondeur; ++j) {
         auto suivante = std::make_shared<Table>();
         std::vector<Compte>* produits_j =
             produits && !(*produits)[j].empty() ? &(*produits)[j] : nullptr;
@@ -473,10 +473,9 @@ bool SourceTables<Ops, Compte>::etendre_avant(std::size_t profondeur,
                 if (produits_j) ajouter_produit((*produits_j)[e.a], f, *n);
             }
         });
-        if (produits_j) (*faits)[j] = true;
         avant_.push_back(std::move(suivante));
     }
-    return true;
+    return construite;
 }
 
 template <typename Ops, typename Compte>
@@ -530,11 +529,10 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
     // completions of what a leaves by those after, summed; for the layers the forward tables
     // still lack, in the same pass that builds them.
     std::vector<std::vector<Compte>> produits(k);
-    std::vector<bool> faits(k, false);
     for (std::size_t j = 0; j < k; ++j)
         if (seul_change != j && representant[j] == j)
             produits[j].assign(d_.affectations[j].size(), Compte(0));
-    etendre_avant(profondeur, limites, &produits, &faits);
+    const std::size_t construite = etendre_avant(profondeur, limites, &produits);
     Travail travail(sans_budget(limites));
     for (std::size_t j = 0; j < k; ++j) {
         if (seul_change == j) continue;
@@ -542,7 +540,8 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
             resultat[j] = resultat[representant[j]];
             continue;
         }
-        if (!faits[j]) {
+        // The layers etendre_avant built just now summed theirs already.
+        if (j < construite || j >= profondeur) {
             avant_[j]->pour_chaque([&](const Cle& r, const Compte& f) {
                 travail.etapes(
                     espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
