@@ -489,19 +489,14 @@ class Espace {
     // Sorts the counts of one class, largest first. Called for each child of a state: the
     // counts of a class of 64 levels or fewer are sorted on the stack.
     void trier(Cle& r, const Classe& classe) const {
-        if (classe.size() > 64) {
-            std::vector<std::int64_t> v(classe.size());
-            for (std::size_t i = 0; i < v.size(); ++i) v[i] = ops_.valeur(r, classe[i]);
-            if (std::is_sorted(v.begin(), v.end(), std::greater<>())) return;
-            std::sort(v.begin(), v.end(), std::greater<>());
-            for (std::size_t i = 0; i < v.size(); ++i) ops_.ecrire(r, classe[i], v[i]);
-            return;
-        }
-        std::array<std::int64_t, 64> v;
-        const auto fin = v.begin() + static_cast<std::ptrdiff_t>(classe.size());
+        std::array<std::int64_t, 64> pile;
+        std::vector<std::int64_t> tas;
+        if (classe.size() > pile.size()) tas.resize(classe.size());
+        std::int64_t* const v = tas.empty() ? pile.data() : tas.data();
+        std::int64_t* const fin = v + classe.size();
         for (std::size_t i = 0; i < classe.size(); ++i) v[i] = ops_.valeur(r, classe[i]);
-        if (std::is_sorted(v.begin(), fin, std::greater<>())) return;
-        std::sort(v.begin(), fin, std::greater<>());
+        if (std::is_sorted(v, fin, std::greater<>())) return;
+        std::sort(v, fin, std::greater<>());
         for (std::size_t i = 0; i < classe.size(); ++i) ops_.ecrire(r, classe[i], v[i]);
     }
 
