@@ -43,6 +43,22 @@ struct Liens {
     }
 };
 
+// The states of each layer of a count and the children noted on the way down. Kept after the
+// count, they let a search pinned on some teachers pull its values through the links of the
+// teachers it leaves alone, without going down again (see SourceTables::restreindre).
+template <typename Ops>
+struct Couches {
+    std::vector<Etats<Ops>> etats;
+    std::vector<Liens> liens;
+
+    std::uint64_t octets() const {
+        std::uint64_t total = 0;
+        for (const auto& e : etats) total += e.size() * sizeof(typename Ops::Cle);
+        for (const Liens& l : liens) total += l.octets();
+        return total;
+    }
+};
+
 // The states of layers j0 … j1 reached from `depart` (the states of layer j0) through the
 // teachers j0 … j1 - 1: element i is layer j0 + i. A child is kept when it is within the bounds
 // of its layer and `garder(j, canonical child)` holds. Raises Erreur beyond the limits.
@@ -204,16 +220,18 @@ bool tirer_couche(const Espace<Ops>& espace, std::size_t j, const Etats<Ops>& et
 
 // The tables of layers a_tirer - 1 down to 0 (tables[j] for j >= a_tirer are there), over the
 // states `etats` reached on the way down: through the children noted (liens[j]) where they are,
-// by trying the assignments again elsewhere (always for a rule that reads the assignments).
-// `a_tirer` follows the layers done, whose states are let go but for the last one. False when a
-// value does not fit: the layers done are kept, and the pull can go on from a_tirer with wider
-// values. `octets` grows by the memory of the tables built, `par_entree` bytes per entry.
+// by trying the assignments again elsewhere (always for a rule that reads the assignments, and
+// for the layers j whose `reessayer[j]` is set: their teacher's assignments are not those the
+// links were noted with). `a_tirer` follows the layers done. False when a value does not fit:
+// the layers done are kept, and the pull can go on from a_tirer with wider values. `octets`
+// grows by the memory of the tables built, `par_entree` bytes per entry.
 template <typename Ops, typename Regle, typename Valeur = typename Regle::Valeur>
-bool tirer_couches(const Espace<Ops>& espace, std::vector<Etats<Ops>>& etats,
+bool tirer_couches(const Espace<Ops>& espace, const std::vector<Etats<Ops>>& etats,
                    const std::vector<Liens>& liens,
                    std::vector<std::shared_ptr<const Table<Ops, Valeur>>>& tables,
                    std::size_t& a_tirer, const Regle& regle, Travail& travail,
-                   std::uint64_t& octets, std::uint64_t par_entree) {
+                   std::uint64_t& octets, std::uint64_t par_entree,
+                   const std::vector<bool>* reessayer = nullptr) {
     const Valeur vide = Regle::vide();
     // The values of layer j in the order of its states.
     auto par_position = [&](std::size_t j) {
@@ -225,13 +243,15 @@ bool tirer_couches(const Espace<Ops>& espace, std::vector<Etats<Ops>>& etats,
         }
         return valeurs;
     };
+    // The links do not say which assignment leads to a child.
+    const auto par_liens = [&](std::size_t j) {
+        return !Regle::LIT_AFFECTATION && j < liens.size() && !(reessayer && (*reessayer)[j]);
+    };
     std::vector<Valeur> suivantes, valeurs;
-    if (!Regle::LIT_AFFECTATION && a_tirer > 0 && a_tirer - 1 < liens.size())
-        suivantes = par_position(a_tirer);
+    if (a_tirer > 0 && par_liens(a_tirer - 1)) suivantes = par_position(a_tirer);
     for (std::size_t j = a_tirer; j-- > 0;) {
         auto table = std::make_shared<Table<Ops, Valeur>>();
-        // The links do not say which assignment leads to a child.
-        if (!Regle::LIT_AFFECTATION && j < liens.size()) {
+        if (par_liens(j)) {
             if (!tirer_par_liens(j, liens[j], suivantes, valeurs, regle, travail)) return false;
             std::size_t pleines = 0;
             for (const Valeur& v : valeurs) pleines += !(v == vide);
@@ -248,11 +268,9 @@ bool tirer_couches(const Espace<Ops>& espace, std::vector<Etats<Ops>>& etats,
             if (!tirer_couche(espace, j, etats[j], *tables[j + 1], *table, regle, travail, octets))
                 return false;
             tables[j] = std::move(table);
-            if (!Regle::LIT_AFFECTATION && j > 0 && j - 1 < liens.size())
-                suivantes = par_position(j);
+            if (j > 0 && par_liens(j - 1)) suivantes = par_position(j);
         }
         octets += tables[j]->size() * par_entree;
-        if (j + 1 < etats.size()) Etats<Ops>().swap(etats[j + 1]);
         a_tirer = j;
     }
     return true;

@@ -90,6 +90,10 @@ struct RegleCouts {
     const std::vector<std::vector<VecteurCouts>>* couts;
 };
 
+// The most memory the states and links of a count may take to be kept for the pins (the links
+// themselves stop at LimitesComptage::octets_liens, 128 MiB by default).
+constexpr std::uint64_t OCTETS_COUCHES_GARDEES = std::uint64_t{256} << 20;
+
 // Memory of one entry of a table: its key and its count (for Nombre, with its digits), as the
 // work limit counts it.
 template <typename Compte>
@@ -180,25 +184,29 @@ class SourceTables final : public SourceExplorable,
             tables_[k] = std::move(unite);
             depuis = k;
         }
-        if (!etats_prets_) {
+        if (!couches_) {
+            auto couches = std::make_shared<tables::Couches<Ops>>();
             Etats<Ops> depart;
             if (espace_->contient(0, espace_->depart()))
                 depart.push_back(espace_->canonique(0, espace_->depart()));
             if (depuis > 0) {
-                etats_ = tables::etats_atteints(
+                couches->etats = tables::etats_atteints(
                     *espace_, 0, std::move(depart), depuis - 1,
-                    [](std::size_t, const Cle&) { return true; }, travail, octets_, &liens_,
+                    [](std::size_t, const Cle&) { return true; }, travail, octets_, &couches->liens,
                     travail.octets_liens());
             }
-            etats_prets_ = true;
+            couches_ = std::move(couches);
             a_tirer_ = depuis;
         }
-        if (!tables::tirer_couches(*espace_, etats_, liens_, tables_, a_tirer_,
+        if (!tables::tirer_couches(*espace_, couches_->etats, couches_->liens, tables_, a_tirer_,
                                    RegleComptes<Compte>{}, travail, octets_,
-                                   sizeof(Cle) + OCTETS_COMPTE<Compte>))
+                                   sizeof(Cle) + OCTETS_COMPTE<Compte>,
+                                   reessayer_.empty() ? nullptr : &reessayer_))
             return false;
-        etats_.clear();
-        liens_.clear();
+        // The whole search keeps its layers for the pins, unless they are too large to keep
+        // beside the tables; a pinned search lets go of those it borrowed.
+        if (origine_ || couches_->octets() > OCTETS_COUCHES_GARDEES) couches_.reset();
+        reessayer_.clear();
         total_ = completions(0, espace_->depart());
         taille_ = en_nombre(total_);
         return true;
@@ -209,9 +217,8 @@ class SourceTables final : public SourceExplorable,
     template <typename Etroit>
     void reprendre(SourceTables<Ops, Etroit>& etroite) {
         const std::size_t k = nb_enseignants();
-        etats_ = std::move(etroite.etats_);
-        liens_ = std::move(etroite.liens_);
-        etats_prets_ = etroite.etats_prets_;
+        couches_ = std::move(etroite.couches_);
+        reessayer_ = std::move(etroite.reessayer_);
         a_tirer_ = etroite.a_tirer_;
         tables_.assign(k + 1, nullptr);
         for (std::size_t j = a_tirer_; j <= k; ++j) {
@@ -358,11 +365,12 @@ class SourceTables final : public SourceExplorable,
     // tables_[j], j = 0 … k; shared with the restricted searches that keep the same teachers
     // from j on.
     std::vector<std::shared_ptr<const Table>> tables_;
-    // The states of the layers not yet pulled (those below a_tirer_, and a_tirer_ itself), and
-    // the children of the first ones (see tables::Liens).
-    std::vector<Etats<Ops>> etats_;
-    std::vector<tables::Liens> liens_;
-    bool etats_prets_ = false;
+    // The states of each layer and the children of the first ones (see tables::Liens): those
+    // of the layers still to pull while counting, then kept for the pins. A pinned search
+    // borrows those of the whole search, and tries again the assignments of the layers whose
+    // teacher it pins (`reessayer_`).
+    std::shared_ptr<const tables::Couches<Ops>> couches_;
+    std::vector<bool> reessayer_;
     std::size_t a_tirer_ = 0;
     mutable std::optional<typename Espace<Ops>::ClassesPretes> globales_;
     mutable std::vector<std::shared_ptr<const Table>> avant_;
@@ -405,6 +413,14 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
     if (!espace_->classes().empty())
         for (Classes& c : classes)
             c = tables::intersection(c, espace_->classes().back(), d.effectifs.size());
+    // Under the same classes, the layers before the last teacher pinned hold the same states:
+    // those the whole search went through (some of them may have no completion left). Their
+    // values come up through the whole search's links, but at the layers of the teachers that
+    // lost assignments, whose children are found again.
+    const bool memes_etats =
+        couches_ && couches_->etats.size() >= dernier &&
+        std::equal(classes.begin(), classes.begin() + static_cast<std::ptrdiff_t>(dernier),
+                   espace_->classes().begin());
     auto espace =
         std::make_shared<const Espace<Ops>>(d, std::move(classes), espace_->ops().disposition);
     auto source = std::make_shared<SourceTables>(d, std::move(espace));
@@ -412,6 +428,13 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
     source->premier_change_ = premier;
     source->tables_ = tables_;
     for (std::size_t j = 0; j < dernier; ++j) source->tables_[j].reset();
+    if (memes_etats) {
+        source->couches_ = couches_;
+        source->a_tirer_ = dernier;
+        source->reessayer_.assign(k, false);
+        for (std::size_t j = 0; j < k; ++j)
+            source->reessayer_[j] = d.affectations[j] != d_.affectations[j];
+    }
     Travail travail(sans_budget(limites));
     // Fewer assignments never make a count larger: the width holds.
     if (!source->compter(travail, dernier))
