@@ -13,8 +13,10 @@
 #include "moteur/departement/etat.h"
 #include "moteur/recherche.h"
 #include "moteur/vue/exploration.h"
+#include "moteur/vue/rang_solution.h"
 #include "moteur/vue/vue_solutions.h"
 #include "outils_moteur.h"
+#include "recherche_simple.h"
 
 namespace {
 
@@ -149,7 +151,116 @@ void verifier_autres_tables(const moteur::VueSolutions& vue, int i,
     }
 }
 
+// A department of teachers alike: the same service and no constraint, levels of the same hours
+// but one (4.5 h), groups from a natural share of the same number of groups for each; now and
+// then one more teacher, "Zoé" (last by name), with a service of her own.
+struct Pareils {
+    moteur::Valeur document;
+    std::vector<std::string> liste;
+    moteur::ContraintesUtilisateur contraintes;
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+};
+
+Pareils departement_pareil(std::mt19937_64& alea) {
+    const auto entre = [&](int a, int b) { return a + static_cast<int>(alea() % (b - a + 1)); };
+    const std::size_t nb_niveaux = static_cast<std::size_t>(entre(2, 4));
+    const int nb_enseignants = entre(2, 4), groupes_chacun = nb_enseignants == 4 ? 2 : entre(2, 3);
+    const bool zoe = alea() % 3 == 0;
+    std::vector<std::int64_t> groupes(nb_niveaux, 0);
+    Pareils p;
+    moteur::Valeur enseignants = moteur::Valeur::object();
+    const double hsa = std::vector<double>{0, 0, 4}[alea() % 3];
+    for (int e = 0; e < nb_enseignants; ++e) {
+        // One group of the first level (4.5 h) each, the others spread at random.
+        groupes[0] += 1;
+        for (int g = 1; g < groupes_chacun; ++g) groupes[1 + alea() % (nb_niveaux - 1)] += 1;
+        const std::string nom(1, static_cast<char>('A' + e));
+        enseignants[nom] = {{"hp", 4.5 + 4.0 * (groupes_chacun - 1)}, {"hsa", hsa}};
+        p.liste.push_back(nom);
+    }
+    if (zoe) {
+        groupes[1 + alea() % (nb_niveaux - 1)] += 2;
+        enseignants["Zoé"] = {{"hp", 8.0}, {"hsa", 0}};
+        p.liste.push_back("Zoé");
+    }
+    moteur::Valeur niveaux = moteur::Valeur::array();
+    for (std::size_t n = 0; n < nb_niveaux; ++n)
+        niveaux.push_back({{"nom", "N" + std::to_string(n)},
+                           {"heures", n == 0 ? 4.5 : 4.0},
+                           {"groupes", groupes[n]},
+                           {"max_par_enseignant", 3}});
+    p.document = {{"niveaux", niveaux},
+                  {"nb_niveaux_max_global", 3},
+                  {"enseignants_liste", p.liste},
+                  {"enseignants", enseignants}};
+    for (const auto& nom : p.liste) {
+        for (std::size_t n = 0; n < nb_niveaux; ++n)
+            p.contraintes[nom]["N" + std::to_string(n)] = {};
+        p.souhaits[nom] = std::nullopt;
+        p.limites[nom] = std::nullopt;
+    }
+    return p;
+}
+
 }  // namespace
+
+// Pins on one teacher of a department of teachers alike: the pinned set is counted and listed
+// from the whole search's tables (the pinned teacher swapping places with the one whose
+// completions are read), its synthesis too when every teacher is alike. The count, the
+// solutions in order, their ranks, the synthesis and the sorted orders, against the plain
+// search filtered by the pins.
+TEST_F(Exploration, FixationsDEnseignantsPareilsIdentiquesALaForceBrute) {
+    std::mt19937_64 alea(GRAINE + 1);
+    int essais = 0;
+    for (int i = 0; i < 150; ++i) {
+        moteur::reinitialiser_etat();
+        const Pareils p = departement_pareil(alea);
+        moteur::charger_donnees(p.document);
+        const auto toutes = simple::rechercher_solutions(p.contraintes, p.souhaits, p.limites);
+        if (toutes.empty()) continue;
+        ++essais;
+        const std::vector<Cle> attendues(toutes.begin(), toutes.end());
+        const std::string contexte = "instance " + std::to_string(i) + "\n" + p.document.dump();
+        moteur::VueSolutions vue(
+            moteur::rechercher_solutions(p.contraintes, p.souhaits, p.limites));
+        ASSERT_EQ(vue.size(), attendues.size()) << contexte;
+        const auto& niveaux = moteur::etat().niveaux;
+        const std::string& nom = p.liste[alea() % p.liste.size()];
+        std::vector<moteur::Fixation> fixations;
+        for (int f = 0, nb = 1 + static_cast<int>(alea() % 2); f < nb; ++f) {
+            const std::size_t n = alea() % niveaux.size();
+            fixations.push_back(
+                {nom, niveaux[n], groupes(attendues[alea() % attendues.size()], nom, n)});
+            vue.fixer(fixations.back());
+        }
+        std::vector<Cle> epinglees;
+        for (const auto& cle : attendues) {
+            bool garde = true;
+            for (const auto& f : vue.fixations())
+                garde = garde && groupes(cle, f.enseignant,
+                                         static_cast<std::size_t>(
+                                             std::find(niveaux.begin(), niveaux.end(), f.niveau) -
+                                             niveaux.begin())) == f.groupes;
+            if (garde) epinglees.push_back(cle);
+        }
+        ASSERT_EQ(vue.size(), epinglees.size()) << nom << "\n" << contexte;
+        const std::size_t k = std::min<std::size_t>(epinglees.size(), 60);
+        ASSERT_EQ(premieres(vue, p.liste, k),
+                  std::vector<Cle>(epinglees.begin(), epinglees.begin() + k))
+            << nom << "\n"
+            << contexte;
+        for (std::size_t r = 0; r < epinglees.size(); r += 1 + r / 4)
+            ASSERT_EQ(moteur::rang_solution(vue.liste(), vue.liste()[r]),
+                      moteur::Nombre(static_cast<unsigned long>(r)))
+                << nom << "\n"
+                << contexte;
+        verifier_synthese(vue, epinglees, p.liste, contexte);
+        verifier_tri(vue, epinglees, p.liste, moteur::Tri::niveaux, contexte);
+        verifier_tri(vue, epinglees, p.liste, moteur::Tri::equilibre, contexte);
+    }
+    EXPECT_GT(essais, 60);
+}
 
 TEST_F(Exploration, SyntheseFixationsEtTrisIdentiquesALaForceBrute) {
     std::mt19937_64 alea(GRAINE);

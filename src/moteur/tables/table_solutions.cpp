@@ -279,11 +279,31 @@ class SourceTables final : public SourceExplorable,
   private:
     std::size_t nb_enseignants() const { return d_.enseignants.size(); }
 
+    // The same search with fewer assignments per teacher (normalised, some left to each), its
+    // tables counted again below the last teacher that lost some.
+    std::shared_ptr<const SourceTables> restreindre_par_tables(
+        DonneesSolutions d, const LimitesComptage& limites) const;
+    // The classes of levels of a search restricted from this one (see restreindre_par_tables).
+    std::vector<Classes> classes_restreintes(const DonneesSolutions& d) const;
+
     // The ways the teachers from j on cover exactly `reste` (in any form).
     Compte completions(std::size_t j, const Cle& reste) const {
         if (!espace_->contient(j, reste)) return Compte(0);
+        if (jumeau_ && j <= jumeau_->enseignant) return completions_jumelles(j, reste);
         const Compte* n = tables_[j]->chercher(espace_->canonique(j, reste));
         return n ? *n : Compte(0);
+    }
+
+    // The same, j at most the pinned teacher p of a twin search (see Jumeau): p takes one of
+    // its assignments left, and the teachers from j + 1 on in the whole search cover the rest.
+    Compte completions_jumelles(std::size_t j, const Cle& reste) const {
+        const std::size_t p = jumeau_->enseignant;
+        Compte n(0);
+        for (std::size_t a = espace_->suivant_tenant(p, reste, 0); a < espace_->nb_affectations(p);
+             a = espace_->suivant_tenant(p, reste, a + 1))
+            ajouter(n, jumeau_->entiere->completions(
+                           j + 1, espace_->ops().moins(reste, espace_->code(p, a))));
+        return n;
     }
 
     // The same for a child in layer j (within the bounds of its teachers).
@@ -378,6 +398,22 @@ class SourceTables final : public SourceExplorable,
     // The search this one restricts, and the first teacher whose assignments differ from it.
     std::shared_ptr<const SourceTables> origine_;
     std::size_t premier_change_ = 0;
+    // A search pinned on one teacher p whose assignments, in the whole search, were those of
+    // every teacher before it: p can swap places with any of them, so the teachers from j <= p
+    // on, p pinned, complete a remainder in as many ways as p takes one of its assignments
+    // left and the teachers from j + 1 on in the whole search cover the rest. Its count and
+    // its solutions come from the whole search's tables, with no table of its own; the
+    // questions that need its own tables count it then (`comptee_`).
+    struct Jumeau {
+        std::size_t enseignant = 0;
+        std::shared_ptr<const SourceTables> entiere;
+    };
+    std::optional<Jumeau> jumeau_;
+    mutable std::shared_ptr<const SourceTables> comptee_;
+    // The twin search counted with tables of its own, within `limites`.
+    const SourceTables& comptee(const LimitesComptage& limites) const;
+    // The synthesis of a twin search whose teachers all had the same assignments.
+    std::vector<std::vector<Nombre>> par_affectation_jumelle(const LimitesComptage& limites) const;
 
     template <typename, typename>
     friend class SourceTables;
@@ -393,9 +429,61 @@ class SourceTables final : public SourceExplorable,
 template <typename Ops, typename Compte>
 std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restreindre(
     const DonneesSolutions& restreintes, const LimitesComptage& limites) const {
+    // A twin search restricted further is the whole search restricted so.
+    if (jumeau_) return jumeau_->entiere->restreindre(restreintes, limites);
     DonneesSolutions d = restreintes;
     normaliser(d);
     if (vide_d_emblee(d)) return source_vide();
+    const std::size_t k = nb_enseignants();
+    std::size_t changes = 0, seul = k;
+    for (std::size_t j = 0; j < k; ++j) {
+        if (d.affectations[j] == d_.affectations[j]) continue;
+        ++changes;
+        seul = j;
+    }
+    const bool jumelle =
+        changes == 1 &&
+        std::all_of(d_.affectations.begin(),
+                    d_.affectations.begin() + static_cast<std::ptrdiff_t>(seul),
+                    [&](const auto& liste) { return liste == d_.affectations[seul]; });
+    if (jumelle) {
+        auto espace = std::make_shared<const Espace<Ops>>(d, classes_restreintes(d),
+                                                          espace_->ops().disposition);
+        auto source = std::make_shared<SourceTables>(d, std::move(espace));
+        source->origine_ = this->shared_from_this();
+        source->premier_change_ = seul;
+        source->jumeau_ = Jumeau{seul, this->shared_from_this()};
+        source->tables_ = tables_;
+        for (std::size_t j = 0; j <= seul; ++j) source->tables_[j].reset();
+        // A look-up per assignment left: no table to build, but a stop asked for still holds.
+        Travail travail(sans_budget(limites));
+        travail.etapes(source->espace_->nb_affectations(seul));
+        source->total_ = source->completions(0, source->espace_->depart());
+        source->taille_ = en_nombre(source->total_);
+        if (source->taille_ == 0) return source_vide();
+        return source;
+    }
+    auto source = restreindre_par_tables(std::move(d), limites);
+    if (source->taille_ == 0) return source_vide();
+    return source;
+}
+
+template <typename Ops, typename Compte>
+std::vector<Classes> SourceTables<Ops, Compte>::classes_restreintes(
+    const DonneesSolutions& d) const {
+    // The keys keep the layout of the whole search, whose tables are shared: each field has
+    // room for the counts of the levels of its class there. Pinning an assignment may let the
+    // teachers treat more levels alike; a class keeps only levels that share a field width.
+    std::vector<Classes> classes = symetries_de(d).par_couche;
+    if (!espace_->classes().empty())
+        for (Classes& c : classes)
+            c = tables::intersection(c, espace_->classes().back(), d.effectifs.size());
+    return classes;
+}
+
+template <typename Ops, typename Compte>
+std::shared_ptr<const SourceTables<Ops, Compte>> SourceTables<Ops, Compte>::restreindre_par_tables(
+    DonneesSolutions d, const LimitesComptage& limites) const {
     const std::size_t k = nb_enseignants();
     // The tables after the last teacher that lost assignments stay as they are: they count the
     // completions by the teachers after it, whatever those before take.
@@ -406,13 +494,7 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
             premier = j;
         }
     }
-    // The keys keep the layout of the whole search, whose tables are shared: each field has
-    // room for the counts of the levels of its class there. Pinning an assignment may let the
-    // teachers treat more levels alike; a class keeps only levels that share a field width.
-    std::vector<Classes> classes = symetries_de(d).par_couche;
-    if (!espace_->classes().empty())
-        for (Classes& c : classes)
-            c = tables::intersection(c, espace_->classes().back(), d.effectifs.size());
+    std::vector<Classes> classes = classes_restreintes(d);
     // Under the same classes, the layers before the last teacher pinned hold the same states:
     // those the whole search went through (some of them may have no completion left). Their
     // values come up through the whole search's links, but at the layers of the teachers that
@@ -439,8 +521,14 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
     // Fewer assignments never make a count larger: the width holds.
     if (!source->compter(travail, dernier))
         throw std::logic_error("dépassement d'un compte restreint");
-    if (source->taille_ == 0) return source_vide();
     return source;
+}
+
+template <typename Ops, typename Compte>
+const SourceTables<Ops, Compte>& SourceTables<Ops, Compte>::comptee(
+    const LimitesComptage& limites) const {
+    if (!comptee_) comptee_ = jumeau_->entiere->restreindre_par_tables(d_, limites);
+    return *comptee_;
 }
 
 template <typename Ops, typename Compte>
@@ -505,6 +593,14 @@ template <typename Ops, typename Compte>
 std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
     const LimitesComptage& limites) const {
     if (par_affectation_) return *par_affectation_;
+    if (jumeau_) {
+        const auto& toutes = jumeau_->entiere->d_.affectations;
+        const bool identiques = std::all_of(toutes.begin(), toutes.end(),
+                                            [&](const auto& liste) { return liste == toutes[0]; });
+        par_affectation_ = identiques ? par_affectation_jumelle(limites)
+                                      : comptee(limites).par_affectation(limites);
+        return *par_affectation_;
+    }
     const std::size_t k = nb_enseignants();
     std::vector<std::vector<Nombre>> resultat(k);
     // When a restriction cuts the assignments of one teacher only, that teacher's solutions
@@ -593,8 +689,46 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation(
 }
 
 template <typename Ops, typename Compte>
+std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation_jumelle(
+    const LimitesComptage& limites) const {
+    // Every teacher had the same assignments: the solutions where p takes b are the ways the
+    // k - 1 others cover the rest, those where another teacher takes a, the ways p takes one
+    // of its own and the k - 2 others cover what is left.
+    const std::size_t k = nb_enseignants(), p = jumeau_->enseignant;
+    const SourceTables& entiere = *jumeau_->entiere;
+    const auto& ops = espace_->ops();
+    const Cle& depart = espace_->depart();
+    Travail travail(sans_budget(limites));
+    std::vector<std::vector<Nombre>> resultat(k);
+    travail.etapes(espace_->nb_affectations(p));
+    for (std::size_t b = 0; b < espace_->nb_affectations(p); ++b)
+        resultat[p].push_back(
+            ops.tient(depart, espace_->code(p, b))
+                ? en_nombre(entiere.completions(1, ops.moins(depart, espace_->code(p, b))))
+                : Nombre(0));
+    if (k < 2) return resultat;
+    const std::size_t autre = p == 0 ? 1 : 0;
+    std::vector<Nombre> ligne;
+    for (std::size_t a = 0; a < espace_->nb_affectations(autre); ++a) {
+        travail.etapes(espace_->nb_affectations(p));
+        Compte n(0);
+        if (ops.tient(depart, espace_->code(autre, a))) {
+            const Cle reste = ops.moins(depart, espace_->code(autre, a));
+            for (std::size_t b = espace_->suivant_tenant(p, reste, 0);
+                 b < espace_->nb_affectations(p); b = espace_->suivant_tenant(p, reste, b + 1))
+                ajouter(n, entiere.completions(2, ops.moins(reste, espace_->code(p, b))));
+        }
+        ligne.push_back(en_nombre(n));
+    }
+    for (std::size_t j = 0; j < k; ++j)
+        if (j != p) resultat[j] = ligne;
+    return resultat;
+}
+
+template <typename Ops, typename Compte>
 std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
     const std::vector<std::vector<VecteurCouts>>& couts, const LimitesComptage& limites) const {
+    if (jumeau_) return comptee(limites).couts_minimaux(couts, limites);
     using Valeur = CoutEtNombre<Compte>;
     using TableCouts = tables::Table<Ops, Valeur>;
     const std::size_t k = nb_enseignants();
