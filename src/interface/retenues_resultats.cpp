@@ -129,7 +129,7 @@ void RetenuesResultats::retenir() {
     if (!nom) return;
     try {
         document::RepartitionRetenue retenue{*nom, fenetre_.solution_affichee(),
-                                             fenetre_.vue.fixations(), fenetre_.vue.tri()};
+                                             fenetre_.vue.fixations(), fenetre_.vue.criteres()};
         // Checked against the search's state, as the window shows it.
         moteur::EtatRepartition etat = dans_etat(fenetre_.etat, [&] {
             return moteur::verifier_repartition(retenue.repartition, fenetre_.vue.toutes(),

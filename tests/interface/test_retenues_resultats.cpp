@@ -25,6 +25,7 @@
 #include "interface/fenetre_resultats.h"
 #include "interface/liste_retenues.h"
 #include "interface/retenues_resultats.h"
+#include "interface/tri_resultats.h"
 #include "moteur/departement/calcul.h"
 #include "moteur/departement/chargement.h"
 #include "moteur/departement/etat.h"
@@ -128,7 +129,7 @@ TEST_F(RetenuesFenetre, RetenirEcritLaCleEtRienDAutre) {
     EXPECT_EQ(lues[0].nom, "Proposition A");
     EXPECT_TRUE(moteur::memes_groupes(lues[0].repartition, montree));
     EXPECT_EQ(lues[0].fixations, (std::vector<moteur::Fixation>{{"C", "4e", 1}}));
-    EXPECT_EQ(lues[0].tri, moteur::Tri::niveaux);
+    EXPECT_EQ(lues[0].criteres, std::vector{moteur::Tri::niveaux});
     // Nothing else of the file changed.
     auto document = document::lire_fichier(fichier);
     document.erase(document::CLE_RETENUES);
@@ -145,6 +146,24 @@ TEST_F(RetenuesFenetre, RetenirEcritLaCleEtRienDAutre) {
     retenir(*f, QString::fromUtf8("Proposition B"));
     EXPECT_EQ(dialogues.dernier().nom_propose, "Proposition B");
     EXPECT_EQ(retenues_du_fichier().size(), 2u);
+}
+
+// Under an order of several criteria, "⭐ Retenir" keeps them all, in order: the first as "tri",
+// the others as "puis_par".
+TEST_F(RetenuesFenetre, RetenirGardeTousLesCriteres) {
+    auto f = ouvrir();
+    choisir_critere(f->combo_tri, moteur::Tri::equilibre);
+    choisir_critere(f->criteres_tri->listes_puis_par[0], moteur::Tri::niveaux);
+    const std::vector<moteur::Tri> ordre{moteur::Tri::equilibre, moteur::Tri::niveaux};
+    ASSERT_EQ(f->vue.criteres(), ordre);
+    f->aller_suivant();
+    retenir(*f, "Proposition A");
+    const auto lues = retenues_du_fichier();
+    ASSERT_EQ(lues.size(), 1u);
+    EXPECT_EQ(lues[0].criteres, ordre);
+    const moteur::Valeur cle = document::lire_fichier(fichier).at(document::CLE_RETENUES).at(0);
+    EXPECT_EQ(cle.at("tri"), "equilibre");
+    EXPECT_EQ(cle.at("puis_par"), moteur::Valeur::parse(R"(["niveaux"])"));
 }
 
 // Renaming refuses a name already taken (and asks again with what was typed); deleting the
@@ -218,8 +237,8 @@ TEST_F(RetenuesFenetre, ValiditeApresUneNouvelleRecherche) {
     const moteur::Solution bonne = toutes[3];
     moteur::Solution mauvaise = toutes[0];
     mauvaise["A"] = moteur::AffectationEnseignant{{"6e", 1}, {"5e", 0}, {"4e", 0}};
-    document::enregistrer_retenues(fichier, {{"Bonne", bonne, {}, moteur::Tri::canonique},
-                                             {"Mauvaise", mauvaise, {}, moteur::Tri::canonique}});
+    document::enregistrer_retenues(fichier,
+                                   {{"Bonne", bonne, {}, {}}, {"Mauvaise", mauvaise, {}, {}}});
     FenetrePrincipale principale(dialogues, {fichier});
     const QTreeWidget* liste = principale.liste_retenues->tree;
     EXPECT_FALSE(principale.liste_retenues->isHidden());

@@ -100,13 +100,7 @@ class VoeuxResultats : public TestFenetre, protected PetitDepartement {
             EXPECT_TRUE(moteur::memes_groupes(f.vue.liste()[i], attendu[i])) << i;
     }
 
-    static void choisir(QComboBox* liste, Tri tri) {
-        const int index = liste->findData(static_cast<int>(tri));
-        ASSERT_GE(index, 0) << liste->count();
-        liste->setCurrentIndex(index);
-        emit liste->activated(index);
-        attendre_taches();
-    }
+    static void choisir(QComboBox* liste, Tri tri) { choisir_critere(liste, tri); }
 
     static QStringList textes(const QComboBox* liste) {
         QStringList items;
@@ -118,7 +112,7 @@ class VoeuxResultats : public TestFenetre, protected PetitDepartement {
     void retenir(const std::vector<std::pair<std::string, moteur::Solution>>& repartitions) {
         std::vector<document::RepartitionRetenue> retenues;
         for (const auto& [nom, repartition] : repartitions)
-            retenues.push_back({nom, repartition, {}, Tri::canonique});
+            retenues.push_back({nom, repartition, {}, {}});
         moteur::Valeur doc = moteur::Valeur::object();
         doc[document::CLE_RETENUES] = document::valeur_retenues(retenues);
         carnet.prendre_du_document(doc);
@@ -346,8 +340,8 @@ TEST_F(VoeuxResultats, ReferenceDepuisUnFichier) {
     EXPECT_EQ(dialogues.dernier().genre, "ouvrir");
     EXPECT_EQ(dialogues.dernier().types.first().motif, "*.json *.csv");
 
-    std::vector<document::RepartitionRetenue> retenues{{"P1", toutes[1], {}, Tri::canonique},
-                                                       {"P2", toutes[2], {}, Tri::canonique}};
+    std::vector<document::RepartitionRetenue> retenues{{"P1", toutes[1], {}, {}},
+                                                       {"P2", toutes[2], {}, {}}};
     moteur::Valeur doc = document::document_defaut();
     doc[document::CLE_RETENUES] = document::valeur_retenues(retenues);
     const auto autre = ecrire("autre.json", doc.dump(4));
