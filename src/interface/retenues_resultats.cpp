@@ -195,9 +195,9 @@ std::vector<rapports::Candidat> RetenuesResultats::candidats() const {
     std::vector<rapports::Candidat> liste_candidats;
     if (fenetre_.vue.size() > 0)
         liste_candidats.push_back({"Solution n° " + nombres::entier(fenetre_.index_actuel + 1),
-                                   fenetre_.solution_affichee()});
+                                   fenetre_.solution_affichee(), fenetre_.vue.criteres()});
     for (const auto& retenue : carnet_->retenues())
-        liste_candidats.push_back({retenue.nom, retenue.repartition});
+        liste_candidats.push_back({retenue.nom, retenue.repartition, retenue.criteres});
     return liste_candidats;
 }
 
@@ -219,7 +219,8 @@ void RetenuesResultats::comparer() {
     // Modal over the results window, without a loop of its own; deleted when closed.
     auto* dialogue = new DialogueComparaison(
         &fenetre_, dialogues_, offerts, fenetre_.enseignants, fenetre_.niveaux, fenetre_.data,
-        fenetre_.etablissement, fenetre_.matiere, fenetre_.etat, fenetre_.dossier_exports());
+        fenetre_.etablissement, fenetre_.matiere, fenetre_.etat, fenetre_.dossier_exports(),
+        fenetre_.vue.parametres());
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
     dialogue->choisir(choisis);
     dialogue->open();

@@ -38,8 +38,8 @@ class RetenuesResultats : public QGroupBox {
     void comparer();
     void exporter_tableur();
 
-    // The distributions the comparison offers: the one on screen ("Solution n° 3"), then each
-    // kept one.
+    // The distributions the comparison offers, each with its order: the one on screen
+    // ("Solution n° 3") under the view's, then each kept one under the order it was kept with.
     std::vector<rapports::Candidat> candidats() const;
 
     QListWidget* liste = nullptr;

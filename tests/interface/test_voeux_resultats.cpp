@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "document/preferences.h"
 #include "document/retenues.h"
 #include "interface/carnet_retenues.h"
+#include "interface/dialogue_comparaison.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/reference_resultats.h"
 #include "interface/retenues_resultats.h"
@@ -312,6 +315,47 @@ TEST_F(VoeuxResultats, ReferenceRetenue) {
     EXPECT_TRUE(f->vue.criteres().empty());
     EXPECT_EQ(f->combo_tri->count(), 3);
     EXPECT_EQ(reference.bouton->text(), u("aucune ▾"));
+}
+
+// The comparison gives the values of every criterion of the orders it compares: a kept
+// distribution sorted by the wishes then the reference adds a row for each, below those of the
+// distribution alone, weighed against the window's wishes and reference.
+TEST_F(VoeuxResultats, ComparaisonDesCriteresDeLOrdreRetenu) {
+    moteur::Valeur doc = moteur::Valeur::object();
+    doc[document::CLE_RETENUES] = document::valeur_retenues(
+        {{"L'an dernier", toutes[5], {}, {}},
+         {"Proposition A", toutes[2], {}, {Tri::voeux, Tri::continuite}}});
+    carnet.prendre_du_document(doc);
+    auto f = ouvrir(voeux);
+    f->criteres_tri->reference->choisir_retenue(0);
+    attendre_taches();
+    ASSERT_TRUE(f->vue.criteres().empty());
+    f->retenues->liste->setCurrentRow(1);
+    f->retenues->comparer();
+    auto* dialogue = f->findChild<DialogueComparaison*>();
+    ASSERT_NE(dialogue, nullptr);
+    // The solution on screen, in the search's order, beside the kept one.
+    EXPECT_EQ(dialogue->choisis(), (std::vector<std::size_t>{0, 2}));
+    const QStringList attendues{"Moins de niveaux par enseignant",
+                                u("Heures supplémentaires les mieux réparties"),
+                                u("Vœux les mieux respectés"), u("Au plus près de la référence")};
+    const int premiere = dialogue->table->rowCount() - static_cast<int>(attendues.size());
+    ASSERT_EQ(premiere, DialogueComparaison::LIGNES_ENTETE +
+                            static_cast<int>(moteur::etat().enseignants.size()));
+    QStringList lignes;
+    for (int l = premiere; l < dialogue->table->rowCount(); ++l)
+        lignes << dialogue->table->item(l, 0)->text();
+    EXPECT_EQ(lignes, attendues);
+    const int groupe = static_cast<int>(moteur::etat().niveaux.size()) + 2;
+    const moteur::Solution comparees[] = {toutes[0], toutes[2]};
+    for (int c = 0; c < 2; ++c) {
+        const moteur::Solution& s = comparees[c];
+        EXPECT_EQ(dialogue->table->item(premiere + 2, 1 + c * groupe)->text(),
+                  QString::number(cout(Tri::voeux, s)));
+        EXPECT_EQ(dialogue->table->item(premiere + 3, 1 + c * groupe)->text(),
+                  QString::number(cout(Tri::continuite, s, toutes[5])));
+    }
+    dialogue->close();
 }
 
 // The reference read from a file: a CSV report written by the window (its first solution), and
