@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -149,14 +150,20 @@ TEST_F(RetenuesFenetre, RetenirEcritLaCleEtRienDAutre) {
 }
 
 // Under an order of several criteria, "⭐ Retenir" keeps them all, in order: the first as "tri",
-// the others as "puis_par".
-TEST_F(RetenuesFenetre, RetenirGardeTousLesCriteres) {
+// the others as "puis_par". "↩️ Reprendre" (or a double click) brings its pins back and every
+// criterion into "Trier par" and "puis par", and shows it where it was.
+TEST_F(RetenuesFenetre, RetenirEtReprendreTousLesCriteres) {
     auto f = ouvrir();
+    auto& puis = f->criteres_tri->listes_puis_par;
+    f->fixer({"C", "4e", 1});
+    attendre_taches();
     choisir_critere(f->combo_tri, moteur::Tri::equilibre);
-    choisir_critere(f->criteres_tri->listes_puis_par[0], moteur::Tri::niveaux);
+    choisir_critere(puis[0], moteur::Tri::niveaux);
     const std::vector<moteur::Tri> ordre{moteur::Tri::equilibre, moteur::Tri::niveaux};
     ASSERT_EQ(f->vue.criteres(), ordre);
+    ASSERT_GT(f->vue.size(), 2);
     f->aller_suivant();
+    const moteur::Solution montree = f->solution_affichee();
     retenir(*f, "Proposition A");
     const auto lues = retenues_du_fichier();
     ASSERT_EQ(lues.size(), 1u);
@@ -164,6 +171,60 @@ TEST_F(RetenuesFenetre, RetenirGardeTousLesCriteres) {
     const moteur::Valeur cle = document::lire_fichier(fichier).at(document::CLE_RETENUES).at(0);
     EXPECT_EQ(cle.at("tri"), "equilibre");
     EXPECT_EQ(cle.at("puis_par"), moteur::Valeur::parse(R"(["niveaux"])"));
+
+    const auto reprendre = [&](bool double_clic) {
+        // Elsewhere first: no pin, the search's order, the first solution.
+        f->retirer_fixations();
+        attendre_taches();
+        choisir_critere(f->combo_tri, moteur::Tri::canonique);
+        ASSERT_TRUE(f->vue.criteres().empty());
+        ASSERT_TRUE(f->vue.fixations().empty());
+        f->retenues->liste->clearSelection();
+        EXPECT_FALSE(f->retenues->btn_reprendre->isEnabled());
+        QListWidgetItem* item = f->retenues->liste->item(0);
+        item->setSelected(true);
+        EXPECT_TRUE(f->retenues->btn_reprendre->isEnabled());
+        if (double_clic)
+            emit f->retenues->liste->itemDoubleClicked(item);
+        else
+            QTest::mouseClick(f->retenues->btn_reprendre, Qt::LeftButton);
+        attendre_taches();
+        EXPECT_EQ(f->vue.criteres(), ordre);
+        EXPECT_EQ(f->vue.fixations(), (std::vector<moteur::Fixation>{{"C", "4e", 1}}));
+        EXPECT_EQ(f->combo_tri->currentText(),
+                  QString::fromUtf8("Heures supplémentaires les mieux réparties"));
+        EXPECT_EQ(puis[0]->currentText(), "Moins de niveaux par enseignant");
+        EXPECT_TRUE(puis[1]->isEnabled());
+        EXPECT_EQ(puis[1]->currentText(), QString::fromUtf8("—"));
+        EXPECT_EQ(f->liste_fixations->count(), 1);
+        EXPECT_TRUE(moteur::memes_groupes(f->solution_affichee(), montree));
+        EXPECT_EQ(f->entry_index->text(), "2");
+        EXPECT_TRUE(f->label_critere->text().startsWith(QString::fromUtf8("Critères : ")))
+            << f->label_critere->text().toStdString();
+    };
+    reprendre(false);
+    reprendre(true);
+    // Only the name was asked for: nothing to warn about.
+    EXPECT_EQ(dialogues.appels.size(), 1) << dialogues.resume().join('\n').toStdString();
+}
+
+// A kept distribution that is no longer a solution: its pins and order come back, the first
+// solution is shown and the user is told.
+TEST_F(RetenuesFenetre, ReprendreUneRepartitionQuiNEstPlusUneSolution) {
+    moteur::Solution mauvaise = toutes[0];
+    mauvaise["A"] = moteur::AffectationEnseignant{{"6e", 1}, {"5e", 0}, {"4e", 0}};
+    document::enregistrer_retenues(fichier, {{"Mauvaise", mauvaise, {}, {moteur::Tri::niveaux}}});
+    carnet.prendre_du_document(document::lire_fichier(fichier));
+    auto f = ouvrir();
+    f->retenues->liste->setCurrentRow(0);
+    QTest::mouseClick(f->retenues->btn_reprendre, Qt::LeftButton);
+    attendre_taches();
+    EXPECT_EQ(f->vue.criteres(), std::vector{moteur::Tri::niveaux});
+    EXPECT_EQ(f->entry_index->text(), "1");
+    EXPECT_EQ(dialogues.resume(),
+              QStringList{QString::fromUtf8(
+                  "avertissement: Attention | « Mauvaise » n'est pas parmi les solutions "
+                  "affichées avec ces fixations et ce tri : la première est affichée.")});
 }
 
 // Renaming refuses a name already taken (and asks again with what was typed); deleting the

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -356,6 +357,61 @@ TEST_F(VoeuxResultats, ComparaisonDesCriteresDeLOrdreRetenu) {
                   QString::number(cout(Tri::continuite, s, toutes[5])));
     }
     dialogue->close();
+}
+
+// "↩️ Reprendre" on a distribution kept under the wishes, then the reference, then the levels:
+// without a reference chosen the order comes back without the reference's criterion, and the
+// user is told how to get it back; with one, every criterion comes back. Without wishes the
+// wishes' criterion is left out too.
+TEST_F(VoeuxResultats, ReprendreUnTriParLaReference) {
+    const std::vector<Tri> garde{Tri::voeux, Tri::continuite, Tri::niveaux};
+    const moteur::Solution gardee = toutes[7];
+    moteur::Valeur doc = moteur::Valeur::object();
+    doc[document::CLE_RETENUES] = document::valeur_retenues(
+        {{"L'an dernier", toutes[5], {}, {}}, {"Proposition A", gardee, {}, garde}});
+    carnet.prendre_du_document(doc);
+    const QString sans_reference =
+        u("Le tri de « Proposition A » est repris sans « Au plus près de la référence » : "
+          "choisissez d'abord une référence (Référence : …), puis reprenez-la.");
+    const auto reprendre = [&](FenetreResultats& f) {
+        dialogues.appels.clear();
+        f.retenues->liste->setCurrentRow(1);
+        QTest::mouseClick(f.retenues->btn_reprendre, Qt::LeftButton);
+        attendre_taches();
+        EXPECT_TRUE(moteur::memes_groupes(f.solution_affichee(), gardee));
+    };
+    const auto fenetre = ouvrir(voeux);
+    FenetreResultats& f = *fenetre;
+    auto& puis = f.criteres_tri->listes_puis_par;
+    reprendre(f);
+    EXPECT_EQ(dialogues.resume(), QStringList{u("avertissement: Attention | ") + sans_reference});
+    EXPECT_EQ(f.vue.criteres(), (std::vector<Tri>{Tri::voeux, Tri::niveaux}));
+    EXPECT_EQ(f.combo_tri->currentText(), u("Vœux les mieux respectés"));
+    EXPECT_EQ(puis[0]->currentText(), "Moins de niveaux par enseignant");
+    EXPECT_EQ(puis[1]->currentText(), u("—"));
+    expect_ordre(f, ordre({Tri::voeux, Tri::niveaux}));
+
+    // A reference chosen, the whole order.
+    f.criteres_tri->reference->choisir_retenue(0);
+    attendre_taches();
+    reprendre(f);
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.resume().join('\n').toStdString();
+    EXPECT_EQ(f.vue.criteres(), garde);
+    EXPECT_EQ(f.combo_tri->currentText(), u("Vœux les mieux respectés"));
+    EXPECT_EQ(puis[0]->currentText(), u("Au plus près de la référence"));
+    EXPECT_EQ(puis[1]->currentText(), "Moins de niveaux par enseignant");
+    expect_ordre(f, ordre(garde, toutes[5]));
+
+    // No wishes and no reference: only the levels are left.
+    auto sans = ouvrir();
+    reprendre(*sans);
+    EXPECT_EQ(sans->vue.criteres(), std::vector<Tri>{Tri::niveaux});
+    EXPECT_EQ(sans->combo_tri->currentText(), "Moins de niveaux par enseignant");
+    EXPECT_EQ(dialogues.resume(),
+              QStringList{u("avertissement: Attention | Le tri de « Proposition A » est repris "
+                            "sans « Vœux les mieux respectés » : cette recherche n'a pas de "
+                            "vœux.\n") +
+                          sans_reference});
 }
 
 // The reference read from a file: a CSV report written by the window (its first solution), and
