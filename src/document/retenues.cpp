@@ -7,6 +7,7 @@
 #include "document/preferences.h"
 #include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
+#include "moteur/tables/vecteur_couts.h"
 #include "moteur/vue/noms_tri.h"
 
 namespace document {
@@ -40,6 +41,37 @@ const std::string& texte(const Valeur& valeur, const std::string& contexte, std:
     return valeur.get_ref<const std::string&>();
 }
 
+// A criterion's name ("niveaux"...); `inconnu` starts the error of a name no criterion has.
+moteur::Tri critere(const Valeur& valeur, const std::string& contexte, const std::string& inconnu,
+                    std::size_t position) {
+    const std::string& nom = texte(valeur, contexte, position);
+    const auto tri = moteur::tri_nomme(nom);
+    if (!tri) throw erreur(position, inconnu + " : " + moteur::entre_guillemets(nom));
+    return *tri;
+}
+
+// The criteria deciding the ties of "tri", after it in `criteres`: known names, each once, as
+// many as an order takes beyond its first.
+void lire_puis_par(const Valeur& puis_par, std::vector<moteur::Tri>& criteres,
+                   std::size_t position) {
+    if (!puis_par.is_array()) throw erreur(position, "'puis_par' n'est pas une liste");
+    if (puis_par.empty()) return;
+    // Without "tri" the order is the canonical one: nothing has ties to decide.
+    if (criteres.empty()) throw erreur(position, "'puis_par' est donné sans 'tri'");
+    if (puis_par.size() + 1 > moteur::NB_CRITERES_MAX)
+        throw erreur(position, "'puis_par' compte " + std::to_string(puis_par.size()) +
+                                   " critères : au plus " +
+                                   std::to_string(moteur::NB_CRITERES_MAX - 1) + " sont acceptés");
+    for (const auto& nom : puis_par) {
+        const moteur::Tri tri =
+            critere(nom, "un critère de 'puis_par'", "tri inconnu dans 'puis_par'", position);
+        if (std::find(criteres.begin(), criteres.end(), tri) != criteres.end())
+            throw erreur(position, "le critère " + moteur::entre_guillemets(moteur::nom_tri(tri)) +
+                                       " est donné deux fois");
+        criteres.push_back(tri);
+    }
+}
+
 RepartitionRetenue lire_retenue(const Valeur& entree, std::size_t position) {
     if (!entree.is_object()) throw erreur(position, "ce n'est pas un objet");
     RepartitionRetenue retenue;
@@ -64,12 +96,10 @@ RepartitionRetenue lire_retenue(const Valeur& entree, std::size_t position) {
                                          groupes(f[2], "les groupes d'une fixation", position)});
         }
     }
-    if (const auto tri = entree.find("tri"); tri != entree.end()) {
-        const std::string& nom_tri = texte(*tri, "'tri'", position);
-        const auto lu = moteur::tri_nomme(nom_tri);
-        if (!lu) throw erreur(position, "tri inconnu : " + moteur::entre_guillemets(nom_tri));
-        retenue.tri = *lu;
-    }
+    if (const auto tri = entree.find("tri"); tri != entree.end())
+        retenue.criteres.push_back(critere(*tri, "'tri'", "tri inconnu", position));
+    if (const auto puis_par = entree.find("puis_par"); puis_par != entree.end())
+        lire_puis_par(*puis_par, retenue.criteres, position);
     return retenue;
 }
 
@@ -134,7 +164,15 @@ Valeur valeur_retenues(const std::vector<RepartitionRetenue>& retenues) {
                 fixations.push_back(Valeur::array({f.enseignant, f.niveau, f.groupes}));
             entree["fixations"] = std::move(fixations);
         }
-        if (retenue.tri != moteur::Tri::canonique) entree["tri"] = moteur::nom_tri(retenue.tri);
+        if (!retenue.criteres.empty()) {
+            entree["tri"] = moteur::nom_tri(retenue.criteres.front());
+            if (retenue.criteres.size() > 1) {
+                Valeur puis_par = Valeur::array();
+                for (std::size_t c = 1; c < retenue.criteres.size(); ++c)
+                    puis_par.push_back(moteur::nom_tri(retenue.criteres[c]));
+                entree["puis_par"] = std::move(puis_par);
+            }
+        }
         liste.push_back(std::move(entree));
     }
     return liste;

@@ -21,7 +21,9 @@ struct RepartitionRetenue {
     std::string nom;
     moteur::Solution repartition;  // teachers and levels in the engine's order
     std::vector<moteur::Fixation> fixations;
-    moteur::Tri tri = moteur::Tri::canonique;
+    // The order's criteria as moteur::VueSolutions::criteres() gives them: the first, then those
+    // deciding its ties; none (never Tri::canonique) for the canonical order.
+    std::vector<moteur::Tri> criteres;
     friend bool operator==(const RepartitionRetenue&, const RepartitionRetenue&) = default;
 };
 
@@ -49,7 +51,11 @@ std::vector<RepartitionRetenue> lire_retenues(const moteur::Valeur& document);
 moteur::Solution lire_repartition(const moteur::Valeur& valeur);
 
 // The key's value: [{"nom": ..., "repartition": {teacher: {level: groups}}, "fixations":
-// [[teacher, level, groups]], "tri": "niveaux"}], "fixations" and "tri" left out when empty.
+// [[teacher, level, groups]], "tri": "voeux", "puis_par": ["niveaux", "equilibre"]}].
+// "fixations" is left out without pins, "tri" (the order's first criterion) in the canonical
+// order, "puis_par" (the criteria after the first, in order) when there is none after it: an
+// order of one criterion is "tri" alone, and a reader that knows only "tri" still reads the
+// first criterion of a longer one.
 moteur::Valeur valeur_retenues(const std::vector<RepartitionRetenue>& retenues);
 
 // Writes the kept distributions into the document file at `chemin` at once, through the atomic

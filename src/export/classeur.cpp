@@ -210,7 +210,7 @@ void feuille_retenues(Feuille& feuille, const ContenuClasseur& c) {
         feuille.texte(0, texte_etat_retenue(etat, c.nombre_toutes), feuille.f.sous_titre);
         feuille.suivante();
         const std::string mention =
-            mention_en_une_ligne(mentions_vue(retenue.tri, retenue.fixations));
+            mention_en_une_ligne(mentions_vue(retenue.criteres, retenue.fixations));
         if (!mention.empty()) {
             feuille.texte(0, mention, feuille.f.mention);
             feuille.suivante();

@@ -1,6 +1,7 @@
 #include "export/comparaison.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "moteur/departement/etat.h"
 #include "moteur/vue/noms_tri.h"
@@ -14,11 +15,33 @@ bool tous_egaux(const std::vector<T>& v, F&& valeur) {
     return std::all_of(v.begin(), v.end(), [&](const T& x) { return valeur(x) == valeur(v[0]); });
 }
 
+bool contient(const std::vector<moteur::Tri>& criteres, moteur::Tri tri) {
+    return std::find(criteres.begin(), criteres.end(), tri) != criteres.end();
+}
+
+// The criteria compared: those of the distribution alone, then those that the candidates'
+// orders use and that have wishes or a reference to weigh (without them every distribution
+// would read 0).
+std::vector<moteur::Tri> criteres_compares(const std::vector<Candidat>& candidats,
+                                           const moteur::ParametresCriteres& parametres) {
+    std::vector<moteur::Tri> criteres(std::begin(moteur::CRITERES), std::end(moteur::CRITERES));
+    for (const moteur::Tri tri : moteur::TOUS_CRITERES) {
+        if (contient(criteres, tri)) continue;
+        if (tri == moteur::Tri::voeux && parametres.voeux.empty()) continue;
+        if (tri == moteur::Tri::continuite && !parametres.reference) continue;
+        if (std::any_of(candidats.begin(), candidats.end(),
+                        [&](const Candidat& c) { return contient(c.criteres, tri); }))
+            criteres.push_back(tri);
+    }
+    return criteres;
+}
+
 }  // namespace
 
 Comparaison comparer(const std::vector<Candidat>& candidats,
                      const std::vector<std::string>& enseignants,
-                     const std::vector<std::string>& niveaux, const Horaires& horaires) {
+                     const std::vector<std::string>& niveaux, const Horaires& horaires,
+                     const moteur::ParametresCriteres& parametres) {
     Comparaison c;
     c.niveaux = niveaux;
     std::vector<std::string> noms = enseignants;
@@ -47,18 +70,23 @@ Comparaison comparer(const std::vector<Candidat>& candidats,
 
     std::vector<double> heures;
     for (const auto& niveau : niveaux) heures.push_back(moteur::horaire_volume(niveau));
-    for (const moteur::Tri tri : moteur::CRITERES) {
+    std::vector<moteur::ProfilEnseignant> profils;
+    for (const auto& nom : noms) {
+        const auto service = horaires.find(nom);
+        profils.push_back(moteur::profil_enseignant(
+            nom, niveaux,
+            service != horaires.end() ? service->second : moteur::FicheEnseignant{}.horaire,
+            parametres));
+    }
+    for (const moteur::Tri tri : criteres_compares(candidats, parametres)) {
         CritereCompare critere;
         critere.tri = tri;
         for (std::size_t i = 0; i < candidats.size(); ++i) {
             std::int64_t total = 0;
             for (std::size_t e = 0; e < noms.size(); ++e) {
                 if (!candidats[i].repartition.contains(noms[e])) continue;
-                const auto service = horaires.find(noms[e]);
-                total += moteur::cout_affectation(tri, details[i].lignes[e].groupes, heures,
-                                                  service != horaires.end()
-                                                      ? service->second
-                                                      : moteur::FicheEnseignant{}.horaire);
+                total +=
+                    moteur::cout_affectation(tri, details[i].lignes[e].groupes, heures, profils[e]);
             }
             critere.valeurs.push_back(total);
         }

@@ -17,6 +17,9 @@ namespace rapports {
 struct Candidat {
     std::string nom;
     moteur::Solution repartition;
+    // The order it was kept under, or that of the view it is shown in; none for the canonical
+    // order.
+    std::vector<moteur::Tri> criteres = {};
 };
 
 // One teacher over the distributions.
@@ -41,15 +44,20 @@ struct Comparaison {
     // The teachers of `enseignants`, then those that only a distribution holds (a kept one may
     // name a teacher who has left), in the order met.
     std::vector<LigneComparee> lignes;
-    std::vector<CritereCompare> criteres;  // every order but the canonical one
+    // The criteria that weigh the distribution alone (moteur::CRITERES), then each criterion of
+    // a compared distribution's order that weighs the wishes or the reference, when there are
+    // some to weigh.
+    std::vector<CritereCompare> criteres;
 };
 
 // The distributions side by side over the levels `niveaux` (their hours are the engine's, read
 // as the sort criteria read them) and the teachers' services `horaires` (a teacher without one
 // is weighed with the default service, as the search weighs it). A criterion adds up over the
-// teachers a distribution holds. Raises moteur::Erreur when a level's hours are not a number.
+// teachers a distribution holds; the wishes' and the reference's weigh those of `parametres`,
+// as the view's sort does. Raises moteur::Erreur when a level's hours are not a number.
 Comparaison comparer(const std::vector<Candidat>& candidats,
                      const std::vector<std::string>& enseignants,
-                     const std::vector<std::string>& niveaux, const Horaires& horaires);
+                     const std::vector<std::string>& niveaux, const Horaires& horaires,
+                     const moteur::ParametresCriteres& parametres = {});
 
 }  // namespace rapports

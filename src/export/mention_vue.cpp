@@ -96,12 +96,6 @@ Mentions mentions_vue(const moteur::VueSolutions& vue) {
     return mentions_vue(vue.criteres(), vue.fixations());
 }
 
-Mentions mentions_vue(moteur::Tri tri, const std::vector<moteur::Fixation>& fixations) {
-    return mentions_vue(
-        tri == moteur::Tri::canonique ? std::vector<moteur::Tri>{} : std::vector<moteur::Tri>{tri},
-        fixations);
-}
-
 Mentions mentions_vue(const std::vector<moteur::Tri>& criteres,
                       const std::vector<moteur::Fixation>& fixations) {
     Mentions mentions;

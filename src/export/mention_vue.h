@@ -46,7 +46,6 @@ std::string texte_etat_retenue(const moteur::EtatRepartition& etat, const moteur
 using Mentions = std::vector<std::pair<std::string, std::string>>;
 Mentions mentions_vue(const moteur::VueSolutions& vue);
 // The same for an order and pins held apart from a view (a kept distribution's).
-Mentions mentions_vue(moteur::Tri tri, const std::vector<moteur::Fixation>& fixations);
 Mentions mentions_vue(const std::vector<moteur::Tri>& criteres,
                       const std::vector<moteur::Fixation>& fixations);
 

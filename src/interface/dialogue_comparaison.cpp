@@ -53,7 +53,8 @@ DialogueComparaison::DialogueComparaison(
     QWidget* parent, Dialogues& dialogues, std::vector<rapports::Candidat> offerts,
     std::vector<std::string> enseignants, std::vector<std::string> niveaux,
     rapports::Horaires horaires, std::string etablissement, std::string matiere,
-    std::optional<moteur::EtatMoteur> etat, QString dossier_exports)
+    std::optional<moteur::EtatMoteur> etat, QString dossier_exports,
+    moteur::ParametresCriteres parametres)
     : QDialog(parent),
       dialogues_(dialogues),
       offerts_(std::move(offerts)),
@@ -63,7 +64,8 @@ DialogueComparaison::DialogueComparaison(
       etablissement_(std::move(etablissement)),
       matiere_(std::move(matiere)),
       etat_(std::move(etat)),
-      dossier_exports_(std::move(dossier_exports)) {
+      dossier_exports_(std::move(dossier_exports)),
+      parametres_(std::move(parametres)) {
     setWindowTitle(depuis_utf8("⚖️ Comparer des répartitions"));
     resize(1000, 560);
     creer_widgets();
@@ -143,7 +145,7 @@ void DialogueComparaison::actualiser() {
     for (const std::size_t i : choisis()) candidats.push_back(offerts_[i]);
     try {
         const auto comparer = [&] {
-            return rapports::comparer(candidats, enseignants_, niveaux_, horaires_);
+            return rapports::comparer(candidats, enseignants_, niveaux_, horaires_, parametres_);
         };
         if (etat_) {
             moteur::EtatMoteur copie = *etat_;

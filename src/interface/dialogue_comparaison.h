@@ -12,6 +12,7 @@
 #include "export/detail_solution.h"
 #include "impression/comparaison.h"
 #include "moteur/departement/etat.h"
+#include "moteur/vue/criteres.h"
 
 class Dialogues;
 class QComboBox;
@@ -22,7 +23,8 @@ class QTableWidget;
 // "⚖️ Comparer": two or three distributions side by side, chosen among those offered (the
 // solution on screen and the kept ones). One column group per distribution, the cells where
 // they differ highlighted, each teacher's hours and number of levels, and a last row per sort
-// criterion. Prints (Ctrl+P) and exports to PDF on one page, as impression::PageComparaison.
+// criterion (those of the candidates' orders weigh the wishes and the reference of
+// `parametres`). Prints (Ctrl+P) and exports to PDF on one page, as impression::PageComparaison.
 class DialogueComparaison : public QDialog {
     Q_OBJECT
 
@@ -31,7 +33,8 @@ class DialogueComparaison : public QDialog {
                         std::vector<rapports::Candidat> offerts,
                         std::vector<std::string> enseignants, std::vector<std::string> niveaux,
                         rapports::Horaires horaires, std::string etablissement, std::string matiere,
-                        std::optional<moteur::EtatMoteur> etat = {}, QString dossier_exports = {});
+                        std::optional<moteur::EtatMoteur> etat = {}, QString dossier_exports = {},
+                        moteur::ParametresCriteres parametres = {});
 
     // Compares the offered distributions at these positions (two or three; the first three
     // taken).
@@ -74,5 +77,7 @@ class DialogueComparaison : public QDialog {
     const std::optional<moteur::EtatMoteur> etat_;
     // Where the PDF export's dialog opens (empty: the usual folder).
     const QString dossier_exports_;
+    // The wishes and the reference the criteria weigh.
+    const moteur::ParametresCriteres parametres_;
     rapports::Comparaison comparaison_;
 };

@@ -256,7 +256,7 @@ moteur::Solution FenetreResultats::solution_affichee() const {
     return vue.liste()[static_cast<std::uint64_t>(index_actuel)];
 }
 
-std::int64_t FenetreResultats::solutions_affichees() const {
+std::int64_t FenetreResultats::solutions_affichees(const moteur::VueSolutions& vue) {
     const moteur::Nombre taille = vue.size();
     // Beyond the exact count, the size is the number found so far, a few hundred at most.
     if (!vue.exacte() || taille < MAX_AFFICHEES) return static_cast<std::int64_t>(taille.get_ui());

@@ -123,6 +123,11 @@ class FenetreResultats : public QDialog {
     void trier(std::vector<moteur::Tri> criteres);
     // The wishes and the reference the view's criteria weigh; the order is rebuilt (a job).
     void changer_parametres(moteur::ParametresCriteres parametres);
+    // The pins `fixations` and the order `criteres` in place of the view's, in one job (the view
+    // weighs the wishes and the reference first); once done, `repartition` is shown when it is
+    // among the solutions browsed, the first solution otherwise, then `ensuite` runs.
+    void reprendre_vue(std::vector<moteur::Fixation> fixations, std::vector<moteur::Tri> criteres,
+                       moteur::Solution repartition, std::function<void()> ensuite = {});
     // The menu of a synthesis cell: one entry per possible number of groups with its count,
     // and the removal of the cell's pin. Empty when the cell has no synthesis.
     std::unique_ptr<QMenu> menu_case(int ligne, int colonne);
@@ -144,7 +149,8 @@ class FenetreResultats : public QDialog {
     moteur::VueSolutions vue;
     // How many solutions of the view can be browsed by number: at most MAX_AFFICHEES; beyond
     // the exact count, those found so far.
-    std::int64_t solutions_affichees() const;
+    std::int64_t solutions_affichees() const { return solutions_affichees(vue); }
+    static std::int64_t solutions_affichees(const moteur::VueSolutions& vue);
 
     LibelleTitre* label_titre = nullptr;
     QLabel* label_limite = nullptr;
@@ -195,15 +201,19 @@ class FenetreResultats : public QDialog {
     QLayout* creer_boutons();
     QWidget* creer_synthese();
     QLayout* creer_tri();
-    // After a change of pins or order: title, counts, pins, first solution.
-    void actualiser_vue();
+    // After a change of pins or order: title, counts, pins, and the solution at `index` (the
+    // first by default).
+    void actualiser_vue(std::int64_t index = 0);
     // Shows the view given back at opening as it was left: its order, its pins, solution
     // `index`.
     void reprendre(std::int64_t index);
-    // Changes a copy of the view in a job; the copy replaces the view once done.
+    // Changes a copy of the view in a job; the copy replaces the view once done and shows its
+    // first solution, or `a_montrer` when it is among those browsed, then `ensuite` runs.
     void changer_vue(
         const QString& libelle,
-        std::function<void(moteur::VueSolutions&, const moteur::LimitesComptage&)> changement);
+        std::function<void(moteur::VueSolutions&, const moteur::LimitesComptage&)> changement,
+        std::optional<moteur::Solution> a_montrer = std::nullopt,
+        std::function<void()> ensuite = {});
     // The synthesis, computed in a job when the window opens; cancelled, the window closes.
     void calculer_synthese();
     // Fills the synthesis table; the view's synthesis is computed already (by a job).

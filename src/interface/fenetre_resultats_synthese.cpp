@@ -29,6 +29,7 @@
 #include "moteur/nombres.h"
 #include "moteur/recherche.h"
 #include "moteur/texte_compte.h"
+#include "moteur/vue/rang_solution.h"
 
 namespace {
 
@@ -43,6 +44,17 @@ const QColor TEXTE_INTERDIT(0x8a, 0x8a, 0x8a);
 QString solutions_de(std::int64_t groupes, const moteur::Nombre& nombre) {
     return textes::depuis_utf8(nombres::entier(groupes) +
                                " groupe(s) : " + nombres::compte_lisible(nombre) + " solution(s)");
+}
+
+// Where `repartition` is among the solutions of `vue` that the window browses (from 0), if it
+// is one of them.
+std::optional<std::int64_t> position_parmi_affichees(const moteur::VueSolutions& vue,
+                                                     const moteur::Solution& repartition) {
+    const std::int64_t affichees = FenetreResultats::solutions_affichees(vue);
+    for (std::int64_t i = 0; i < affichees; ++i)
+        if (moteur::memes_groupes(vue.liste()[static_cast<std::uint64_t>(i)], repartition))
+            return i;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -229,23 +241,28 @@ std::unique_ptr<QMenu> FenetreResultats::menu_case(int ligne, int colonne) {
 
 void FenetreResultats::changer_vue(
     const QString& libelle,
-    std::function<void(moteur::VueSolutions&, const moteur::LimitesComptage&)> changement) {
+    std::function<void(moteur::VueSolutions&, const moteur::LimitesComptage&)> changement,
+    std::optional<moteur::Solution> a_montrer, std::function<void()> ensuite) {
     if (tache->en_cours()) return;
     auto copie = std::make_shared<moteur::VueSolutions>(vue);
     tache->lancer(
         libelle,
-        [this, copie,
-         changement = std::move(changement)](const Avancement& avancement) -> TacheMoteur::Suite {
+        [this, copie, changement = std::move(changement), a_montrer = std::move(a_montrer),
+         ensuite = std::move(ensuite)](const Avancement& avancement) -> TacheMoteur::Suite {
             const moteur::LimitesComptage limites{.arret = avancement.arret()};
             changement(*copie, limites);
-            // What the window shows next: the synthesis and the first solution of the new set.
+            // What the window shows next: the synthesis and the first solution of the new set,
+            // or the one asked for.
             (void)copie->synthese(limites);
             preparer_voeux_impossibles(*copie, limites);
             if (!copie->liste().empty()) (void)copie->liste()[std::uint64_t{0}];
-            return [this, copie] {
+            const std::int64_t index =
+                a_montrer ? position_parmi_affichees(*copie, *a_montrer).value_or(0) : 0;
+            return [this, copie, index, ensuite] {
                 vue = std::move(*copie);
                 afficher_synthese();
-                actualiser_vue();
+                actualiser_vue(index);
+                if (ensuite) ensuite();
             };
         },
         [this] {
@@ -316,6 +333,24 @@ void FenetreResultats::retirer_fixations() {
                 });
 }
 
+void FenetreResultats::reprendre_vue(std::vector<moteur::Fixation> fixations,
+                                     std::vector<moteur::Tri> criteres,
+                                     moteur::Solution repartition, std::function<void()> ensuite) {
+    const moteur::ParametresCriteres parametres = criteres_tri->parametres();
+    changer_vue(
+        textes::depuis_utf8("Reprise de la répartition retenue…"),
+        [fixations = std::move(fixations), criteres = std::move(criteres), parametres](
+            moteur::VueSolutions& copie, const moteur::LimitesComptage& limites) {
+            if (copie.parametres() != parametres) copie.definir_parametres(parametres, limites);
+            if (copie.fixations() != fixations) {
+                if (!copie.fixations().empty()) copie.retirer_fixations(limites);
+                for (const auto& fixation : fixations) copie.fixer(fixation, limites);
+            }
+            if (copie.criteres() != criteres) copie.trier(criteres, limites);
+        },
+        std::move(repartition), std::move(ensuite));
+}
+
 void FenetreResultats::trier(moteur::Tri tri) {
     trier(tri == moteur::Tri::canonique ? std::vector<moteur::Tri>{}
                                         : std::vector<moteur::Tri>{tri});
@@ -329,13 +364,13 @@ void FenetreResultats::reprendre(std::int64_t index) {
     afficher_solution(index);
 }
 
-void FenetreResultats::actualiser_vue() {
+void FenetreResultats::actualiser_vue(std::int64_t index) {
     afficher_portee();
     afficher_tri();
     afficher_fixations();
     index_actuel = 0;
     entry_index->setText(QStringLiteral("1"));
     tree->clear();
-    afficher_solution(0);
+    afficher_solution(index);
     mettre_a_jour_navigation();
 }

@@ -10,6 +10,7 @@
 #include "document/document_recherche.h"
 #include "document/preferences.h"
 #include "export/classeur.h"
+#include "export/mention_vue.h"
 #include "export/nom_fichier.h"
 #include "interface/boutons.h"
 #include "interface/carnet_retenues.h"
@@ -18,8 +19,10 @@
 #include "interface/fenetre_resultats.h"
 #include "interface/tache_moteur.h"
 #include "interface/textes.h"
+#include "interface/tri_resultats.h"
 #include "moteur/erreur.h"
 #include "moteur/nombres.h"
+#include "moteur/vue/rang_solution.h"
 #include "moteur/vue/verification_repartition.h"
 
 using textes::depuis_utf8;
@@ -36,12 +39,16 @@ RetenuesResultats::RetenuesResultats(FenetreResultats& fenetre, Dialogues& dialo
         return bouton_de_bande(boutons, texte, this, action);
     };
     btn_retenir = bouton("⭐ Retenir", &RetenuesResultats::retenir);
+    btn_reprendre = bouton("↩️ Reprendre", &RetenuesResultats::reprendre);
     btn_comparer = bouton("⚖️ Comparer", &RetenuesResultats::comparer);
     btn_renommer = bouton("✏️ Renommer", &RetenuesResultats::renommer);
     btn_supprimer = bouton("🗑️ Supprimer", &RetenuesResultats::supprimer);
     btn_retenir->setToolTip(depuis_utf8(
         "Garder la solution affichée sous un nom, avec ses fixations et son tri, dans le "
         "fichier de préférences"));
+    btn_reprendre->setToolTip(
+        depuis_utf8("Revenir aux fixations et au tri de la répartition choisie dans la liste, et "
+                    "l'afficher (double-clic sur la répartition)"));
     btn_comparer->setToolTip(depuis_utf8(
         "Mettre côte à côte deux ou trois répartitions (choisissez-les dans la liste)"));
     boutons->addStretch(1);
@@ -52,6 +59,7 @@ RetenuesResultats::RetenuesResultats(FenetreResultats& fenetre, Dialogues& dialo
     disposition->addWidget(liste);
     connect(liste, &QListWidget::itemSelectionChanged, this,
             &RetenuesResultats::mettre_a_jour_boutons);
+    connect(liste, &QListWidget::itemDoubleClicked, this, &RetenuesResultats::reprendre);
     utiliser(*propre_);
 }
 
@@ -81,6 +89,7 @@ void RetenuesResultats::mettre_a_jour_boutons() {
     const bool solution = fenetre_.vue.size() > 0;
     btn_retenir->setEnabled(solution);
     btn_comparer->setEnabled(candidats().size() >= 2);
+    btn_reprendre->setEnabled(selection().has_value());
     btn_renommer->setEnabled(selection().has_value());
     btn_supprimer->setEnabled(selection().has_value());
 }
@@ -129,7 +138,7 @@ void RetenuesResultats::retenir() {
     if (!nom) return;
     try {
         document::RepartitionRetenue retenue{*nom, fenetre_.solution_affichee(),
-                                             fenetre_.vue.fixations(), fenetre_.vue.tri()};
+                                             fenetre_.vue.fixations(), fenetre_.vue.criteres()};
         // Checked against the search's state, as the window shows it.
         moteur::EtatRepartition etat = dans_etat(fenetre_.etat, [&] {
             return moteur::verifier_repartition(retenue.repartition, fenetre_.vue.toutes(),
@@ -158,6 +167,41 @@ void RetenuesResultats::retenir() {
     } catch (const moteur::Erreur& erreur) {
         echec(erreur);
     }
+}
+
+void RetenuesResultats::reprendre() {
+    if (fenetre_.tache->en_cours()) return;
+    const auto i = selection();
+    if (!i) return;
+    const document::RepartitionRetenue retenue = carnet_->retenues()[*i];
+    // As "Trier par" and "puis par" would offer them: the wishes' criterion with the search's
+    // wishes, the reference's once a reference is chosen.
+    const std::vector<moteur::Tri> offerts = fenetre_.criteres_tri->criteres_offerts();
+    std::vector<moteur::Tri> criteres;
+    QStringList ecarts;
+    for (const moteur::Tri tri : retenue.criteres) {
+        if (std::find(offerts.begin(), offerts.end(), tri) != offerts.end()) {
+            criteres.push_back(tri);
+            continue;
+        }
+        ecarts << depuis_utf8(
+            "Le tri de « " + retenue.nom + " » est repris sans « " + rapports::libelle_tri(tri) +
+            " » : " +
+            (tri == moteur::Tri::continuite
+                 ? "choisissez d'abord une référence (Référence : …), puis reprenez-la."
+                 : "cette recherche n'a pas de vœux."));
+    }
+    fenetre_.reprendre_vue(
+        retenue.fixations, std::move(criteres), retenue.repartition,
+        [this, retenue, ecarts]() mutable {
+            if (!moteur::memes_groupes(fenetre_.solution_affichee(), retenue.repartition))
+                ecarts << depuis_utf8("« " + retenue.nom +
+                                      " » n'est pas parmi les solutions affichées avec ces "
+                                      "fixations et ce tri : la première est affichée.");
+            if (!ecarts.isEmpty())
+                dialogues_.avertissement(&fenetre_, QStringLiteral("Attention"),
+                                         ecarts.join(QLatin1Char('\n')));
+        });
 }
 
 void RetenuesResultats::renommer() {
@@ -195,9 +239,9 @@ std::vector<rapports::Candidat> RetenuesResultats::candidats() const {
     std::vector<rapports::Candidat> liste_candidats;
     if (fenetre_.vue.size() > 0)
         liste_candidats.push_back({"Solution n° " + nombres::entier(fenetre_.index_actuel + 1),
-                                   fenetre_.solution_affichee()});
+                                   fenetre_.solution_affichee(), fenetre_.vue.criteres()});
     for (const auto& retenue : carnet_->retenues())
-        liste_candidats.push_back({retenue.nom, retenue.repartition});
+        liste_candidats.push_back({retenue.nom, retenue.repartition, retenue.criteres});
     return liste_candidats;
 }
 
@@ -219,7 +263,8 @@ void RetenuesResultats::comparer() {
     // Modal over the results window, without a loop of its own; deleted when closed.
     auto* dialogue = new DialogueComparaison(
         &fenetre_, dialogues_, offerts, fenetre_.enseignants, fenetre_.niveaux, fenetre_.data,
-        fenetre_.etablissement, fenetre_.matiere, fenetre_.etat, fenetre_.dossier_exports());
+        fenetre_.etablissement, fenetre_.matiere, fenetre_.etat, fenetre_.dossier_exports(),
+        fenetre_.vue.parametres());
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
     dialogue->choisir(choisis);
     dialogue->open();

@@ -943,6 +943,26 @@ TEST_F(Cli, Classeur) {
     EXPECT_NE(executer({"--help"}).sortie.find("--xlsx FICHIER.xlsx"), std::string::npos);
 }
 
+// A kept distribution sorted by several criteria: the workbook's block names them all, in
+// order; the JSON lists it as any other.
+TEST_F(Cli, ClasseurRetenueTrieeParPlusieursCriteres) {
+    Json document_plusieurs = Json::parse(a_et_b());
+    document_plusieurs["repartitions_retenues"] = Json::parse(R"([
+        {"nom": "Proposition A", "repartition": {"A": {"6e": 2, "5e": 2}, "B": {"6e": 2, "5e": 2}},
+         "tri": "equilibre", "puis_par": ["niveaux"]}])");
+    const std::string doc = document("plusieurs.json", document_plusieurs.dump(4));
+    const fs::path classeur = dossier_ / "plusieurs.xlsx";
+    const auto r = executer({"resoudre", doc, "--json", "--xlsx", classeur.string()});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(Json::parse(r.sortie)["retenues"],
+              Json::parse(R"([{"nom": "Proposition A", "valide": true, "rang": 2}])"));
+    const auto feuilles = essais_classeur::lire(classeur);
+    ASSERT_EQ(feuilles.size(), 3u);
+    EXPECT_EQ(feuilles[1].cellules.at("A3"),
+              essais_classeur::t("Tri : Heures supplémentaires les mieux réparties, puis Moins de "
+                                 "niveaux par enseignant"));
+}
+
 // Within reach, --exact changes nothing; it is a flag.
 TEST_F(Cli, ExactSansEffetQuandLeCompteEstAPortee) {
     const auto r = executer({"resoudre", livre(), "--exact", "--json", "--limite", "3"});

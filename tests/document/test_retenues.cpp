@@ -44,9 +44,15 @@ const RepartitionRetenue PROPOSITION_A{
     "Proposition A",
     {{"Martin", {{"6e", 2}, {"5e", 0}}}, {"Élodie", {{"6e", 1}, {"5e", 3}}}},
     {{"Martin", "6e", 2}},
-    moteur::Tri::niveaux};
+    {moteur::Tri::niveaux}};
 const RepartitionRetenue PROPOSITION_B{
-    "Proposition B", {{"Martin", {{"6e", 3}, {"5e", 0}}}}, {}, moteur::Tri::canonique};
+    "Proposition B", {{"Martin", {{"6e", 3}, {"5e", 0}}}}, {}, {}};
+// Kept under an order of three criteria.
+const RepartitionRetenue PROPOSITION_C{
+    "Proposition C",
+    {{"Martin", {{"6e", 1}, {"5e", 1}}}},
+    {},
+    {moteur::Tri::voeux, moteur::Tri::continuite, moteur::Tri::equilibre}};
 
 // The document's text with the key added after the others, as the writer writes it.
 std::string avec_cle(const std::string& texte, const std::vector<RepartitionRetenue>& retenues) {
@@ -58,30 +64,62 @@ std::string avec_cle(const std::string& texte, const std::vector<RepartitionRete
 }  // namespace
 
 TEST_F(Retenues, FormeExacteDeLaCle) {
-    // Teachers and levels in the order held; "fixations" and "tri" only when set.
+    // Teachers and levels in the order held; "fixations" and "tri" only when set, "puis_par"
+    // only for the criteria after the first.
     EXPECT_EQ(document::valeur_retenues({PROPOSITION_A, PROPOSITION_B}).dump(),
               R"([{"nom":"Proposition A","repartition":{"Martin":{"6e":2,"5e":0},)"
               R"("Élodie":{"6e":1,"5e":3}},"fixations":[["Martin","6e",2]],"tri":"niveaux"},)"
               R"({"nom":"Proposition B","repartition":{"Martin":{"6e":3,"5e":0}}}])");
+    EXPECT_EQ(document::valeur_retenues({PROPOSITION_C}).dump(),
+              R"([{"nom":"Proposition C","repartition":{"Martin":{"6e":1,"5e":1}},)"
+              R"("tri":"voeux","puis_par":["continuite","equilibre"]}])");
     EXPECT_EQ(document::valeur_retenues({}), Valeur::array());
 }
 
 TEST_F(Retenues, AllerRetour) {
-    for (const auto tri : {moteur::Tri::canonique, moteur::Tri::niveaux, moteur::Tri::equilibre}) {
+    using moteur::Tri;
+    const std::vector<Tri> ordres[] = {
+        {},
+        {Tri::niveaux},
+        {Tri::equilibre},
+        {Tri::continuite},
+        {Tri::voeux, Tri::niveaux},
+        {Tri::voeux, Tri::continuite, Tri::equilibre},
+        {Tri::equilibre, Tri::niveaux, Tri::voeux},
+    };
+    for (const auto& criteres : ordres) {
         RepartitionRetenue r = PROPOSITION_A;
-        r.tri = tri;
+        r.criteres = criteres;
         Valeur document = document::analyser(petit);
         document[document::CLE_RETENUES] = document::valeur_retenues({r, PROPOSITION_B});
-        const Valeur relu = document::analyser(document::texte_document(document));
-        EXPECT_EQ(document::lire_retenues(relu), (std::vector{r, PROPOSITION_B}));
+        const std::string texte = document::texte_document(document);
+        const Valeur relu = document::analyser(texte);
+        EXPECT_EQ(document::lire_retenues(relu), (std::vector{r, PROPOSITION_B}))
+            << criteres.size();
+        // What is read is written back to the very same text.
+        Valeur reecrit = relu;
+        reecrit[document::CLE_RETENUES] = document::valeur_retenues(document::lire_retenues(relu));
+        EXPECT_EQ(document::texte_document(reecrit), texte) << criteres.size();
     }
     EXPECT_TRUE(document::lire_retenues(document::analyser(petit)).empty());
+}
+
+// An order of one criterion reads as "tri" alone, and a longer one keeps its first criterion
+// in "tri": a reader that knows only "tri" still reads the first criterion.
+TEST_F(Retenues, LePremierCritereResteDansTri) {
+    const Valeur c = document::valeur_retenues({PROPOSITION_A, PROPOSITION_C});
+    EXPECT_EQ(c[0].at("tri"), "niveaux");
+    EXPECT_FALSE(c[0].contains("puis_par"));
+    EXPECT_EQ(c[1].at("tri"), "voeux");
+    // "puis_par" right after "tri", the last member.
+    EXPECT_EQ(std::prev(c[1].end()).key(), "puis_par");
+    EXPECT_EQ(std::prev(c[1].end(), 2).key(), "tri");
 }
 
 TEST_F(Retenues, LesAutresLecteursIgnorentLaCle) {
     // The loader and the grid filler see the same department with or without the key.
     const Valeur sans = document::analyser(petit);
-    const Valeur avec = document::analyser(avec_cle(petit, {PROPOSITION_A}));
+    const Valeur avec = document::analyser(avec_cle(petit, {PROPOSITION_A, PROPOSITION_C}));
     moteur::charger_donnees(sans);
     const auto enseignants = moteur::etat().enseignants;
     const auto niveaux = moteur::etat().niveaux_data;
@@ -99,7 +137,7 @@ TEST_F(Retenues, LesAutresLecteursIgnorentLaCle) {
     EXPECT_EQ(moteur::etat().niveaux_data, niveaux);
     EXPECT_EQ(rangees(avec), lignes);
     // And a document with the key reads and writes back byte for byte.
-    const std::string texte = avec_cle(petit, {PROPOSITION_A});
+    const std::string texte = avec_cle(petit, {PROPOSITION_A, PROPOSITION_C});
     EXPECT_EQ(document::texte_document(document::analyser(texte)), texte);
 }
 
@@ -192,6 +230,28 @@ TEST_F(Retenues, CleMalFormee) {
          "groupes]"},
         {R"([{"nom": "A", "repartition": {}, "tri": "hasard"}])",
          "Répartition retenue n° 1 du document : tri inconnu : 'hasard'"},
+        {R"([{"nom": "A", "repartition": {}, "tri": "canonique"}])",
+         "Répartition retenue n° 1 du document : tri inconnu : 'canonique'"},
+        {R"([{"nom": "A", "repartition": {}, "tri": 3}])",
+         "Répartition retenue n° 1 du document : 'tri' n'est pas un texte"},
+        {R"([{"nom": "A", "repartition": {}, "tri": "voeux", "puis_par": "niveaux"}])",
+         "Répartition retenue n° 1 du document : 'puis_par' n'est pas une liste"},
+        {R"([{"nom": "A", "repartition": {}, "tri": "voeux", "puis_par": [2]}])",
+         "Répartition retenue n° 1 du document : un critère de 'puis_par' n'est pas un texte"},
+        {R"([{"nom": "A", "repartition": {}, "tri": "voeux", "puis_par": ["niveaux", "hasard"]}])",
+         "Répartition retenue n° 1 du document : tri inconnu dans 'puis_par' : 'hasard'"},
+        {R"([{"nom": "A", "repartition": {}, "tri": "voeux", "puis_par": ["canonique"]}])",
+         "Répartition retenue n° 1 du document : tri inconnu dans 'puis_par' : 'canonique'"},
+        {R"([{"nom": "A", "repartition": {}, "puis_par": ["niveaux"]}])",
+         "Répartition retenue n° 1 du document : 'puis_par' est donné sans 'tri'"},
+        {R"([{"nom": "A", "repartition": {}, "tri": "voeux",
+              "puis_par": ["niveaux", "equilibre", "continuite"]}])",
+         "Répartition retenue n° 1 du document : 'puis_par' compte 3 critères : au plus 2 sont "
+         "acceptés"},
+        {R"([{"nom": "A", "repartition": {}, "tri": "voeux", "puis_par": ["niveaux", "voeux"]}])",
+         "Répartition retenue n° 1 du document : le critère 'voeux' est donné deux fois"},
+        {R"([{"nom": "A", "repartition": {}, "tri": "voeux", "puis_par": ["niveaux", "niveaux"]}])",
+         "Répartition retenue n° 1 du document : le critère 'niveaux' est donné deux fois"},
     };
     for (const auto& [valeur, message] : cas) {
         Valeur document = Valeur::object();
@@ -208,6 +268,10 @@ TEST_F(Retenues, CleMalFormee) {
     document[document::CLE_RETENUES] =
         Valeur::parse(R"([{"nom": "A", "repartition": {"M": {"6e": 2.0}}}])");
     EXPECT_EQ(*document::lire_retenues(document)[0].repartition.chercher("M")->chercher("6e"), 2);
+    // An empty "puis_par" adds nothing to the order.
+    document[document::CLE_RETENUES] =
+        Valeur::parse(R"([{"nom": "A", "repartition": {}, "tri": "voeux", "puis_par": []}])");
+    EXPECT_EQ(document::lire_retenues(document)[0].criteres, std::vector{moteur::Tri::voeux});
 }
 
 TEST(NomPropose, PremiereLettreLibre) {

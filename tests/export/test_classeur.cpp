@@ -67,7 +67,7 @@ TEST_F(Classeur, TroisFeuillesDeCellulesNumeriques) {
     const document::RepartitionRetenue perimee{"Proposition B",
                                                {{"A", {{"6e", 3}, {"5e", 3}}}, {"B", {}}},
                                                {{"A", "6e", 3}},
-                                               moteur::Tri::niveaux};
+                                               {moteur::Tri::niveaux}};
     const auto feuilles = ecrire_et_relire(rapports::contenu_classeur(
         vue, 1, verifier({gardee, perimee}, vue.toutes()), "Collège Est", "Maths"));
     ASSERT_EQ(feuilles.size(), 3u);
@@ -137,6 +137,36 @@ TEST_F(Classeur, TroisFeuillesDeCellulesNumeriques) {
     for (const char* ref : {"F5", "G5", "H5"}) EXPECT_EQ(synthese.at(ref), n("1")) << ref;
     EXPECT_EQ(synthese.at("A8"), t("B"));
     EXPECT_EQ(synthese.at("B8"), t("5e"));
+}
+
+// A kept distribution's block names every criterion of its order, in order, as the reports'
+// headings name a view's.
+TEST_F(Classeur, RetenueTrieeParPlusieursCriteres) {
+    moteur::VueSolutions vue(chercher());
+    const moteur::Solution repartition{{"A", {{"6e", 2}, {"5e", 2}}},
+                                       {"B", {{"6e", 2}, {"5e", 2}}}};
+    const struct {
+        std::vector<moteur::Tri> criteres;
+        std::vector<moteur::Fixation> fixations;
+        const char* mention;
+    } cas[] = {
+        {{moteur::Tri::equilibre, moteur::Tri::niveaux},
+         {},
+         "Tri : Heures supplémentaires les mieux réparties, puis Moins de niveaux par enseignant"},
+        {{moteur::Tri::voeux, moteur::Tri::continuite, moteur::Tri::niveaux},
+         {{"B", "5e", 2}},
+         "Tri : Vœux les mieux respectés, puis Au plus près de la référence, puis Moins de "
+         "niveaux par enseignant ; Fixé : B, 2 groupe(s) de 5e"},
+    };
+    for (const auto& c : cas) {
+        const document::RepartitionRetenue retenue{"P", repartition, c.fixations, c.criteres};
+        const auto feuilles = ecrire_et_relire(
+            rapports::contenu_classeur(vue, 0, verifier({retenue}, vue.toutes()), "", ""));
+        const Cellules& retenues = feuilles[1].cellules;
+        EXPECT_EQ(retenues.at("A1"), t("P"));
+        EXPECT_EQ(retenues.at("A3"), t(c.mention));
+        EXPECT_EQ(retenues.at("A4"), t("Enseignant"));
+    }
 }
 
 TEST_F(Classeur, VueEpingleeEtTriee) {

@@ -71,3 +71,68 @@ TEST_F(Comparaison, TroisRepartitionsIdentiquesNeDifferentNullePart) {
     }
     for (const auto& critere : c.criteres) EXPECT_FALSE(critere.differe);
 }
+
+// Below the criteria of the distribution alone, each criterion of a compared distribution's
+// order that weighs the wishes or the reference, when there are wishes or a reference to weigh.
+TEST_F(Comparaison, CriteresDesOrdresCompares) {
+    using moteur::Tri;
+    const moteur::Solution x{{"A", {{"6e", 1}, {"5e", 3}}}, {"B", {{"6e", 3}, {"5e", 1}}}};
+    const moteur::Solution y{{"A", {{"6e", 3}, {"5e", 1}}}, {"B", {{"6e", 1}, {"5e", 3}}}};
+    moteur::ParametresCriteres voeux_et_reference;
+    voeux_et_reference.voeux["A"] = {{"6e", 3}};  // |1 - 3| for X, 0 for Y
+    voeux_et_reference.reference = x;             // 0 for X, 2 × 2 + 2 × 2 for Y
+    moteur::ParametresCriteres voeux_seuls = voeux_et_reference;
+    voeux_seuls.reference.reset();
+    const struct {
+        const char* quoi;
+        std::vector<Tri> ordre_x, ordre_y;
+        moteur::ParametresCriteres parametres;
+        std::vector<Tri> lignes;
+        std::vector<std::vector<std::int64_t>> valeurs;
+    } cas[] = {
+        {"sans ordre", {}, {}, voeux_et_reference, {Tri::niveaux, Tri::equilibre}, {}},
+        {"ordres de la répartition seule",
+         {Tri::equilibre, Tri::niveaux},
+         {Tri::niveaux},
+         voeux_et_reference,
+         {Tri::niveaux, Tri::equilibre},
+         {}},
+        {"vœux puis référence",
+         {Tri::voeux, Tri::continuite},
+         {},
+         voeux_et_reference,
+         {Tri::niveaux, Tri::equilibre, Tri::voeux, Tri::continuite},
+         {{4, 4}, {0, 0}, {2, 0}, {0, 8}}},
+        {"référence puis vœux, un ordre chacun",
+         {Tri::continuite, Tri::niveaux},
+         {Tri::voeux, Tri::equilibre},
+         voeux_et_reference,
+         {Tri::niveaux, Tri::equilibre, Tri::voeux, Tri::continuite},
+         {{4, 4}, {0, 0}, {2, 0}, {0, 8}}},
+        {"sans référence à peser",
+         {Tri::voeux, Tri::continuite},
+         {},
+         voeux_seuls,
+         {Tri::niveaux, Tri::equilibre, Tri::voeux},
+         {{4, 4}, {0, 0}, {2, 0}}},
+        {"sans vœux ni référence",
+         {Tri::voeux, Tri::continuite},
+         {},
+         {},
+         {Tri::niveaux, Tri::equilibre},
+         {}},
+    };
+    for (const auto& c : cas) {
+        const auto comparaison = rapports::comparer(
+            {{"X", x, c.ordre_x}, {"Y", y, c.ordre_y}}, moteur::etat().enseignants,
+            moteur::etat().niveaux, rapports::horaires_du_moteur(), c.parametres);
+        std::vector<Tri> lignes;
+        for (const auto& critere : comparaison.criteres) lignes.push_back(critere.tri);
+        EXPECT_EQ(lignes, c.lignes) << c.quoi;
+        for (std::size_t l = 0; l < c.valeurs.size() && l < comparaison.criteres.size(); ++l) {
+            EXPECT_EQ(comparaison.criteres[l].valeurs, c.valeurs[l]) << c.quoi << " " << l;
+            EXPECT_EQ(comparaison.criteres[l].differe, c.valeurs[l][0] != c.valeurs[l][1])
+                << c.quoi << " " << l;
+        }
+    }
+}

@@ -27,13 +27,15 @@ class PageComparaison : public ::testing::Test {
     }
     void TearDown() override { moteur::reinitialiser_etat(); }
 
-    impression::PageComparaison page(const std::vector<rapports::Candidat>& candidats) const {
+    impression::PageComparaison page(const std::vector<rapports::Candidat>& candidats,
+                                     const moteur::ParametresCriteres& parametres = {}) const {
         impression::PageComparaison p;
         p.etablissement = "Collège Est";
         p.matiere = "Maths";
         p.date = "05/03/2024 08:07";
-        p.comparaison = rapports::comparer(candidats, moteur::etat().enseignants,
-                                           moteur::etat().niveaux, rapports::horaires_du_moteur());
+        p.comparaison =
+            rapports::comparer(candidats, moteur::etat().enseignants, moteur::etat().niveaux,
+                               rapports::horaires_du_moteur(), parametres);
         return p;
     }
 
@@ -92,6 +94,22 @@ TEST_F(PageComparaison, DeuxRepartitionsCoteACote) {
               "Heures supplémentaires les mieux réparties 8200 11050\n"
               "\f");
     EXPECT_GT(pixels_surlignes(), 0u);
+}
+
+// A distribution kept under an order by the wishes: their row follows those of the
+// distribution alone, with the window's labels.
+TEST_F(PageComparaison, CritereDeLOrdreRetenu) {
+    moteur::ParametresCriteres parametres;
+    parametres.voeux["Durand"] = {{"6e", 1}};  // X gives Durand 2 groups of 6e, Y 1
+    const std::string texte = imprimer(page(
+        {{"Proposition A", X, {moteur::Tri::voeux, moteur::Tri::niveaux}}, {"Solution n° 3", Y}},
+        parametres));
+    EXPECT_NE(texte.find("Moins de niveaux par enseignant 4 4\n"
+                         "Heures supplémentaires les mieux réparties 8200 11050\n"
+                         "Vœux les mieux respectés 1 0\n"
+                         "\f"),
+              std::string::npos)
+        << texte;
 }
 
 TEST_F(PageComparaison, RienASurlignerQuandToutConcorde) {

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QString>
 
 #include "interface/tache_moteur.h"
 #include "moteur/departement/etat.h"
 #include "moteur/liste_solutions.h"
 #include "moteur/types.h"
+#include "moteur/vue/criteres.h"
 #include "support/dossier_temporaire.h"
 
 // Runs the event loop until no window has a job running (a search, a synthesis, pins, a sort,
@@ -23,6 +25,16 @@
 inline void attendre_taches() {
     for (auto* fenetre : QApplication::topLevelWidgets())
         for (auto* tache : fenetre->findChildren<TacheMoteur*>()) tache->attendre();
+}
+
+// Chooses a criterion in "Trier par" or a "puis par" list as the user does, and waits for the
+// sort.
+inline void choisir_critere(QComboBox* liste, moteur::Tri tri) {
+    const int index = liste->findData(static_cast<int>(tri));
+    ASSERT_GE(index, 0) << liste->count();
+    liste->setCurrentIndex(index);
+    emit liste->activated(index);
+    attendre_taches();
 }
 
 // A teacher's groups of a level in a solution (0 when absent).

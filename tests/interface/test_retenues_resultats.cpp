@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "interface/fenetre_resultats.h"
 #include "interface/liste_retenues.h"
 #include "interface/retenues_resultats.h"
+#include "interface/tri_resultats.h"
 #include "moteur/departement/calcul.h"
 #include "moteur/departement/chargement.h"
 #include "moteur/departement/etat.h"
@@ -128,7 +130,7 @@ TEST_F(RetenuesFenetre, RetenirEcritLaCleEtRienDAutre) {
     EXPECT_EQ(lues[0].nom, "Proposition A");
     EXPECT_TRUE(moteur::memes_groupes(lues[0].repartition, montree));
     EXPECT_EQ(lues[0].fixations, (std::vector<moteur::Fixation>{{"C", "4e", 1}}));
-    EXPECT_EQ(lues[0].tri, moteur::Tri::niveaux);
+    EXPECT_EQ(lues[0].criteres, std::vector{moteur::Tri::niveaux});
     // Nothing else of the file changed.
     auto document = document::lire_fichier(fichier);
     document.erase(document::CLE_RETENUES);
@@ -145,6 +147,84 @@ TEST_F(RetenuesFenetre, RetenirEcritLaCleEtRienDAutre) {
     retenir(*f, QString::fromUtf8("Proposition B"));
     EXPECT_EQ(dialogues.dernier().nom_propose, "Proposition B");
     EXPECT_EQ(retenues_du_fichier().size(), 2u);
+}
+
+// Under an order of several criteria, "⭐ Retenir" keeps them all, in order: the first as "tri",
+// the others as "puis_par". "↩️ Reprendre" (or a double click) brings its pins back and every
+// criterion into "Trier par" and "puis par", and shows it where it was.
+TEST_F(RetenuesFenetre, RetenirEtReprendreTousLesCriteres) {
+    auto f = ouvrir();
+    auto& puis = f->criteres_tri->listes_puis_par;
+    f->fixer({"C", "4e", 1});
+    attendre_taches();
+    choisir_critere(f->combo_tri, moteur::Tri::equilibre);
+    choisir_critere(puis[0], moteur::Tri::niveaux);
+    const std::vector<moteur::Tri> ordre{moteur::Tri::equilibre, moteur::Tri::niveaux};
+    ASSERT_EQ(f->vue.criteres(), ordre);
+    ASSERT_GT(f->vue.size(), 2);
+    f->aller_suivant();
+    const moteur::Solution montree = f->solution_affichee();
+    retenir(*f, "Proposition A");
+    const auto lues = retenues_du_fichier();
+    ASSERT_EQ(lues.size(), 1u);
+    EXPECT_EQ(lues[0].criteres, ordre);
+    const moteur::Valeur cle = document::lire_fichier(fichier).at(document::CLE_RETENUES).at(0);
+    EXPECT_EQ(cle.at("tri"), "equilibre");
+    EXPECT_EQ(cle.at("puis_par"), moteur::Valeur::parse(R"(["niveaux"])"));
+
+    const auto reprendre = [&](bool double_clic) {
+        // Elsewhere first: no pin, the search's order, the first solution.
+        f->retirer_fixations();
+        attendre_taches();
+        choisir_critere(f->combo_tri, moteur::Tri::canonique);
+        ASSERT_TRUE(f->vue.criteres().empty());
+        ASSERT_TRUE(f->vue.fixations().empty());
+        f->retenues->liste->clearSelection();
+        EXPECT_FALSE(f->retenues->btn_reprendre->isEnabled());
+        QListWidgetItem* item = f->retenues->liste->item(0);
+        item->setSelected(true);
+        EXPECT_TRUE(f->retenues->btn_reprendre->isEnabled());
+        if (double_clic)
+            emit f->retenues->liste->itemDoubleClicked(item);
+        else
+            QTest::mouseClick(f->retenues->btn_reprendre, Qt::LeftButton);
+        attendre_taches();
+        EXPECT_EQ(f->vue.criteres(), ordre);
+        EXPECT_EQ(f->vue.fixations(), (std::vector<moteur::Fixation>{{"C", "4e", 1}}));
+        EXPECT_EQ(f->combo_tri->currentText(),
+                  QString::fromUtf8("Heures supplémentaires les mieux réparties"));
+        EXPECT_EQ(puis[0]->currentText(), "Moins de niveaux par enseignant");
+        EXPECT_TRUE(puis[1]->isEnabled());
+        EXPECT_EQ(puis[1]->currentText(), QString::fromUtf8("—"));
+        EXPECT_EQ(f->liste_fixations->count(), 1);
+        EXPECT_TRUE(moteur::memes_groupes(f->solution_affichee(), montree));
+        EXPECT_EQ(f->entry_index->text(), "2");
+        EXPECT_TRUE(f->label_critere->text().startsWith(QString::fromUtf8("Critères : ")))
+            << f->label_critere->text().toStdString();
+    };
+    reprendre(false);
+    reprendre(true);
+    // Only the name was asked for: nothing to warn about.
+    EXPECT_EQ(dialogues.appels.size(), 1) << dialogues.resume().join('\n').toStdString();
+}
+
+// A kept distribution that is no longer a solution: its pins and order come back, the first
+// solution is shown and the user is told.
+TEST_F(RetenuesFenetre, ReprendreUneRepartitionQuiNEstPlusUneSolution) {
+    moteur::Solution mauvaise = toutes[0];
+    mauvaise["A"] = moteur::AffectationEnseignant{{"6e", 1}, {"5e", 0}, {"4e", 0}};
+    document::enregistrer_retenues(fichier, {{"Mauvaise", mauvaise, {}, {moteur::Tri::niveaux}}});
+    carnet.prendre_du_document(document::lire_fichier(fichier));
+    auto f = ouvrir();
+    f->retenues->liste->setCurrentRow(0);
+    QTest::mouseClick(f->retenues->btn_reprendre, Qt::LeftButton);
+    attendre_taches();
+    EXPECT_EQ(f->vue.criteres(), std::vector{moteur::Tri::niveaux});
+    EXPECT_EQ(f->entry_index->text(), "1");
+    EXPECT_EQ(dialogues.resume(),
+              QStringList{QString::fromUtf8(
+                  "avertissement: Attention | « Mauvaise » n'est pas parmi les solutions "
+                  "affichées avec ces fixations et ce tri : la première est affichée.")});
 }
 
 // Renaming refuses a name already taken (and asks again with what was typed); deleting the
@@ -218,8 +298,8 @@ TEST_F(RetenuesFenetre, ValiditeApresUneNouvelleRecherche) {
     const moteur::Solution bonne = toutes[3];
     moteur::Solution mauvaise = toutes[0];
     mauvaise["A"] = moteur::AffectationEnseignant{{"6e", 1}, {"5e", 0}, {"4e", 0}};
-    document::enregistrer_retenues(fichier, {{"Bonne", bonne, {}, moteur::Tri::canonique},
-                                             {"Mauvaise", mauvaise, {}, moteur::Tri::canonique}});
+    document::enregistrer_retenues(fichier,
+                                   {{"Bonne", bonne, {}, {}}, {"Mauvaise", mauvaise, {}, {}}});
     FenetrePrincipale principale(dialogues, {fichier});
     const QTreeWidget* liste = principale.liste_retenues->tree;
     EXPECT_FALSE(principale.liste_retenues->isHidden());

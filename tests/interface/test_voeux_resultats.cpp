@@ -6,8 +6,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "document/preferences.h"
 #include "document/retenues.h"
 #include "interface/carnet_retenues.h"
+#include "interface/dialogue_comparaison.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/reference_resultats.h"
 #include "interface/retenues_resultats.h"
@@ -100,13 +104,7 @@ class VoeuxResultats : public TestFenetre, protected PetitDepartement {
             EXPECT_TRUE(moteur::memes_groupes(f.vue.liste()[i], attendu[i])) << i;
     }
 
-    static void choisir(QComboBox* liste, Tri tri) {
-        const int index = liste->findData(static_cast<int>(tri));
-        ASSERT_GE(index, 0) << liste->count();
-        liste->setCurrentIndex(index);
-        emit liste->activated(index);
-        attendre_taches();
-    }
+    static void choisir(QComboBox* liste, Tri tri) { choisir_critere(liste, tri); }
 
     static QStringList textes(const QComboBox* liste) {
         QStringList items;
@@ -118,7 +116,7 @@ class VoeuxResultats : public TestFenetre, protected PetitDepartement {
     void retenir(const std::vector<std::pair<std::string, moteur::Solution>>& repartitions) {
         std::vector<document::RepartitionRetenue> retenues;
         for (const auto& [nom, repartition] : repartitions)
-            retenues.push_back({nom, repartition, {}, Tri::canonique});
+            retenues.push_back({nom, repartition, {}, {}});
         moteur::Valeur doc = moteur::Valeur::object();
         doc[document::CLE_RETENUES] = document::valeur_retenues(retenues);
         carnet.prendre_du_document(doc);
@@ -320,6 +318,102 @@ TEST_F(VoeuxResultats, ReferenceRetenue) {
     EXPECT_EQ(reference.bouton->text(), u("aucune ▾"));
 }
 
+// The comparison gives the values of every criterion of the orders it compares: a kept
+// distribution sorted by the wishes then the reference adds a row for each, below those of the
+// distribution alone, weighed against the window's wishes and reference.
+TEST_F(VoeuxResultats, ComparaisonDesCriteresDeLOrdreRetenu) {
+    moteur::Valeur doc = moteur::Valeur::object();
+    doc[document::CLE_RETENUES] = document::valeur_retenues(
+        {{"L'an dernier", toutes[5], {}, {}},
+         {"Proposition A", toutes[2], {}, {Tri::voeux, Tri::continuite}}});
+    carnet.prendre_du_document(doc);
+    auto f = ouvrir(voeux);
+    f->criteres_tri->reference->choisir_retenue(0);
+    attendre_taches();
+    ASSERT_TRUE(f->vue.criteres().empty());
+    f->retenues->liste->setCurrentRow(1);
+    f->retenues->comparer();
+    auto* dialogue = f->findChild<DialogueComparaison*>();
+    ASSERT_NE(dialogue, nullptr);
+    // The solution on screen, in the search's order, beside the kept one.
+    EXPECT_EQ(dialogue->choisis(), (std::vector<std::size_t>{0, 2}));
+    const QStringList attendues{"Moins de niveaux par enseignant",
+                                u("Heures supplémentaires les mieux réparties"),
+                                u("Vœux les mieux respectés"), u("Au plus près de la référence")};
+    const int premiere = dialogue->table->rowCount() - static_cast<int>(attendues.size());
+    ASSERT_EQ(premiere, DialogueComparaison::LIGNES_ENTETE +
+                            static_cast<int>(moteur::etat().enseignants.size()));
+    QStringList lignes;
+    for (int l = premiere; l < dialogue->table->rowCount(); ++l)
+        lignes << dialogue->table->item(l, 0)->text();
+    EXPECT_EQ(lignes, attendues);
+    const int groupe = static_cast<int>(moteur::etat().niveaux.size()) + 2;
+    const moteur::Solution comparees[] = {toutes[0], toutes[2]};
+    for (int c = 0; c < 2; ++c) {
+        const moteur::Solution& s = comparees[c];
+        EXPECT_EQ(dialogue->table->item(premiere + 2, 1 + c * groupe)->text(),
+                  QString::number(cout(Tri::voeux, s)));
+        EXPECT_EQ(dialogue->table->item(premiere + 3, 1 + c * groupe)->text(),
+                  QString::number(cout(Tri::continuite, s, toutes[5])));
+    }
+    dialogue->close();
+}
+
+// "↩️ Reprendre" on a distribution kept under the wishes, then the reference, then the levels:
+// without a reference chosen the order comes back without the reference's criterion, and the
+// user is told how to get it back; with one, every criterion comes back. Without wishes the
+// wishes' criterion is left out too.
+TEST_F(VoeuxResultats, ReprendreUnTriParLaReference) {
+    const std::vector<Tri> garde{Tri::voeux, Tri::continuite, Tri::niveaux};
+    const moteur::Solution gardee = toutes[7];
+    moteur::Valeur doc = moteur::Valeur::object();
+    doc[document::CLE_RETENUES] = document::valeur_retenues(
+        {{"L'an dernier", toutes[5], {}, {}}, {"Proposition A", gardee, {}, garde}});
+    carnet.prendre_du_document(doc);
+    const QString sans_reference =
+        u("Le tri de « Proposition A » est repris sans « Au plus près de la référence » : "
+          "choisissez d'abord une référence (Référence : …), puis reprenez-la.");
+    const auto reprendre = [&](FenetreResultats& f) {
+        dialogues.appels.clear();
+        f.retenues->liste->setCurrentRow(1);
+        QTest::mouseClick(f.retenues->btn_reprendre, Qt::LeftButton);
+        attendre_taches();
+        EXPECT_TRUE(moteur::memes_groupes(f.solution_affichee(), gardee));
+    };
+    const auto fenetre = ouvrir(voeux);
+    FenetreResultats& f = *fenetre;
+    auto& puis = f.criteres_tri->listes_puis_par;
+    reprendre(f);
+    EXPECT_EQ(dialogues.resume(), QStringList{u("avertissement: Attention | ") + sans_reference});
+    EXPECT_EQ(f.vue.criteres(), (std::vector<Tri>{Tri::voeux, Tri::niveaux}));
+    EXPECT_EQ(f.combo_tri->currentText(), u("Vœux les mieux respectés"));
+    EXPECT_EQ(puis[0]->currentText(), "Moins de niveaux par enseignant");
+    EXPECT_EQ(puis[1]->currentText(), u("—"));
+    expect_ordre(f, ordre({Tri::voeux, Tri::niveaux}));
+
+    // A reference chosen, the whole order.
+    f.criteres_tri->reference->choisir_retenue(0);
+    attendre_taches();
+    reprendre(f);
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.resume().join('\n').toStdString();
+    EXPECT_EQ(f.vue.criteres(), garde);
+    EXPECT_EQ(f.combo_tri->currentText(), u("Vœux les mieux respectés"));
+    EXPECT_EQ(puis[0]->currentText(), u("Au plus près de la référence"));
+    EXPECT_EQ(puis[1]->currentText(), "Moins de niveaux par enseignant");
+    expect_ordre(f, ordre(garde, toutes[5]));
+
+    // No wishes and no reference: only the levels are left.
+    auto sans = ouvrir();
+    reprendre(*sans);
+    EXPECT_EQ(sans->vue.criteres(), std::vector<Tri>{Tri::niveaux});
+    EXPECT_EQ(sans->combo_tri->currentText(), "Moins de niveaux par enseignant");
+    EXPECT_EQ(dialogues.resume(),
+              QStringList{u("avertissement: Attention | Le tri de « Proposition A » est repris "
+                            "sans « Vœux les mieux respectés » : cette recherche n'a pas de "
+                            "vœux.\n") +
+                          sans_reference});
+}
+
 // The reference read from a file: a CSV report written by the window (its first solution), and
 // another document's kept distributions, the user choosing among them.
 TEST_F(VoeuxResultats, ReferenceDepuisUnFichier) {
@@ -346,8 +440,8 @@ TEST_F(VoeuxResultats, ReferenceDepuisUnFichier) {
     EXPECT_EQ(dialogues.dernier().genre, "ouvrir");
     EXPECT_EQ(dialogues.dernier().types.first().motif, "*.json *.csv");
 
-    std::vector<document::RepartitionRetenue> retenues{{"P1", toutes[1], {}, Tri::canonique},
-                                                       {"P2", toutes[2], {}, Tri::canonique}};
+    std::vector<document::RepartitionRetenue> retenues{{"P1", toutes[1], {}, {}},
+                                                       {"P2", toutes[2], {}, {}}};
     moteur::Valeur doc = document::document_defaut();
     doc[document::CLE_RETENUES] = document::valeur_retenues(retenues);
     const auto autre = ecrire("autre.json", doc.dump(4));

@@ -67,14 +67,6 @@ std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
     return 0;
 }
 
-std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
-                              const std::vector<double>& heures,
-                              std::pair<double, double> service) {
-    ProfilEnseignant profil;
-    profil.service = service;
-    return cout_affectation(tri, comptes, heures, profil);
-}
-
 VecteurCouts couts_affectation(const std::vector<Tri>& criteres,
                                const std::vector<std::int64_t>& comptes,
                                const std::vector<double>& heures, const ProfilEnseignant& profil) {

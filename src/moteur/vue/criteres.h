@@ -47,9 +47,6 @@ ProfilEnseignant profil_enseignant(const std::string& nom, const std::vector<std
 // hours of one group per level.
 std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
                               const std::vector<double>& heures, const ProfilEnseignant& profil);
-// The same for a teacher with this service, no wish and no reference.
-std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
-                              const std::vector<double>& heures, std::pair<double, double> service);
 
 // The costs of an order of up to NB_CRITERES_MAX criteria, in that order.
 VecteurCouts couts_affectation(const std::vector<Tri>& criteres,
