@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "moteur/tables/comptes_fixes.h"
 #include "moteur/tables/couches.h"
 #include "moteur/tables/donnees.h"
+#include "moteur/tables/formes_fines.h"
 #include "moteur/tables/source_explorable.h"
 #include "moteur/tables/travail_comptage.h"
 
@@ -161,6 +163,41 @@ class CoutsEnTables final : public CoutsMinimaux {
     std::vector<std::vector<VecteurCouts>> couts_;
 };
 
+// The least-cost tables of the layers below those in `tables` (the last ones pulled so far,
+// counts at the least cost in `Etroit`), over the states `etats`: when a count overflows, the
+// tables done are widened and the pull goes on one width up.
+template <typename Ops, typename Etroit, typename... PlusLarges>
+std::shared_ptr<const CoutsMinimaux> tirer_couts(
+    const std::shared_ptr<const Espace<Ops>>& espace, const std::vector<Etats<Ops>>& etats,
+    std::vector<std::shared_ptr<const tables::Table<Ops, CoutEtNombre<Etroit>>>> tables,
+    const std::vector<std::vector<VecteurCouts>>& couts, Travail& travail,
+    std::size_t a_tirer = std::size_t(-1), std::uint64_t octets = 0) {
+    using Cle = typename Ops::Cle;
+    if (a_tirer == std::size_t(-1)) a_tirer = tables.size() - 1;
+    if (tables::tirer_couches(*espace, etats, {}, tables, a_tirer, RegleCouts<Etroit>{&couts},
+                              travail, octets, sizeof(Cle) + sizeof(CoutEtNombre<Etroit>)))
+        return std::make_shared<const CoutsEnTables<Ops, Etroit>>(espace, std::move(tables), couts);
+    if constexpr (sizeof...(PlusLarges) > 0) {
+        using Large = std::tuple_element_t<0, std::tuple<PlusLarges...>>;
+        std::vector<std::shared_ptr<const tables::Table<Ops, CoutEtNombre<Large>>>> larges(
+            tables.size());
+        for (std::size_t j = a_tirer; j < tables.size(); ++j) {
+            auto table = std::make_shared<tables::Table<Ops, CoutEtNombre<Large>>>();
+            table->reserver(tables[j]->size());
+            tables[j]->pour_chaque([&](const Cle& cle, const CoutEtNombre<Etroit>& v) {
+                bool nouveau = false;
+                table->case_de(cle, nouveau) = {v.cout, comptes::elargir<Large>(v.nombre)};
+            });
+            tables[j].reset();
+            larges[j] = std::move(table);
+        }
+        return tirer_couts<Ops, PlusLarges...>(espace, etats, std::move(larges), couts, travail,
+                                               a_tirer, octets);
+    } else {
+        throw std::logic_error("dépassement d'un nombre au moindre coût");
+    }
+}
+
 template <typename Ops, typename Compte>
 class SourceTables final : public SourceExplorable,
                            public std::enable_shared_from_this<SourceTables<Ops, Compte>> {
@@ -285,6 +322,17 @@ class SourceTables final : public SourceExplorable,
         DonneesSolutions d, const LimitesComptage& limites) const;
     // The classes of levels of a search restricted from this one (see restreindre_par_tables).
     std::vector<Classes> classes_restreintes(const DonneesSolutions& d) const;
+
+    // Whether every form of a state that permutes the counts of its classes is reached as
+    // well: the permutations of each class of every layer map the whole search onto itself
+    // (the levels are among the classes common to every teacher, with the same groups).
+    bool formes_fines_atteintes() const {
+        const Classes globales = symetries_de(d_).globales;
+        return std::all_of(
+            espace_->classes().begin(), espace_->classes().end(), [&](const Classes& couche) {
+                return tables::intersection(couche, globales, d_.effectifs.size()) == couche;
+            });
+    }
 
     // The ways the teachers from j on cover exactly `reste` (in any form).
     Compte completions(std::size_t j, const Cle& reste) const {
@@ -729,12 +777,13 @@ template <typename Ops, typename Compte>
 std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
     const std::vector<std::vector<VecteurCouts>>& couts, const LimitesComptage& limites) const {
     if (jumeau_) return comptee(limites).couts_minimaux(couts, limites);
-    using Valeur = CoutEtNombre<Compte>;
-    using TableCouts = tables::Table<Ops, Valeur>;
     const std::size_t k = nb_enseignants();
     // The costs may tell levels apart that the counts do not: the tables of least costs then
-    // have finer states, those of the counts' states that the costs keep apart.
-    const auto classes = symetries_de(d_, &couts).par_couche;
+    // have finer states, those of the counts' states that the costs keep apart. Their classes
+    // lie within the count's (whose fields have room for the counts of each class).
+    auto classes = symetries_de(d_, &couts).par_couche;
+    for (std::size_t j = 0; j < classes.size() && j < espace_->classes().size(); ++j)
+        classes[j] = tables::intersection(classes[j], espace_->classes()[j], d_.effectifs.size());
     const bool memes = classes == espace_->classes();
     const auto espace =
         memes ? espace_
@@ -747,6 +796,15 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
             etats[j].reserve(tables_[j]->size());
             tables_[j]->pour_chaque([&](const Cle& r, const Compte&) { etats[j].push_back(r); });
         }
+    } else if (k > 0 && formes_fines_atteintes()) {
+        // Each state of the count's tables stands for its finer forms, all of them reached.
+        for (std::size_t j = 0; j < k; ++j) {
+            tables_[j]->pour_chaque([&](const Cle& r, const Compte&) {
+                tables::pour_chaque_forme_fine(espace->ops(), espace_->classes()[j], classes[j], r,
+                                               [&](const Cle& fine) { etats[j].push_back(fine); });
+            });
+            travail.etapes(etats[j].size());
+        }
     } else if (k > 0) {
         Etats<Ops> depart;
         if (!(total_ == Compte(0))) depart.push_back(espace->canonique(0, espace->depart()));
@@ -754,19 +812,32 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
             *espace, 0, std::move(depart), k - 1,
             [&](std::size_t j, const Cle& r) { return !(completions(j, r) == 0); }, travail);
     }
-    std::vector<std::shared_ptr<const TableCouts>> tables(k + 1);
-    auto unite = std::make_shared<TableCouts>();
+    // The numbers at the least cost never exceed the counts, which fit: they start in 64 bits
+    // and widen as the count's do, up to the count's own width. Their tables are much larger
+    // than the count's: noting the children on the way down would cost more memory than the
+    // second try of the assignments takes time.
+    std::vector<std::shared_ptr<const tables::Table<Ops, CoutEtNombre<std::uint64_t>>>> tables(k +
+                                                                                               1);
+    auto unite = std::make_shared<tables::Table<Ops, CoutEtNombre<std::uint64_t>>>();
     bool nouveau = false;
-    unite->case_de(espace->ops().zero(), nouveau) = Valeur{COUTS_NULS, Compte(1)};
+    unite->case_de(espace->ops().zero(), nouveau) = {COUTS_NULS, 1};
     tables[k] = std::move(unite);
-    std::uint64_t octets = 0;
-    std::size_t a_tirer = k;
-    // The numbers at the least cost never exceed the counts, which fit.
-    // Their tables are much larger than the count's: noting the children on the way down would
-    // cost more memory than the second try of the assignments takes time.
-    tables::tirer_couches(*espace, etats, {}, tables, a_tirer, RegleCouts<Compte>{&couts}, travail,
-                          octets, sizeof(Cle) + sizeof(Valeur));
-    return std::make_shared<const CoutsEnTables<Ops, Compte>>(espace, std::move(tables), couts);
+    using comptes::Entier128;
+    using comptes::Mots;
+    if constexpr (std::is_same_v<Compte, std::uint64_t>)
+        return tirer_couts<Ops, std::uint64_t>(espace, etats, std::move(tables), couts, travail);
+    else if constexpr (std::is_same_v<Compte, Entier128>)
+        return tirer_couts<Ops, std::uint64_t, Entier128>(espace, etats, std::move(tables), couts,
+                                                          travail);
+    else if constexpr (std::is_same_v<Compte, Mots<4>>)
+        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>>(espace, etats, std::move(tables),
+                                                                   couts, travail);
+    else if constexpr (std::is_same_v<Compte, Mots<8>>)
+        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>, Mots<8>>(
+            espace, etats, std::move(tables), couts, travail);
+    else
+        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>, Mots<8>, Nombre>(
+            espace, etats, std::move(tables), couts, travail);
 }
 
 // The list, with counts in the narrowest of the types that holds them: when a count overflows,
