@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -15,6 +17,8 @@
 #include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
 #include "moteur/recherche.h"
+#include "moteur/tables/source_explorable.h"
+#include "moteur/vue/criteres.h"
 #include "moteur/vue/vue_solutions.h"
 #include "outils_moteur.h"
 
@@ -125,16 +129,18 @@ std::string texte_ordre(const std::vector<Tri>& ordre) {
 // the first solutions and their values, the best values and how many reach them.
 void verifier_ordre(moteur::VueSolutions& vue, std::vector<Cle> attendues,
                     const std::vector<std::string>& liste, const std::vector<Tri>& ordre,
-                    const std::string& contexte) {
+                    const std::string& contexte, const moteur::LimitesComptage& limites = {}) {
     const auto& p = vue.parametres();
     const std::string ici = contexte + "ordre " + texte_ordre(ordre);
-    vue.trier(ordre);
+    vue.trier(ordre, limites);
     ASSERT_EQ(vue.criteres(), ordre) << ici;
     ASSERT_EQ(vue.size(), attendues.size()) << ici;
     std::stable_sort(attendues.begin(), attendues.end(), [&](const Cle& a, const Cle& b) {
         return valeurs(ordre, a, p) < valeurs(ordre, b, p);
     });
-    const std::size_t k = std::min<std::size_t>(attendues.size(), 40);
+    // Every solution when the tables widen as they are read: each widening, a walk anew.
+    const std::size_t k =
+        std::min<std::size_t>(attendues.size(), limites.solutions_preparees == 0 ? 400 : 40);
     for (std::size_t i = 0; i < k; ++i) {
         ASSERT_EQ(moteur::solution_to_tuple(vue.liste()[i], liste), attendues[i]) << ici << i;
         ASSERT_EQ(vue.valeurs_criteres(i), valeurs(ordre, attendues[i], p)) << ici << i;
@@ -202,13 +208,22 @@ TEST_F(Criteres, OrdresLexicographiquesIdentiquesALaForceBrute) {
         const auto parametres = parametres_aleatoires(alea, liste, attendues);
         moteur::VueSolutions vue(resultat);
         vue.definir_parametres(parametres);
+        // Tables over the states of the first solutions, widened a state or so at a time as
+        // the solutions are read, or over every state at once, or as they come by default: the
+        // same orders.
+        moteur::LimitesComptage limites;
+        if (i % 3 == 1) {
+            limites.pas_region = 1;
+            limites.solutions_preparees = 0;
+        }
+        if (i % 3 == 2) limites.etats_region = 0;
 
         // The closest to the wishes, exactly, whatever the order in force.
         const auto impossibles_attendus = voeux_impossibles(attendues, parametres);
         impossibles += !impossibles_attendus.empty();
-        EXPECT_EQ(vue.voeux_impossibles(), impossibles_attendus) << contexte;
+        EXPECT_EQ(vue.voeux_impossibles(limites), impossibles_attendus) << contexte;
         for (int o = 0; o < 3; ++o)
-            verifier_ordre(vue, attendues, liste, ordre_aleatoire(alea), contexte);
+            verifier_ordre(vue, attendues, liste, ordre_aleatoire(alea), contexte, limites);
 
         // A pin that some solution holds: the same over the pinned set.
         const Cle& une = attendues[alea() % attendues.size()];
@@ -219,9 +234,9 @@ TEST_F(Criteres, OrdresLexicographiquesIdentiquesALaForceBrute) {
         const auto epinglees = epingler(attendues, fixation);
         EXPECT_EQ(vue.voeux_impossibles(), voeux_impossibles(epinglees, parametres)) << contexte;
         for (int o = 0; o < 2; ++o)
-            verifier_ordre(vue, epinglees, liste, ordre_aleatoire(alea), contexte);
+            verifier_ordre(vue, epinglees, liste, ordre_aleatoire(alea), contexte, limites);
         verifier_ordre(vue, epinglees, liste, {Tri::voeux, Tri::continuite, Tri::equilibre},
-                       contexte);
+                       contexte, limites);
 
         // Without a reference, continuity no longer sorts.
         vue.definir_parametres({parametres.voeux, std::nullopt});
@@ -230,6 +245,160 @@ TEST_F(Criteres, OrdresLexicographiquesIdentiquesALaForceBrute) {
     EXPECT_GT(essais, NB_INSTANCES / 5);
     EXPECT_GT(impossibles, essais / 10);
     std::cout << essais << " départements triés, " << impossibles << " avec des vœux impossibles\n";
+}
+
+// The least-cost tables of a sort that tells levels apart hold at first the states of the best
+// solutions only, then more as they widen: at each bound, the least cost of the rest is exact
+// at every state that a solution costing at most the bound goes through, and so is the number
+// of the best solutions.
+namespace {
+
+// Levels alike (the same hours, anyone may take three of each), teachers of the same service,
+// wishes or a reference: the count merges levels that these tell apart. Loaded into the engine,
+// with its search's solutions.
+moteur::ListeSolutions niveaux_pareils(std::mt19937_64& alea) {
+    const auto entre = [&](int a, int b) { return a + static_cast<int>(alea() % (b - a + 1)); };
+    const int nb_niveaux = entre(3, 5), nb_enseignants = entre(2, 4), chacun = entre(2, 3);
+    std::vector<std::int64_t> groupes(static_cast<std::size_t>(nb_niveaux), 0);
+    std::vector<std::string> liste;
+    moteur::Valeur enseignants = moteur::Valeur::object();
+    for (int e = 0; e < nb_enseignants; ++e) {
+        for (int g = 0; g < chacun; ++g) groupes[alea() % groupes.size()] += 1;
+        const std::string nom(1, static_cast<char>('A' + e));
+        enseignants[nom] = {{"hp", 4.0 * chacun}, {"hsa", alea() % 3 == 0 ? 4.0 : 0.0}};
+        liste.push_back(nom);
+    }
+    moteur::Valeur niveaux = moteur::Valeur::array();
+    for (int n = 0; n < nb_niveaux; ++n)
+        niveaux.push_back({{"nom", "N" + std::to_string(n)},
+                           {"heures", 4.0},
+                           {"groupes", groupes[static_cast<std::size_t>(n)]},
+                           {"max_par_enseignant", 3}});
+    moteur::reinitialiser_etat();
+    moteur::charger_donnees({{"niveaux", niveaux},
+                             {"nb_niveaux_max_global", 3},
+                             {"enseignants_liste", liste},
+                             {"enseignants", enseignants}});
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+    for (const auto& e : liste) {
+        souhaits[e] = std::nullopt;
+        limites[e] = std::nullopt;
+    }
+    return moteur::rechercher_solutions(sans_contraintes(liste), souhaits, limites);
+}
+
+// Every solution of counted data, as each teacher's assignment index.
+std::vector<std::vector<std::size_t>> toutes_les_solutions(const moteur::DonneesSolutions& d) {
+    std::vector<std::vector<std::size_t>> solutions;
+    std::vector<std::size_t> choix;
+    std::vector<std::int64_t> reste = d.effectifs;
+    const auto suivre = [&](auto&& soi, std::size_t j) -> void {
+        if (j == d.enseignants.size()) {
+            if (std::all_of(reste.begin(), reste.end(), [](std::int64_t r) { return r == 0; }))
+                solutions.push_back(choix);
+            return;
+        }
+        for (std::size_t a = 0; a < d.affectations[j].size(); ++a) {
+            const auto& groupes = d.affectations[j][a];
+            bool tient = true;
+            for (std::size_t n = 0; n < reste.size(); ++n) tient = tient && groupes[n] <= reste[n];
+            if (!tient) continue;
+            for (std::size_t n = 0; n < reste.size(); ++n) reste[n] -= groupes[n];
+            choix.push_back(a);
+            soi(soi, j + 1);
+            choix.pop_back();
+            for (std::size_t n = 0; n < reste.size(); ++n) reste[n] += groupes[n];
+        }
+    };
+    suivre(suivre, 0);
+    return solutions;
+}
+
+}  // namespace
+
+// The least-cost tables of a sort that tells levels apart hold at first the states of the best
+// solutions only, then more as they widen: at each bound, the least cost of the rest is exact
+// at every state that a solution costing at most the bound goes through, and so is the number
+// of the best solutions (every solution enumerated here from the search's own assignments).
+TEST_F(Criteres, TablesExactesSousLeurBorne) {
+    std::mt19937_64 alea(GRAINE + 2);
+    int essais = 0, bornees = 0;
+    for (int i = 0; i < 200; ++i) {
+        const auto resultat = niveaux_pareils(alea);
+        const auto source =
+            std::dynamic_pointer_cast<const moteur::SourceExplorable>(resultat.source());
+        if (!source) continue;
+        const moteur::DonneesSolutions& d = source->donnees_comptees();
+        if (resultat.size() > 2000) continue;  // every solution is walked at every bound
+        const auto solutions = toutes_les_solutions(d);
+        ASSERT_EQ(resultat.size(), solutions.size());
+        std::vector<Cle> cles;
+        for (std::uint64_t s = 0; s < 3 && resultat.size() > s; ++s)
+            cles.push_back(moteur::solution_to_tuple(resultat[s], d.enseignants));
+        const auto p = parametres_aleatoires(alea, d.enseignants, cles);
+        ++essais;
+        const std::string contexte = "instance " + std::to_string(i);
+        // Wishes or continuity first, which tell levels apart.
+        auto ordre = ordre_aleatoire(alea);
+        if (ordre.front() != Tri::voeux && ordre.front() != Tri::continuite)
+            ordre.insert(ordre.begin(), alea() % 2 ? Tri::voeux : Tri::continuite);
+        ordre.resize(std::min<std::size_t>(ordre.size(), 3));
+        std::vector<std::vector<moteur::VecteurCouts>> couts(d.enseignants.size());
+        for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
+            const auto profil =
+                moteur::profil_enseignant(d.enseignants[j], d.niveaux, d.services[j], p);
+            for (const auto& a : d.affectations[j])
+                couts[j].push_back(moteur::couts_affectation(ordre, a, d.heures, profil));
+        }
+        // Each solution's remainders and costs from each depth on, and the least of these
+        // costs at each remainder.
+        using Etape = std::pair<std::vector<std::int64_t>, moteur::VecteurCouts>;
+        std::map<std::pair<std::size_t, std::vector<std::int64_t>>, moteur::VecteurCouts> moindres;
+        std::vector<std::vector<Etape>> chemins;
+        for (const auto& choix : solutions) {
+            const std::size_t k = choix.size();
+            std::vector<moteur::VecteurCouts> suites(k + 1, moteur::COUTS_NULS);
+            for (std::size_t j = k; j-- > 0;)
+                suites[j] = moteur::operator+(suites[j + 1], couts[j][choix[j]]);
+            auto& chemin = chemins.emplace_back();
+            std::vector<std::int64_t> reste = d.effectifs;
+            for (std::size_t j = 0; j <= k; ++j) {
+                chemin.emplace_back(reste, suites[j]);
+                auto [it, nouveau] = moindres.try_emplace({j, reste}, suites[j]);
+                if (!nouveau) it->second = std::min(it->second, suites[j]);
+                if (j < k)
+                    for (std::size_t n = 0; n < reste.size(); ++n)
+                        reste[n] -= d.affectations[j][choix[j]][n];
+            }
+        }
+        moteur::VecteurCouts meilleur = moteur::COUTS_INFINIS;
+        for (const auto& c : chemins) meilleur = std::min(meilleur, c.front().second);
+        const auto nb_meilleures =
+            std::count_if(chemins.begin(), chemins.end(),
+                          [&](const auto& c) { return c.front().second == meilleur; });
+        moteur::LimitesComptage limites;
+        limites.pas_region = 1;
+        limites.etats_region = std::size_t(-1);
+        const auto tables = source->couts_minimaux(couts, limites);
+        do {
+            const auto borne = tables->borne();
+            bornees += borne.has_value();
+            ASSERT_EQ(tables->nombre_au_minimum(),
+                      moteur::Nombre(static_cast<unsigned long>(nb_meilleures)))
+                << contexte;
+            for (const auto& chemin : chemins) {
+                if (borne && *borne < chemin.front().second) continue;
+                for (std::size_t j = 0; j < chemin.size(); ++j)
+                    ASSERT_EQ(tables->minimum(j, chemin[j].first),
+                              moindres.at({j, chemin[j].first}))
+                        << contexte << " profondeur " << j;
+            }
+        } while (tables->elargir());
+        EXPECT_FALSE(tables->borne()) << contexte;
+    }
+    EXPECT_GT(essais, 100);
+    EXPECT_GT(bornees, essais / 2);
 }
 
 // The keys of several words (40 empty levels added) give the same orders as those of one.

@@ -28,6 +28,14 @@ class CoutsMinimaux {
     // of no cost: found by walking down the least-cost tables along the choices that keep the
     // least cost, never by listing solutions.
     virtual std::vector<bool> sans_cout_au_minimum() const = 0;
+
+    // Tables may hold only the states that some solution of a cost at most a bound goes
+    // through: minimum() is then exact for a state when a solution through it costs at most
+    // the bound, and may be COUTS_INFINIS otherwise. None: exact everywhere.
+    virtual std::optional<VecteurCouts> borne() const { return std::nullopt; }
+    // Raises the bound, with more states; false when the tables are exact everywhere already.
+    // Not thread-safe, like the rest of the engine.
+    virtual bool elargir() const { return false; }
 };
 
 // A search's solutions that can answer the view's questions from the search's own count

@@ -13,8 +13,9 @@
 #include "moteur/tables/comptes_fixes.h"
 #include "moteur/tables/couches.h"
 #include "moteur/tables/donnees.h"
-#include "moteur/tables/formes_fines.h"
+#include "moteur/tables/region_couts.h"
 #include "moteur/tables/source_explorable.h"
+#include "moteur/tables/tables_couts.h"
 #include "moteur/tables/travail_comptage.h"
 
 namespace moteur {
@@ -68,135 +69,18 @@ struct RegleComptes {
     }
 };
 
-// The least cost of the rest (a vector of criteria, compared lexicographically) and the number
-// of ways to reach it: each assignment adds its own costs; equal costs add their numbers.
-template <typename Compte>
-struct CoutEtNombre {
-    VecteurCouts cout = COUTS_INFINIS;
-    Compte nombre = 0;
-    friend bool operator==(const CoutEtNombre&, const CoutEtNombre&) = default;
-};
-
-template <typename Compte>
-struct RegleCouts {
-    using Valeur = CoutEtNombre<Compte>;
-    static constexpr bool LIT_AFFECTATION = true;
-    static Valeur vide() { return {}; }
-    bool combiner(Valeur& cible, const Valeur& v, std::size_t j, std::size_t a,
-                  std::uint64_t m) const {
-        const VecteurCouts cout = v.cout + (*couts)[j][a];
-        if (cout > cible.cout) return false;
-        if (cout < cible.cout) cible = {cout, Compte(0)};
-        return comptes::ajouter_multiple(cible.nombre, v.nombre, m);
-    }
-    const std::vector<std::vector<VecteurCouts>>* couts;
-};
-
 // The most memory the states and links of a count may take to be kept for the pins (the links
 // themselves stop at LimitesComptage::octets_liens, 128 MiB by default).
 constexpr std::uint64_t OCTETS_COUCHES_GARDEES = std::uint64_t{256} << 20;
+
+// The most finer states a sort builds the tables of all of them for, when many solutions tie
+// (about a second's work).
+constexpr double ETATS_FINS_TOUS = 2e7;
 
 // Memory of one entry of a table: its key and its count (for Nombre, with its digits), as the
 // work limit counts it.
 template <typename Compte>
 constexpr std::uint64_t OCTETS_COMPTE = sizeof(Compte) + (std::is_same_v<Compte, Nombre> ? 32 : 0);
-
-// Least costs read from the tables of the rest.
-template <typename Ops, typename Compte>
-class CoutsEnTables final : public CoutsMinimaux {
-    using Valeur = CoutEtNombre<Compte>;
-    using Table = tables::Table<Ops, Valeur>;
-
-  public:
-    CoutsEnTables(std::shared_ptr<const Espace<Ops>> espace,
-                  std::vector<std::shared_ptr<const Table>> tables,
-                  std::vector<std::vector<VecteurCouts>> couts)
-        : espace_(std::move(espace)), tables_(std::move(tables)), couts_(std::move(couts)) {}
-
-    VecteurCouts minimum(std::size_t j, const std::vector<std::int64_t>& reste) const override {
-        const auto r = espace_->ops().emballer(reste);
-        if (!espace_->contient(j, r)) return COUTS_INFINIS;
-        const Valeur* m = tables_[j]->chercher(espace_->canonique(j, r));
-        return m ? m->cout : COUTS_INFINIS;
-    }
-
-    std::vector<bool> sans_cout_au_minimum() const override {
-        // Layer by layer, the states that some solution at the least cost goes through: the
-        // children reached by an assignment whose cost plus the child's least cost is the
-        // state's own. The states are canonical, and the classes that make them so keep every
-        // assignment's cost (see tables/symetries.h): what holds for a state holds for every
-        // state it stands for.
-        const std::size_t k = couts_.size();
-        std::vector<bool> sans_cout(k, false);
-        const auto& depart = espace_->depart();
-        if (k == 0 || !espace_->contient(0, depart)) return sans_cout;
-        using Cle = typename Ops::Cle;
-        Etats<Ops> couche{espace_->canonique(0, depart)};
-        if (!tables_[0]->chercher(couche.front())) return sans_cout;
-        for (std::size_t j = 0; j < k; ++j) {
-            typename Ops::Ensemble vus;
-            Etats<Ops> suivante;
-            for (const Cle& r : couche) {
-                const VecteurCouts m = tables_[j]->chercher(r)->cout;
-                espace_->pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
-                    const Cle c = espace_->canonique(j + 1, enfant);
-                    const Valeur* v = tables_[j + 1]->chercher(c);
-                    if (!v || v->cout + couts_[j][a] != m) return;
-                    if (couts_[j][a] == COUTS_NULS) sans_cout[j] = true;
-                    if (vus.inserer(c)) suivante.push_back(c);
-                });
-            }
-            couche = std::move(suivante);
-        }
-        return sans_cout;
-    }
-    Nombre nombre_au_minimum() const override {
-        const auto& depart = espace_->depart();
-        if (!espace_->contient(0, depart)) return 0;
-        const Valeur* m = tables_[0]->chercher(espace_->canonique(0, depart));
-        return m ? en_nombre(m->nombre) : Nombre(0);
-    }
-
-  private:
-    std::shared_ptr<const Espace<Ops>> espace_;
-    std::vector<std::shared_ptr<const Table>> tables_;
-    std::vector<std::vector<VecteurCouts>> couts_;
-};
-
-// The least-cost tables of the layers below those in `tables` (the last ones pulled so far,
-// counts at the least cost in `Etroit`), over the states `etats`: when a count overflows, the
-// tables done are widened and the pull goes on one width up.
-template <typename Ops, typename Etroit, typename... PlusLarges>
-std::shared_ptr<const CoutsMinimaux> tirer_couts(
-    const std::shared_ptr<const Espace<Ops>>& espace, const std::vector<Etats<Ops>>& etats,
-    std::vector<std::shared_ptr<const tables::Table<Ops, CoutEtNombre<Etroit>>>> tables,
-    const std::vector<std::vector<VecteurCouts>>& couts, Travail& travail,
-    std::size_t a_tirer = std::size_t(-1), std::uint64_t octets = 0) {
-    using Cle = typename Ops::Cle;
-    if (a_tirer == std::size_t(-1)) a_tirer = tables.size() - 1;
-    if (tables::tirer_couches(*espace, etats, {}, tables, a_tirer, RegleCouts<Etroit>{&couts},
-                              travail, octets, sizeof(Cle) + sizeof(CoutEtNombre<Etroit>)))
-        return std::make_shared<const CoutsEnTables<Ops, Etroit>>(espace, std::move(tables), couts);
-    if constexpr (sizeof...(PlusLarges) > 0) {
-        using Large = std::tuple_element_t<0, std::tuple<PlusLarges...>>;
-        std::vector<std::shared_ptr<const tables::Table<Ops, CoutEtNombre<Large>>>> larges(
-            tables.size());
-        for (std::size_t j = a_tirer; j < tables.size(); ++j) {
-            auto table = std::make_shared<tables::Table<Ops, CoutEtNombre<Large>>>();
-            table->reserver(tables[j]->size());
-            tables[j]->pour_chaque([&](const Cle& cle, const CoutEtNombre<Etroit>& v) {
-                bool nouveau = false;
-                table->case_de(cle, nouveau) = {v.cout, comptes::elargir<Large>(v.nombre)};
-            });
-            tables[j].reset();
-            larges[j] = std::move(table);
-        }
-        return tirer_couts<Ops, PlusLarges...>(espace, etats, std::move(larges), couts, travail,
-                                               a_tirer, octets);
-    } else {
-        throw std::logic_error("dépassement d'un nombre au moindre coût");
-    }
-}
 
 template <typename Ops, typename Compte>
 class SourceTables final : public SourceExplorable,
@@ -323,15 +207,21 @@ class SourceTables final : public SourceExplorable,
     // The classes of levels of a search restricted from this one (see restreindre_par_tables).
     std::vector<Classes> classes_restreintes(const DonneesSolutions& d) const;
 
-    // Whether every form of a state that permutes the counts of its classes is reached as
-    // well: the permutations of each class of every layer map the whole search onto itself
-    // (the levels are among the classes common to every teacher, with the same groups).
-    bool formes_fines_atteintes() const {
-        const Classes globales = symetries_de(d_).globales;
-        return std::all_of(
-            espace_->classes().begin(), espace_->classes().end(), [&](const Classes& couche) {
-                return tables::intersection(couche, globales, d_.effectifs.size()) == couche;
-            });
+    // How many remainders permute the counts of `r` within its classes (as a real number: it
+    // may be huge).
+    double nombre_de_formes(const Classes& classes, const Cle& r) const {
+        double formes = 1;
+        for (const tables::Classe& classe : classes) {
+            std::int64_t precedente = -1;
+            double egales = 0;
+            for (std::size_t i = 0; i < classe.size(); ++i) {
+                const std::int64_t v = espace_->ops().valeur(r, classe[i]);
+                egales = v == precedente ? egales + 1 : 1;
+                formes *= static_cast<double>(i + 1) / egales;
+                precedente = v;
+            }
+        }
+        return formes;
     }
 
     // The ways the teachers from j on cover exactly `reste` (in any form).
@@ -784,60 +674,51 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
     auto classes = symetries_de(d_, &couts).par_couche;
     for (std::size_t j = 0; j < classes.size() && j < espace_->classes().size(); ++j)
         classes[j] = tables::intersection(classes[j], espace_->classes()[j], d_.effectifs.size());
-    const bool memes = classes == espace_->classes();
-    const auto espace =
-        memes ? espace_
-              : std::make_shared<const Espace<Ops>>(d_, classes, espace_->ops().disposition);
-    Travail travail(sans_budget(limites));
-    std::vector<Etats<Ops>> etats(k);
-    if (memes) {
-        // The states that some solution goes through: those of the count's tables.
+    if (classes != espace_->classes()) {
+        // Finer states, millions of them, of which the first solutions in order go through a
+        // few: the tables are built over those alone, and widened as the walk goes on.
+        auto fin =
+            std::make_shared<const Espace<Ops>>(d_, std::move(classes), espace_->ops().disposition);
+        const auto source = this->shared_from_this();
+        const auto vivant = [source](std::size_t j, const Cle& r) {
+            return !(source->completions(j, r) == 0);
+        };
+        // When many states are on the way of the first solutions (many tie), all of them,
+        // found by going down the teachers: taking them one by one costs several times as
+        // much per state. Unless there are too many of them to build all: at most the number
+        // of forms of each state of the count's tables.
+        std::size_t etats_comptes = 0;
+        double formes = 0;
         for (std::size_t j = 0; j < k; ++j) {
-            etats[j].reserve(tables_[j]->size());
-            tables_[j]->pour_chaque([&](const Cle& r, const Compte&) { etats[j].push_back(r); });
-        }
-    } else if (k > 0 && formes_fines_atteintes()) {
-        // Each state of the count's tables stands for its finer forms, all of them reached.
-        for (std::size_t j = 0; j < k; ++j) {
+            etats_comptes += tables_[j]->size();
             tables_[j]->pour_chaque([&](const Cle& r, const Compte&) {
-                tables::pour_chaque_forme_fine(espace->ops(), espace_->classes()[j], classes[j], r,
-                                               [&](const Cle& fine) { etats[j].push_back(fine); });
+                formes += nombre_de_formes(espace_->classes()[j], r);
             });
-            travail.etapes(etats[j].size());
         }
-    } else if (k > 0) {
-        Etats<Ops> depart;
-        if (!(total_ == Compte(0))) depart.push_back(espace->canonique(0, espace->depart()));
-        etats = tables::etats_atteints(
-            *espace, 0, std::move(depart), k - 1,
-            [&](std::size_t j, const Cle& r) { return !(completions(j, r) == 0); }, travail);
+        const std::size_t seuil =
+            formes > ETATS_FINS_TOUS
+                ? std::numeric_limits<std::size_t>::max()
+                : std::max<std::size_t>(limites.etats_region, etats_comptes / 8);
+        const auto tous = [fin, vivant, source, k](Travail& travail) {
+            Etats<Ops> depart;
+            if (!(source->total_ == Compte(0))) depart.push_back(fin->canonique(0, fin->depart()));
+            if (k == 0) return std::vector<Etats<Ops>>{};
+            return tables::etats_atteints(*fin, 0, std::move(depart), k - 1, vivant, travail);
+        };
+        return std::make_shared<const tables::CoutsBornes<Ops, Compte>>(fin, couts, vivant, seuil,
+                                                                        tous, sans_budget(limites));
     }
-    // The numbers at the least cost never exceed the counts, which fit: they start in 64 bits
-    // and widen as the count's do, up to the count's own width. Their tables are much larger
-    // than the count's: noting the children on the way down would cost more memory than the
-    // second try of the assignments takes time.
-    std::vector<std::shared_ptr<const tables::Table<Ops, CoutEtNombre<std::uint64_t>>>> tables(k +
-                                                                                               1);
-    auto unite = std::make_shared<tables::Table<Ops, CoutEtNombre<std::uint64_t>>>();
-    bool nouveau = false;
-    unite->case_de(espace->ops().zero(), nouveau) = {COUTS_NULS, 1};
-    tables[k] = std::move(unite);
-    using comptes::Entier128;
-    using comptes::Mots;
-    if constexpr (std::is_same_v<Compte, std::uint64_t>)
-        return tirer_couts<Ops, std::uint64_t>(espace, etats, std::move(tables), couts, travail);
-    else if constexpr (std::is_same_v<Compte, Entier128>)
-        return tirer_couts<Ops, std::uint64_t, Entier128>(espace, etats, std::move(tables), couts,
-                                                          travail);
-    else if constexpr (std::is_same_v<Compte, Mots<4>>)
-        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>>(espace, etats, std::move(tables),
-                                                                   couts, travail);
-    else if constexpr (std::is_same_v<Compte, Mots<8>>)
-        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>, Mots<8>>(
-            espace, etats, std::move(tables), couts, travail);
-    else
-        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>, Mots<8>, Nombre>(
-            espace, etats, std::move(tables), couts, travail);
+    Travail travail(sans_budget(limites));
+    // The states that some solution goes through: those of the count's tables. The numbers at
+    // the least cost never exceed the counts, which fit. Their tables are much larger than the
+    // count's: noting the children on the way down would cost more memory than the second try
+    // of the assignments takes time.
+    std::vector<Etats<Ops>> etats(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        etats[j].reserve(tables_[j]->size());
+        tables_[j]->pour_chaque([&](const Cle& r, const Compte&) { etats[j].push_back(r); });
+    }
+    return tables::tables_couts<Ops, Compte>(espace_, etats, couts, travail);
 }
 
 // The list, with counts in the narrowest of the types that holds them: when a count overflows,

@@ -52,6 +52,15 @@ struct LimitesComptage {
     // the values come up without trying the assignments again; beyond it, the last layers try
     // them again. Tests make it small so that both ways run.
     std::uint64_t octets_liens = std::uint64_t{128} << 20;
+    // A sort whose criteria tell levels apart takes the states of its tables one by one, best
+    // first (see tables/region_couts.h): up to about this many before it builds the tables of
+    // every state instead (when many solutions tie), and at least `pas_region` more each time
+    // its walk goes further. Tests make them small so that every way runs.
+    std::size_t etats_region = 16384;
+    std::size_t pas_region = 1024;
+    // The solutions such a sort walks to at once, so that its tables widen for them there
+    // (the results window shows 100), rather than when they are read.
+    std::uint64_t solutions_preparees = 100;
     // The work an exact count may take (steps, bytes) before the solutions are left to a
     // depth-first search with an estimate of their number; 0: the count goes on up to the
     // limits above. A step is one assignment tried on a state: 10^8 of them take about a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "moteur/erreur.h"
@@ -174,10 +175,31 @@ struct ParcoursTrie::Marche {
         noeuds[x].enfants = std::move(enfants);
     }
 
+    // The walk from the start: its first node only.
+    void commencer() {
+        noeuds.clear();
+        frontiere.clear();
+        trouves.clear();
+        const VecteurCouts m = minimum(0, d.effectifs);
+        if (m == COUTS_INFINIS) return;
+        Noeud racine;
+        racine.f = m;
+        racine.reste = d.effectifs;
+        pousser(std::move(racine));
+    }
+
     // Walks until `index` solutions are known; false when the set has fewer.
     bool atteindre(std::uint64_t index) {
         const auto ordre = [this](std::size_t x, std::size_t y) { return apres(x, y); };
         while (trouves.size() <= index) {
+            // Tables exact up to a bound: beyond it, a node may come too early or be missing.
+            // Wider tables change the least costs of the nodes: the walk starts again.
+            const std::optional<VecteurCouts> borne = tables ? tables->borne() : std::nullopt;
+            if (borne && (frontiere.empty() || *borne < noeuds[frontiere.front()].f)) {
+                tables->elargir();
+                commencer();
+                continue;
+            }
             if (frontiere.empty()) return false;
             std::pop_heap(frontiere.begin(), frontiere.end(), ordre);
             const std::size_t x = frontiere.back();
@@ -209,12 +231,10 @@ ParcoursTrie::ParcoursTrie(std::shared_ptr<const SourceExplorable> source,
     e.d = source->donnees_comptees();
     e.couts = std::move(couts);
     e.tables = source->couts_minimaux(e.couts, limites);
-    const VecteurCouts m = e.minimum(0, e.d.effectifs);
-    if (m == COUTS_INFINIS) return;
-    Marche::Noeud racine;
-    racine.f = m;
-    racine.reste = e.d.effectifs;
-    e.pousser(std::move(racine));
+    e.commencer();
+    // The first solutions the windows show: tables that widen as the walk goes do it here,
+    // within the limits, and not when the solutions are read.
+    if (limites.solutions_preparees > 0) (void)e.atteindre(limites.solutions_preparees - 1);
 }
 
 ParcoursTrie::~ParcoursTrie() = default;
