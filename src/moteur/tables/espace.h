@@ -295,8 +295,9 @@ class Espace {
 
     // The spreading of one group's counts over the blocks of a remainder: each block takes as
     // many counts as it has levels, none above the block's own count; within a block, the
-    // counts go most first on its levels in class order. `m`: the number of assignments of the
-    // group that the permutations within blocks map onto the one built.
+    // counts go least first on its levels in class order, so that what the block leaves is
+    // already sorted largest first, as the canonical form wants it. `m`: the number of assignments
+    // of the group that the permutations within blocks map onto the one built.
     struct Repartition {
         const Classes& classes;
         const Blocs& blocs;
@@ -342,7 +343,8 @@ class Espace {
             if (moins > plus) return;
             for (std::size_t y = plus + 1; y-- > moins;) {
                 for (std::size_t p = 0; p < y; ++p)
-                    ops.ecrire(code, classes[i][place + p], groupe.valeurs[x]);
+                    ops.ecrire(code, classes[i][2 * position + blocs.taille[b] - 1 - place - p],
+                               groupe.valeurs[x]);
                 reste[x] = static_cast<std::uint8_t>(reste[x] - y);
                 // taille! / (y1! y2! …), as a product of binomials.
                 choisir(ops, i, b, position, x + 1, manque - y, m * binomial(manque, y), place + y,
