@@ -99,7 +99,7 @@ std::vector<Etats<Ops>> etats_atteints(const Espace<Ops>& espace, std::size_t j0
             // A state's children are announced, then added: their cache misses overlap.
             enfants.clear();
             travail.etapes(espace.pour_chaque_enfant_groupe(
-                j, r, [&](std::size_t, const Cle&, const Cle& enfant, std::uint64_t m) {
+                j, r, [&](std::size_t, const Cle& enfant, std::uint64_t m) {
                     enfants.push_back({espace.canonique(j + 1, enfant), m});
                     vus.annoncer(enfants.back().cle);
                 }));
@@ -199,7 +199,7 @@ bool tirer_couche(const Espace<Ops>& espace, std::size_t j, const Etats<Ops>& et
         // A state's children are announced, then read: their cache misses overlap.
         enfants.clear();
         travail.etapes(espace.pour_chaque_enfant_groupe(
-            j, r, [&](std::size_t a, const Cle&, const Cle& enfant, std::uint64_t nombre) {
+            j, r, [&](std::size_t a, const Cle& enfant, std::uint64_t nombre) {
                 enfants.push_back({a, espace.canonique(j + 1, enfant), nombre});
                 suivante.annoncer(enfants.back().cle);
             }));

@@ -141,17 +141,16 @@ class Espace {
 
     // The children of `r` as pour_chaque_enfant gives them, but one for each class of
     // assignments that the permutations keeping `r` map onto each other: they all lead to the
-    // same canonical child. Calls f(a, code, enfant, m): `code` is one of these assignments
-    // (the index of another one, `a`, serves for what the class shares, such as its cost),
-    // `m` their number. A state whose classes hold equal counts has far fewer such children
-    // than assignments: many similar levels no longer cost one step per assignment.
+    // same canonical child. Calls f(a, enfant, m): `a` is the index of one of these assignments
+    // (for what the class shares, such as its cost), `m` their number. A state whose classes hold
+    // equal counts has far fewer such children than assignments: many similar levels no longer cost
+    // one step per assignment.
     template <typename F>
     std::uint64_t pour_chaque_enfant_groupe(std::size_t j, const Cle& r, F&& f) const {
         Blocs blocs;
         if (j >= k_ || groupes_[j].empty() || !trouver_blocs(j, r, blocs))
-            return pour_chaque_enfant(j, r, [&](std::size_t a, const Cle& enfant) {
-                f(a, codes_[j][a], enfant, std::uint64_t{1});
-            });
+            return pour_chaque_enfant(
+                j, r, [&](std::size_t a, const Cle& enfant) { f(a, enfant, std::uint64_t{1}); });
         if (!par_groupes_[j]) return pour_chaque_representant(j, r, blocs, f);
         const std::pair<std::int64_t, std::int64_t> somme = sommes(r);
         const std::int64_t total = somme.first, pondere = somme.second;
@@ -162,12 +161,12 @@ class Espace {
             if (pondere - g.pondere < reste.min_pondere || pondere - g.pondere > reste.max_pondere)
                 continue;
             if (!ops_.tient(r, g.fixes)) continue;
-            Repartition rep{classes_[j], blocs, g, g.fixes, {}, etapes};
-            for (std::size_t x = 0; x < g.nombres.size(); ++x) rep.reste[x] = g.nombres[x];
-            rep.distribuer(ops_, 0, 0, 0, 1, [&](const Cle& c, std::uint64_t m) {
-                const Cle enfant = ops_.moins(r, c);
+            Placement placement{classes_[j], blocs, g,     ops_.moins(r, g.fixes), {}, {},
+                                {},          0,     etapes};
+            placement.preparer();
+            placement.placer(ops_, [&](const Cle& enfant, std::uint64_t m) {
                 if (contient(j + 1, enfant, total - g.total, pondere - g.pondere))
-                    f(g.premiere, c, enfant, m);
+                    f(g.premiere, enfant, m);
             });
         }
         return etapes;
@@ -278,7 +277,7 @@ class Espace {
                     precedente = v;
                 }
             }
-            f(a, code, enfant, m);
+            f(a, enfant, m);
         });
     }
 
@@ -293,72 +292,100 @@ class Espace {
         return {total, pondere};
     }
 
-    // The spreading of one group's counts over the blocks of a remainder: each block takes as
-    // many counts as it has levels, none above the block's own count; within a block, the
-    // counts go least first on its levels in class order, so that what the block leaves is
-    // already sorted largest first, as the canonical form wants it. `m`: the number of assignments
-    // of the group that the permutations within blocks map onto the one built.
-    struct Repartition {
+    // The children of one group of assignments over the blocks of equal counts of a remainder:
+    // each count of the group above 0 goes on some level of a block of its class whose count it
+    // does not exceed, no block taking more counts than it has levels (the group's zeros on
+    // the rest). Equal counts go to blocks in order, so that each placing comes once; `m` is the
+    // number of the group's assignments that lead to the child of a placing (the ways to choose
+    // the levels of each block that take each count). The child is written in canonical form.
+    struct Placement {
         const Classes& classes;
         const Blocs& blocs;
         const Groupe& groupe;
-        Cle code;
-        std::array<std::uint8_t, 64> reste;
-        std::uint64_t& etapes;  // one per choice tried: the work of the spreading
+        Cle base;  // the remainder less the group's counts on the levels of no class
+        // The counts above 0 to place, one by one, each with its class, and the block of each.
+        std::array<std::int64_t, 64> valeurs;
+        std::array<std::uint8_t, 64> classe_de, bloc_de;
+        std::size_t nb = 0;
+        std::uint64_t& etapes;  // one per placing tried: the work of the spreading
 
-        template <typename G>
-        void distribuer(const Ops& ops, std::size_t i, std::size_t b, std::size_t position,
-                        std::uint64_t m, G&& g) {
-            if (i == classes.size()) {
-                g(code, m);
-                return;
-            }
-            if (b == blocs.debuts[i + 1]) {
-                distribuer(ops, i + 1, blocs.debuts[i + 1], 0, m, g);
-                return;
-            }
-            const std::size_t debut = groupe.debuts[i], fin = groupe.debuts[i + 1];
-            // A count above this block's cannot go in any later block either.
-            for (std::size_t x = debut; x < fin && groupe.valeurs[x] > blocs.plafond[b]; ++x)
-                if (reste[x] > 0) return;
-            choisir(ops, i, b, position, debut, blocs.taille[b], m, position, g);
+        void preparer() {
+            for (std::size_t i = 0; i < classes.size(); ++i)
+                for (std::size_t x = groupe.debuts[i]; x < groupe.debuts[i + 1]; ++x)
+                    if (groupe.valeurs[x] > 0)
+                        for (std::size_t c = 0; c < groupe.nombres[x] && nb < 64; ++c) {
+                            valeurs[nb] = groupe.valeurs[x];
+                            classe_de[nb++] = static_cast<std::uint8_t>(i);
+                        }
         }
 
-        // Chooses how many of the counts from x on block b takes (`manque` still to take).
+        // Every placing, each given to g(child, m).
         template <typename G>
-        void choisir(const Ops& ops, std::size_t i, std::size_t b, std::size_t position,
-                     std::size_t x, std::size_t manque, std::uint64_t m, std::size_t place, G&& g) {
+        void placer(const Ops& ops, G&& g) {
+            std::array<std::uint8_t, 64> pris{};
+            placer(ops, 0, pris, g);
+        }
+
+        // Places the counts from `u` on, the blocks' room taken so far in `pris`.
+        template <typename G>
+        void placer(const Ops& ops, std::size_t u, std::array<std::uint8_t, 64>& pris, G&& g) {
             ++etapes;
-            if (manque == 0) {
-                distribuer(ops, i, b + 1, position + blocs.taille[b], m, g);
+            if (u == nb) {
+                ecrire(ops, pris, g);
                 return;
             }
-            if (x == groupe.debuts[i + 1]) return;
-            const std::size_t plus = std::min<std::size_t>(manque, reste[x]);
-            // A count above the next block's must go in this one: the next blocks of the class
-            // have less room.
-            const std::size_t moins =
-                b + 1 < blocs.debuts[i + 1] && groupe.valeurs[x] > blocs.plafond[b + 1] ? reste[x]
-                                                                                        : 0;
-            if (moins > plus) return;
-            for (std::size_t y = plus + 1; y-- > moins;) {
-                for (std::size_t p = 0; p < y; ++p)
-                    ops.ecrire(code, classes[i][2 * position + blocs.taille[b] - 1 - place - p],
-                               groupe.valeurs[x]);
-                reste[x] = static_cast<std::uint8_t>(reste[x] - y);
-                // taille! / (y1! y2! …), as a product of binomials.
-                choisir(ops, i, b, position, x + 1, manque - y, m * binomial(manque, y), place + y,
-                        g);
-                reste[x] = static_cast<std::uint8_t>(reste[x] + y);
+            const std::size_t i = classe_de[u];
+            // An equal count of the same class goes to the same block or a later one.
+            std::size_t b = blocs.debuts[i];
+            if (u > 0 && classe_de[u - 1] == i && valeurs[u - 1] == valeurs[u]) b = bloc_de[u - 1];
+            for (; b < blocs.debuts[i + 1] && blocs.plafond[b] >= valeurs[u]; ++b) {
+                if (pris[b] == blocs.taille[b]) continue;
+                bloc_de[u] = static_cast<std::uint8_t>(b);
+                ++pris[b];
+                placer(ops, u + 1, pris, g);
+                --pris[b];
             }
+        }
+
+        // The child of the placing made: in each class, the counts of its blocks, those that
+        // took a count lowered by it, sorted largest first on the class's levels.
+        template <typename G>
+        void ecrire(const Ops& ops, const std::array<std::uint8_t, 64>& pris, G&& g) const {
+            Cle enfant = base;
+            std::uint64_t m = 1;
+            std::array<std::int64_t, 64> comptes;
+            for (std::size_t i = 0; i < classes.size(); ++i) {
+                // Per block, taille! / (taille - pris)! over the copies! of each count it took.
+                std::uint64_t haut = 1, bas = 1;
+                std::size_t n = 0;
+                for (std::size_t b = blocs.debuts[i]; b < blocs.debuts[i + 1]; ++b) {
+                    for (std::size_t t = 0; t < pris[b]; ++t) haut *= blocs.taille[b] - t;
+                    for (std::size_t t = pris[b]; t < blocs.taille[b]; ++t)
+                        comptes[n++] = blocs.plafond[b];
+                }
+                std::size_t copies = 0;
+                for (std::size_t u = 0; u < nb; ++u) {
+                    if (classe_de[u] != i) continue;
+                    comptes[n++] = blocs.plafond[bloc_de[u]] - valeurs[u];
+                    copies = u > 0 && classe_de[u - 1] == i && valeurs[u - 1] == valeurs[u] &&
+                                     bloc_de[u - 1] == bloc_de[u]
+                                 ? copies + 1
+                                 : 1;
+                    bas *= copies;
+                }
+                m *= haut / bas;
+                // The counts of unchanged levels come sorted; the few lowered ones go in place.
+                for (std::size_t x = 1; x < n; ++x) {
+                    const std::int64_t v = comptes[x];
+                    std::size_t y = x;
+                    for (; y > 0 && comptes[y - 1] < v; --y) comptes[y] = comptes[y - 1];
+                    comptes[y] = v;
+                }
+                for (std::size_t x = 0; x < n; ++x) ops.ecrire(enfant, classes[i][x], comptes[x]);
+            }
+            g(enfant, m);
         }
     };
-
-    static std::uint64_t binomial(std::size_t n, std::size_t k) {
-        std::uint64_t c = 1;
-        for (std::size_t i = 1; i <= k; ++i) c = c * (n - k + i) / i;
-        return c;
-    }
 
     void preparer_groupes(const DonneesSolutions& d) {
         for (std::size_t j = 0; j < k_; ++j) {

@@ -97,7 +97,7 @@ class Parcours {
                 vivants.clear();
                 std::uint64_t total = 0;
                 etapes += espace_.pour_chaque_enfant_groupe(
-                    j, reste, [&](std::size_t, const Cle&, const Cle& enfant, std::uint64_t m) {
+                    j, reste, [&](std::size_t, const Cle& enfant, std::uint64_t m) {
                         const Cle c = espace_.canonique(j + 1, enfant);
                         if (j + 1 < k && morts_[j + 1].contient(c)) return;
                         vivants.emplace_back(c, m);

@@ -134,7 +134,7 @@ class RegionCouts {
         const Cle cle = e.cle;
         const VecteurCouts prefixe = e.prefixe;
         travail.etapes(espace_->pour_chaque_enfant_groupe(
-            j, cle, [&](std::size_t a, const Cle&, const Cle& enfant, std::uint64_t) {
+            j, cle, [&](std::size_t a, const Cle& enfant, std::uint64_t) {
                 const Cle c = espace_->canonique(j + 1, enfant);
                 if (vivant_(j + 1, c)) atteindre(j + 1, c, prefixe + couts_[j][a]);
             }));
