@@ -307,7 +307,9 @@ class Espace {
         std::array<std::int64_t, 64> valeurs;
         std::array<std::uint8_t, 64> classe_de, bloc_de;
         std::size_t nb = 0;
-        std::uint64_t& etapes;  // one per placing tried: the work of the spreading
+        // One per placing tried and one per level written: the work of the spreading, which the
+        // prediction of the count's work must see.
+        std::uint64_t& etapes;
 
         void preparer() {
             for (std::size_t i = 0; i < classes.size(); ++i)
@@ -382,6 +384,7 @@ class Espace {
                     comptes[y] = v;
                 }
                 for (std::size_t x = 0; x < n; ++x) ops.ecrire(enfant, classes[i][x], comptes[x]);
+                etapes += n;
             }
             g(enfant, m);
         }
