@@ -344,12 +344,29 @@ TEST_F(Criteres, TablesExactesSousLeurBorne) {
         if (ordre.front() != Tri::voeux && ordre.front() != Tri::continuite)
             ordre.insert(ordre.begin(), alea() % 2 ? Tri::voeux : Tri::continuite);
         ordre.resize(std::min<std::size_t>(ordre.size(), 3));
+        // With what each level brings to the costs (every other time), which guides the search
+        // of the states of the best solutions: the parts of an assignment never exceed its cost.
         std::vector<std::vector<moteur::VecteurCouts>> couts(d.enseignants.size());
+        moteur::PartsNiveaux parts;
+        if (i % 2 == 0) parts.resize(d.enseignants.size());
         for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
             const auto profil =
                 moteur::profil_enseignant(d.enseignants[j], d.niveaux, d.services[j], p);
-            for (const auto& a : d.affectations[j])
+            if (!parts.empty())
+                for (std::size_t n = 0; n < d.effectifs.size(); ++n) {
+                    parts[j].emplace_back();
+                    for (std::int64_t g = 0; g <= 15; ++g)
+                        parts[j][n].push_back(moteur::parts_niveau(ordre, n, g, profil));
+                }
+            for (const auto& a : d.affectations[j]) {
                 couts[j].push_back(moteur::couts_affectation(ordre, a, d.heures, profil));
+                if (parts.empty()) continue;
+                moteur::VecteurCouts somme = moteur::COUTS_NULS;
+                for (std::size_t n = 0; n < a.size(); ++n)
+                    somme = moteur::operator+(somme, parts[j][n][static_cast<std::size_t>(a[n])]);
+                for (std::size_t c = 0; c < ordre.size(); ++c)
+                    ASSERT_LE(somme[c], couts[j].back()[c]) << contexte;
+            }
         }
         // Each solution's remainders and costs from each depth on, and the least of these
         // costs at each remainder.
@@ -380,7 +397,7 @@ TEST_F(Criteres, TablesExactesSousLeurBorne) {
         moteur::LimitesComptage limites;
         limites.pas_region = 1;
         limites.etats_region = std::size_t(-1);
-        const auto tables = source->couts_minimaux(couts, limites);
+        const auto tables = source->couts_minimaux(couts, parts, limites);
         do {
             const auto borne = tables->borne();
             bornees += borne.has_value();

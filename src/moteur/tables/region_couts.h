@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "moteur/tables/borne_niveaux.h"
 #include "moteur/tables/espace.h"
 #include "moteur/tables/tables_couts.h"
 #include "moteur/tables/travail_comptage.h"
@@ -22,10 +23,10 @@
 namespace moteur::tables {
 
 // The states of each layer reached from the start, with the least cost of a way there, taken
-// in ascending order of that cost plus a bound of the cost of the rest (each teacher's least
-// cost on its own, a bound that never decreases along a solution): once a state is out, its
-// least prefix cost is known, and every state of a solution costing at most the last one out
-// is out.
+// in ascending order of that cost plus a bound of the cost of the rest (the larger of each
+// teacher's least cost on its own and the bound level by level, neither of which can drop by
+// more than a step costs): once a state is out, its least prefix cost is known, and every state
+// of a solution costing at most the last one out is out.
 template <typename Ops>
 class RegionCouts {
   public:
@@ -34,9 +35,10 @@ class RegionCouts {
     using Vivant = std::function<bool(std::size_t, const Cle&)>;
 
     RegionCouts(std::shared_ptr<const Espace<Ops>> espace,
-                std::vector<std::vector<VecteurCouts>> couts, Vivant vivant)
+                std::vector<std::vector<VecteurCouts>> couts, BorneNiveaux niveaux, Vivant vivant)
         : espace_(std::move(espace)),
           couts_(std::move(couts)),
+          niveaux_(std::move(niveaux)),
           vivant_(std::move(vivant)),
           k_(couts_.size()),
           etats_(k_ + 1),
@@ -92,6 +94,7 @@ class RegionCouts {
     struct Etat {
         Cle cle;
         VecteurCouts prefixe;
+        VecteurCouts reste;  // the bound of the cost of the rest
         bool sorti = false;
     };
     struct Entree {
@@ -105,14 +108,19 @@ class RegionCouts {
         bool nouveau = false;
         std::uint32_t& place = places_[j].case_de(c, nouveau);
         if (nouveau) {
+            const VecteurCouts par_niveau =
+                niveaux_.borne(j, [&](std::size_t n) { return espace_->ops().valeur(c, n); });
             place = static_cast<std::uint32_t>(etats_[j].size());
-            etats_[j].push_back({c, prefixe});
+            etats_[j].push_back({c, prefixe, std::max(reste_[j], par_niveau)});
         } else {
             Etat& e = etats_[j][place];
             if (e.sorti || !(prefixe < e.prefixe)) return;
             e.prefixe = prefixe;
         }
-        tas_.push({prefixe + reste_[j], static_cast<std::uint32_t>(j), place});
+        const Etat& e = etats_[j][place];
+        // A remainder that no teacher after can cover level by level stays in, never out.
+        if (e.reste == COUTS_INFINIS) return;
+        tas_.push({prefixe + e.reste, static_cast<std::uint32_t>(j), place});
     }
 
     void sortir(Travail& travail) {
@@ -120,7 +128,7 @@ class RegionCouts {
         tas_.pop();
         Etat& e = etats_[entree.j][entree.i];
         // An entry of a cost since lowered, or of a state already out.
-        if (e.sorti || entree.f != e.prefixe + reste_[entree.j]) return;
+        if (e.sorti || entree.f != e.prefixe + e.reste) return;
         e.sorti = true;
         ++nb_sortis_;
         derniere_ = entree.f;
@@ -143,6 +151,7 @@ class RegionCouts {
 
     std::shared_ptr<const Espace<Ops>> espace_;
     std::vector<std::vector<VecteurCouts>> couts_;
+    BorneNiveaux niveaux_;
     Vivant vivant_;
     std::size_t k_;
     std::vector<std::vector<Etat>> etats_;
@@ -168,12 +177,13 @@ class CoutsBornes final : public CoutsMinimaux {
     using Tous = std::function<std::vector<Etats<Ops>>(Travail&)>;
 
     CoutsBornes(std::shared_ptr<const Espace<Ops>> espace,
-                std::vector<std::vector<VecteurCouts>> couts,
+                std::vector<std::vector<VecteurCouts>> couts, BorneNiveaux niveaux,
                 typename RegionCouts<Ops>::Vivant vivant, std::size_t seuil, Tous tous,
                 const LimitesComptage& limites)
         : espace_(espace),
           couts_(couts),
-          region_(std::make_unique<RegionCouts<Ops>>(espace, std::move(couts), std::move(vivant))),
+          region_(std::make_unique<RegionCouts<Ops>>(espace, std::move(couts), std::move(niveaux),
+                                                     std::move(vivant))),
           seuil_(seuil),
           tous_(std::move(tous)),
           limites_(limites) {

@@ -47,9 +47,11 @@ class SourceExplorable : public SourceRestreignable {
     virtual std::vector<std::vector<Nombre>> par_affectation(
         const LimitesComptage& limites = {}) const = 0;
 
-    // The least costs of the rest for the cost `couts[j][a]` of each teacher's assignment.
+    // The least costs of the rest for the cost `couts[j][a]` of each teacher's assignment;
+    // `parts` what each level brings to them, which guides the tables of the first solutions
+    // in order when the costs tell levels apart (empty: nothing known).
     virtual std::shared_ptr<const CoutsMinimaux> couts_minimaux(
-        const std::vector<std::vector<VecteurCouts>>& couts,
+        const std::vector<std::vector<VecteurCouts>>& couts, const PartsNiveaux& parts,
         const LimitesComptage& limites = {}) const = 0;
 
     // The rank of a distribution in canonical order: the inverse of solution(i), read from the

@@ -194,7 +194,7 @@ class SourceTables final : public SourceExplorable,
         const DonneesSolutions& restreintes, const LimitesComptage& limites) const override;
     std::vector<std::vector<Nombre>> par_affectation(const LimitesComptage& limites) const override;
     std::shared_ptr<const CoutsMinimaux> couts_minimaux(
-        const std::vector<std::vector<VecteurCouts>>& couts,
+        const std::vector<std::vector<VecteurCouts>>& couts, const PartsNiveaux& parts,
         const LimitesComptage& limites) const override;
 
   private:
@@ -665,8 +665,9 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation_jume
 
 template <typename Ops, typename Compte>
 std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
-    const std::vector<std::vector<VecteurCouts>>& couts, const LimitesComptage& limites) const {
-    if (jumeau_) return comptee(limites).couts_minimaux(couts, limites);
+    const std::vector<std::vector<VecteurCouts>>& couts, const PartsNiveaux& parts,
+    const LimitesComptage& limites) const {
+    if (jumeau_) return comptee(limites).couts_minimaux(couts, parts, limites);
     const std::size_t k = nb_enseignants();
     // The costs may tell levels apart that the counts do not: the tables of least costs then
     // have finer states, those of the counts' states that the costs keep apart. Their classes
@@ -705,8 +706,9 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
             if (k == 0) return std::vector<Etats<Ops>>{};
             return tables::etats_atteints(*fin, 0, std::move(depart), k - 1, vivant, travail);
         };
-        return std::make_shared<const tables::CoutsBornes<Ops, Compte>>(fin, couts, vivant, seuil,
-                                                                        tous, sans_budget(limites));
+        tables::BorneNiveaux niveaux(d_.affectations, d_.effectifs, fin->classes(), parts);
+        return std::make_shared<const tables::CoutsBornes<Ops, Compte>>(
+            fin, couts, std::move(niveaux), vivant, seuil, tous, sans_budget(limites));
     }
     Travail travail(sans_budget(limites));
     // The states that some solution goes through: those of the count's tables. The numbers at

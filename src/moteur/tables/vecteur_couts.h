@@ -28,6 +28,12 @@ inline VecteurCouts operator+(const VecteurCouts& a, const VecteurCouts& b) {
     return somme;
 }
 
+// What each level brings to the costs: `parts[j][n][g]`, per criterion, the part of teacher j's
+// cost that g groups of level n make, such that the parts of an assignment's levels add up to at
+// most its cost. The criteria that weigh each level on its own give them exactly, the others 0;
+// empty when no criterion tells anything level by level.
+using PartsNiveaux = std::vector<std::vector<std::vector<VecteurCouts>>>;
+
 // The first `nombre` costs, as the view gives them out.
 inline std::vector<std::int64_t> premiers_couts(const VecteurCouts& v, std::size_t nombre) {
     return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(nombre)};

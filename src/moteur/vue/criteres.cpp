@@ -76,6 +76,30 @@ VecteurCouts couts_affectation(const std::vector<Tri>& criteres,
     return couts;
 }
 
+VecteurCouts parts_niveau(const std::vector<Tri>& criteres, std::size_t niveau,
+                          std::int64_t groupes, const ProfilEnseignant& profil) {
+    VecteurCouts parts = COUTS_NULS;
+    for (std::size_t c = 0; c < criteres.size() && c < NB_CRITERES_MAX; ++c) {
+        switch (criteres[c]) {
+            case Tri::niveaux:
+                parts[c] = groupes > 0 ? 1 : 0;
+                break;
+            case Tri::voeux:
+                if (niveau < profil.voeux.size() && profil.voeux[niveau])
+                    parts[c] = std::abs(groupes - *profil.voeux[niveau]);
+                break;
+            case Tri::continuite:
+                if (profil.reference && niveau < profil.reference->size())
+                    parts[c] = std::abs(groupes - (*profil.reference)[niveau]);
+                break;
+            case Tri::canonique:
+            case Tri::equilibre:
+                break;
+        }
+    }
+    return parts;
+}
+
 std::vector<VoeuManque> voeux_manques(const AffectationEnseignant& groupes,
                                       const VoeuxEnseignant& voeux) {
     std::vector<VoeuManque> manques;

@@ -53,6 +53,13 @@ VecteurCouts couts_affectation(const std::vector<Tri>& criteres,
                                const std::vector<std::int64_t>& comptes,
                                const std::vector<double>& heures, const ProfilEnseignant& profil);
 
+// What `groupes` groups of level `niveau` (in the search's order) bring to the costs of an
+// order: exactly their part for the criteria that weigh each level on its own (levels taught,
+// wishes, continuity), 0 for the overtime, which weighs the hours of all levels together. The
+// parts of an assignment's levels add up to at most couts_affectation.
+VecteurCouts parts_niveau(const std::vector<Tri>& criteres, std::size_t niveau,
+                          std::int64_t groupes, const ProfilEnseignant& profil);
+
 // A wish that a distribution does not meet.
 struct VoeuManque {
     std::string niveau;

@@ -222,15 +222,15 @@ struct ParcoursTrie::Marche {
 };
 
 ParcoursTrie::ParcoursTrie(std::shared_ptr<const SourceExplorable> source,
-                           std::vector<std::vector<VecteurCouts>> couts, std::size_t nb_criteres,
-                           const LimitesComptage& limites)
+                           std::vector<std::vector<VecteurCouts>> couts, const PartsNiveaux& parts,
+                           std::size_t nb_criteres, const LimitesComptage& limites)
     : marche_(std::make_unique<Marche>()) {
     Marche& e = *marche_;
     e.nb_criteres = nb_criteres;
     if (!source) return;  // no solution
     e.d = source->donnees_comptees();
     e.couts = std::move(couts);
-    e.tables = source->couts_minimaux(e.couts, limites);
+    e.tables = source->couts_minimaux(e.couts, parts, limites);
     e.commencer();
     // The first solutions the windows show: tables that widen as the walk goes do it here,
     // within the limits, and not when the solutions are read.

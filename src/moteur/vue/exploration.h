@@ -37,11 +37,11 @@ class ParcoursTrie : public std::enable_shared_from_this<ParcoursTrie> {
   public:
     // `source`: the search whose tables give the least costs of the rest; none when the set is
     // empty. `couts[j][a]`: the costs of assignment a of teacher j of its counted data, of which
-    // the first `nb_criteres` are the order's. `limites` bound those tables and can stop them
-    // (Annulation).
+    // the first `nb_criteres` are the order's; `parts`, what each level brings to them (see
+    // PartsNiveaux). `limites` bound those tables and can stop them (Annulation).
     ParcoursTrie(std::shared_ptr<const SourceExplorable> source,
-                 std::vector<std::vector<VecteurCouts>> couts, std::size_t nb_criteres,
-                 const LimitesComptage& limites = {});
+                 std::vector<std::vector<VecteurCouts>> couts, const PartsNiveaux& parts,
+                 std::size_t nb_criteres, const LimitesComptage& limites = {});
     ~ParcoursTrie();
 
     // A list of `taille` solutions (the set's count) read in this order.

@@ -106,6 +106,23 @@ std::vector<std::vector<VecteurCouts>> VueSolutions::couts(const std::vector<Tri
     return couts;
 }
 
+PartsNiveaux VueSolutions::parts(const std::vector<Tri>& criteres) const {
+    const DonneesSolutions& d = source_->donnees_comptees();
+    std::int64_t plus_grand = 0;
+    for (const std::int64_t e : d.effectifs) plus_grand = std::max(plus_grand, e);
+    PartsNiveaux parts(d.enseignants.size());
+    for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
+        const auto service = j < d.services.size() ? d.services[j] : FicheEnseignant{}.horaire;
+        const ProfilEnseignant profil =
+            profil_enseignant(d.enseignants[j], d.niveaux, service, parametres_);
+        parts[j].resize(d.effectifs.size());
+        for (std::size_t n = 0; n < d.effectifs.size(); ++n)
+            for (std::int64_t g = 0; g <= plus_grand; ++g)
+                parts[j][n].push_back(parts_niveau(criteres, n, g, profil));
+    }
+    return parts;
+}
+
 void VueSolutions::reconstruire(const LimitesComptage& limites) {
     synthese_.reset();
     parcours_.reset();
@@ -134,7 +151,7 @@ void VueSolutions::reconstruire(const LimitesComptage& limites) {
     }
     parcours_ = std::make_shared<const ParcoursTrie>(
         source_, source_ ? couts(criteres_) : std::vector<std::vector<VecteurCouts>>{},
-        criteres_.size(), limites);
+        source_ ? parts(criteres_) : PartsNiveaux{}, criteres_.size(), limites);
     liste_ = parcours_->liste(base.size());
 }
 
@@ -159,7 +176,8 @@ const std::vector<std::string>& VueSolutions::voeux_impossibles(
         // Built aside, so that tables stopped half way leave nothing behind.
         std::vector<std::string> noms;
         if (source_ && !parametres_.voeux.empty()) {
-            const auto tables = source_->couts_minimaux(couts({Tri::voeux}), limites);
+            const auto tables =
+                source_->couts_minimaux(couts({Tri::voeux}), parts({Tri::voeux}), limites);
             const DonneesSolutions& d = source_->donnees_comptees();
             if (tables->minimum(0, d.effectifs)[0] > 0) {
                 const std::vector<bool> sans_cout = tables->sans_cout_au_minimum();
