@@ -86,7 +86,7 @@ class RegionCouts {
     // The least cost of a way to a state out of layer j (in canonical form), or none.
     std::optional<VecteurCouts> prefixe(std::size_t j, const Cle& c) const {
         const std::uint32_t* i = places_[j].chercher(c);
-        if (!i || !etats_[j][*i].sorti) return std::nullopt;
+        if (!i || !etats_[j][*i].sorti || etats_[j][*i].mort) return std::nullopt;
         return etats_[j][*i].prefixe;
     }
 
@@ -96,6 +96,7 @@ class RegionCouts {
         VecteurCouts prefixe;
         VecteurCouts reste;  // the bound of the cost of the rest
         bool sorti = false;
+        bool mort = false;  // out, but without completion: not in the tables
     };
     struct Entree {
         VecteurCouts f;
@@ -130,9 +131,15 @@ class RegionCouts {
         // An entry of a cost since lowered, or of a state already out.
         if (e.sorti || entree.f != e.prefixe + e.reste) return;
         e.sorti = true;
-        ++nb_sortis_;
         derniere_ = entree.f;
         const std::size_t j = entree.j;
+        // Whether a state has a completion is asked here, of the few states that come out,
+        // rather than of every child reached.
+        if (!vivant_(j, e.cle)) {
+            e.mort = true;
+            return;
+        }
+        ++nb_sortis_;
         sortis_[j].push_back(e.cle);
         if (j == k_) {
             fin_sortie_ = true;
@@ -143,8 +150,7 @@ class RegionCouts {
         const VecteurCouts prefixe = e.prefixe;
         travail.etapes(espace_->pour_chaque_enfant_groupe(
             j, cle, [&](std::size_t a, const Cle& enfant, std::uint64_t) {
-                const Cle c = espace_->canonique(j + 1, enfant);
-                if (vivant_(j + 1, c)) atteindre(j + 1, c, prefixe + couts_[j][a]);
+                atteindre(j + 1, espace_->canonique(j + 1, enfant), prefixe + couts_[j][a]);
             }));
         travail.memoire(nb_sortis_ * (sizeof(Etat) + 2 * sizeof(Entree) + 24));
     }
