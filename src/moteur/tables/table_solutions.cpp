@@ -379,8 +379,10 @@ std::shared_ptr<const ListeSolutions::Source> SourceTables<Ops, Compte>::restrei
         ++changes;
         seul = j;
     }
+    // The first teacher pinned costs one layer of tables: the twin path, whose questions other
+    // than the count need tables of its own, would cost more.
     const bool jumelle =
-        changes == 1 &&
+        changes == 1 && seul > 0 &&
         std::all_of(d_.affectations.begin(),
                     d_.affectations.begin() + static_cast<std::ptrdiff_t>(seul),
                     [&](const auto& liste) { return liste == d_.affectations[seul]; });
