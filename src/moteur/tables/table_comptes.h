@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -20,13 +21,10 @@ inline std::uint64_t melanger(std::uint64_t cle) {
     return cle;
 }
 
-// The slot of a packed state in a table of `places` slots: Fibonacci hashing, one product whose
-// high bits spread neighbouring states, scaled to the table by a second product, so that a
-// table can hold exactly twice its entries rather than the next power of two.
-inline std::size_t place_de(std::uint64_t cle, std::size_t places) {
-    __extension__ typedef unsigned __int128 Produit;
-    const std::uint64_t h = cle * 0x9e3779b97f4a7c15ull;
-    return static_cast<std::size_t>((static_cast<Produit>(h) * places) >> 64);
+// The slot of a packed state in a table of 2^(64 - decalage) slots: Fibonacci hashing, one
+// product, whose high bits spread neighbouring states.
+inline std::size_t place_de(std::uint64_t cle, unsigned decalage) {
+    return static_cast<std::size_t>((cle * 0x9e3779b97f4a7c15ull) >> decalage);
 }
 
 // Values by state packed into one integer (never all ones): open addressing with linear
@@ -41,7 +39,7 @@ class CarteEntiere {
         return const_cast<V*>(static_cast<const CarteEntiere&>(*this).chercher(cle));
     }
     const V* chercher(std::uint64_t cle) const {
-        for (std::size_t i = place_de(cle, cases_.size());; i = suivante(i)) {
+        for (std::size_t i = place_de(cle, decalage_);; i = (i + 1) & masque_) {
             if (cases_[i].cle == cle) return &cases_[i].valeur;
             if (cases_[i].cle == VIDE) return nullptr;
         }
@@ -49,8 +47,8 @@ class CarteEntiere {
     // The value under `cle`, added as V{} when absent (then `nouveau` is set).
     V& case_de(std::uint64_t cle, bool& nouveau) {
         if ((taille_ + 1) * 2 > cases_.size()) redimensionner(cases_.size() * 2);
-        std::size_t i = place_de(cle, cases_.size());
-        while (cases_[i].cle != cle && cases_[i].cle != VIDE) i = suivante(i);
+        std::size_t i = place_de(cle, decalage_);
+        while (cases_[i].cle != cle && cases_[i].cle != VIDE) i = (i + 1) & masque_;
         nouveau = cases_[i].cle == VIDE;
         if (nouveau) {
             cases_[i].cle = cle;
@@ -65,7 +63,7 @@ class CarteEntiere {
     }
     // Room for `n` entries without growing.
     void reserver(std::size_t n) {
-        if (n * 2 > cases_.size()) redimensionner(std::max<std::size_t>(n * 2, 16));
+        if (n * 2 > cases_.size()) redimensionner(std::bit_ceil(std::max<std::size_t>(n * 2, 16)));
     }
     // Removes every entry, keeping the memory.
     void vider() {
@@ -75,7 +73,7 @@ class CarteEntiere {
     // Asks the processor to bring the slot of `cle` into the cache: look-ups announced ahead
     // wait for memory together rather than one after another.
     void annoncer(std::uint64_t cle) const {
-        __builtin_prefetch(&cases_[place_de(cle, cases_.size())]);
+        __builtin_prefetch(&cases_[place_de(cle, decalage_)]);
     }
     template <typename F>
     void pour_chaque(F&& f) {
@@ -99,12 +97,12 @@ class CarteEntiere {
         V valeur{};
     };
 
-    std::size_t suivante(std::size_t i) const { return i + 1 == cases_.size() ? 0 : i + 1; }
-
     void redimensionner(std::size_t places) {
         VecteurGrandesPages<Case> anciennes = std::move(cases_);
         cases_.clear();
         cases_.resize(places);
+        masque_ = places - 1;
+        decalage_ = 64 - static_cast<unsigned>(std::countr_zero(places));
         taille_ = 0;
         bool nouveau = false;
         for (Case& c : anciennes)
@@ -112,6 +110,8 @@ class CarteEntiere {
     }
 
     VecteurGrandesPages<Case> cases_;
+    std::size_t masque_ = 0;
+    unsigned decalage_ = 64;
     std::size_t taille_ = 0;
 };
 
@@ -123,25 +123,23 @@ class EnsembleEntier {
     // Adds `cle`; true when it was not there.
     bool inserer(std::uint64_t cle) {
         if ((taille_ + 1) * 2 > cles_.size()) redimensionner(cles_.size() * 2);
-        std::size_t i = place_de(cle, cles_.size());
+        std::size_t i = place_de(cle, decalage_);
         while (cles_[i] != cle) {
             if (cles_[i] == VIDE) {
                 cles_[i] = cle;
                 ++taille_;
                 return true;
             }
-            i = suivante(i);
+            i = (i + 1) & masque_;
         }
         return false;
     }
     void reserver(std::size_t n) {
-        if (n * 2 > cles_.size()) redimensionner(std::max<std::size_t>(n * 2, 16));
+        if (n * 2 > cles_.size()) redimensionner(std::bit_ceil(std::max<std::size_t>(n * 2, 16)));
     }
-    void annoncer(std::uint64_t cle) const {
-        __builtin_prefetch(&cles_[place_de(cle, cles_.size())]);
-    }
+    void annoncer(std::uint64_t cle) const { __builtin_prefetch(&cles_[place_de(cle, decalage_)]); }
     bool contient(std::uint64_t cle) const {
-        for (std::size_t i = place_de(cle, cles_.size());; i = suivante(i)) {
+        for (std::size_t i = place_de(cle, decalage_);; i = (i + 1) & masque_) {
             if (cles_[i] == cle) return true;
             if (cles_[i] == VIDE) return false;
         }
@@ -157,17 +155,19 @@ class EnsembleEntier {
   private:
     static constexpr std::uint64_t VIDE = std::numeric_limits<std::uint64_t>::max();
 
-    std::size_t suivante(std::size_t i) const { return i + 1 == cles_.size() ? 0 : i + 1; }
-
     void redimensionner(std::size_t places) {
         VecteurGrandesPages<std::uint64_t> anciennes = std::move(cles_);
         cles_.assign(places, VIDE);
+        masque_ = places - 1;
+        decalage_ = 64 - static_cast<unsigned>(std::countr_zero(places));
         taille_ = 0;
         for (const std::uint64_t c : anciennes)
             if (c != VIDE) inserer(c);
     }
 
     VecteurGrandesPages<std::uint64_t> cles_;
+    std::size_t masque_ = 0;
+    unsigned decalage_ = 64;
     std::size_t taille_ = 0;
 };
 
