@@ -46,6 +46,19 @@ inline moteur::ContraintesUtilisateur sans_contraintes(
     return c;
 }
 
+// The search of the engine's department with no constraint, wish or limit of levels for any of
+// `enseignants`.
+inline moteur::ListeSolutions rechercher_sans_contraintes(
+    const std::vector<std::string>& enseignants) {
+    moteur::NiveauxSouhaites souhaits;
+    moteur::NbNiveauxMax limites;
+    for (const auto& e : enseignants) {
+        souhaits[e] = std::nullopt;
+        limites[e] = std::nullopt;
+    }
+    return moteur::rechercher_solutions(sans_contraintes(enseignants), souhaits, limites);
+}
+
 // The text of the Erreur that `f` raises, or "" when it raises none.
 template <typename F>
 std::string erreur_de(F&& f) {
@@ -91,12 +104,5 @@ inline moteur::ListeSolutions MoteurPropre::sept_enseignants_libres() {
     charger(std::string(R"({"niveaux": )") + NIVEAUX_INTEGRES +
             R"(, "enseignants_liste": ["A", "B", "C", "D", "E", "F", "G"],
                 "enseignants": {}})");
-    const std::vector<std::string> liste{"A", "B", "C", "D", "E", "F", "G"};
-    moteur::NiveauxSouhaites souhaits;
-    moteur::NbNiveauxMax limites;
-    for (const auto& e : liste) {
-        souhaits[e] = std::nullopt;
-        limites[e] = std::nullopt;
-    }
-    return moteur::rechercher_solutions(sans_contraintes(liste), souhaits, limites);
+    return rechercher_sans_contraintes({"A", "B", "C", "D", "E", "F", "G"});
 }

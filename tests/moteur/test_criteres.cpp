@@ -279,13 +279,7 @@ moteur::ListeSolutions niveaux_pareils(std::mt19937_64& alea) {
                              {"nb_niveaux_max_global", 3},
                              {"enseignants_liste", liste},
                              {"enseignants", enseignants}});
-    moteur::NiveauxSouhaites souhaits;
-    moteur::NbNiveauxMax limites;
-    for (const auto& e : liste) {
-        souhaits[e] = std::nullopt;
-        limites[e] = std::nullopt;
-    }
-    return moteur::rechercher_solutions(sans_contraintes(liste), souhaits, limites);
+    return rechercher_sans_contraintes(liste);
 }
 
 // Every solution of counted data, as each teacher's assignment index.
