@@ -43,11 +43,15 @@ class BorneNiveaux {
                 // The counts teacher j takes on level n in some assignment.
                 std::vector<bool> pris(taille, false);
                 for (const auto& a : affectations[j]) pris[static_cast<std::size_t>(a[n])] = true;
+                std::vector<std::size_t> prises;
+                for (std::size_t g = 0; g < taille; ++g)
+                    if (pris[g]) prises.push_back(g);
                 const auto& suite = minima_[j + 1][n];
                 auto& ici = minima_[j][n];
                 for (std::size_t v = 0; v < taille; ++v)
-                    for (std::size_t g = 0; g <= v; ++g) {
-                        if (!pris[g] || suite[v - g] == COUTS_INFINIS) continue;
+                    for (const std::size_t g : prises) {
+                        if (g > v) break;
+                        if (suite[v - g] == COUTS_INFINIS) continue;
                         // Costs are never negative: a part not given bounds them by 0.
                         const VecteurCouts part = n < parts[j].size() && g < parts[j][n].size()
                                                       ? parts[j][n][g]
