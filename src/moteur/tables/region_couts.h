@@ -113,6 +113,7 @@ class RegionCouts {
                 niveaux_.borne(j, [&](std::size_t n) { return espace_->ops().valeur(c, n); });
             place = static_cast<std::uint32_t>(etats_[j].size());
             etats_[j].push_back({c, prefixe, std::max(reste_[j], par_niveau)});
+            ++nb_atteints_;
         } else {
             Etat& e = etats_[j][place];
             if (e.sorti || !(prefixe < e.prefixe)) return;
@@ -152,7 +153,10 @@ class RegionCouts {
             j, cle, [&](std::size_t a, const Cle& enfant, std::uint64_t) {
                 atteindre(j + 1, espace_->canonique(j + 1, enfant), prefixe + couts_[j][a]);
             }));
-        travail.memoire(nb_sortis_ * (sizeof(Etat) + 2 * sizeof(Entree) + 24));
+        // Every state reached holds its entry, a place in the heap and two slots of the
+        // table of places (at most half full).
+        travail.memoire(nb_atteints_ * (sizeof(Etat) + sizeof(Entree) +
+                                        2 * (sizeof(Cle) + sizeof(std::uint32_t))));
     }
 
     std::shared_ptr<const Espace<Ops>> espace_;
@@ -166,6 +170,7 @@ class RegionCouts {
     std::vector<VecteurCouts> reste_;  // reste_[j]: each teacher from j on at its least cost
     std::priority_queue<Entree, std::vector<Entree>, std::greater<>> tas_;
     std::size_t nb_sortis_ = 0;
+    std::size_t nb_atteints_ = 0;
     VecteurCouts derniere_ = COUTS_NULS;
     bool fin_sortie_ = false;
     VecteurCouts meilleure_ = COUTS_INFINIS;
