@@ -200,7 +200,7 @@ bool tirer_couche(const Espace<Ops>& espace, std::size_t j, const Etats<Ops>& et
         enfants.clear();
         travail.etapes(espace.pour_chaque_enfant_groupe(
             j, r, [&](std::size_t a, const Cle& enfant, std::uint64_t nombre) {
-                enfants.push_back({a, espace.canonique(j + 1, enfant), nombre});
+                enfants.push_back({a, espace.canonique_en_ligne(j + 1, enfant), nombre});
                 suivante.annoncer(enfants.back().cle);
             }));
         Valeur v = vide;

@@ -81,6 +81,17 @@ class Espace {
 
     // The canonical form of a remainder of layer j (j = k: the remainder itself).
     Cle canonique(std::size_t j, Cle r) const { return j >= k_ ? r : canonique(pretes_[j], r); }
+    // The same written in place: the loops of the least-cost tables, a look-up per child, run
+    // faster with it, those of the count slower (both measured).
+    [[gnu::always_inline]] Cle canonique_en_ligne(std::size_t j, Cle r) const {
+        if (j >= k_) return r;
+        if constexpr (std::is_same_v<Ops, OpsMot>) {
+            for (const ClasseEmballee& c : pretes_[j].emballees) trier_emballee_en_ligne(r, c);
+        } else {
+            for (const Classe& classe : pretes_[j].classes) trier(r, classe);
+        }
+        return r;
+    }
 
     // Whether a remainder of `total` groups and weighted sum `pondere` is within the sums of
     // bounds `b`.
@@ -475,6 +486,10 @@ class Espace {
   private:
     // The same as trier for a key of one word: fields read and written by shifts alone.
     static void trier_emballee(std::uint64_t& r, const ClasseEmballee& c) {
+        trier_emballee_en_ligne(r, c);
+    }
+    [[gnu::always_inline]] static void trier_emballee_en_ligne(std::uint64_t& r,
+                                                               const ClasseEmballee& c) {
         const std::size_t t = c.decalages.size();
         if (t == 2) {
             const std::uint64_t a = (r >> c.decalages[0]) & c.masque;
