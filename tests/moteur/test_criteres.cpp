@@ -17,6 +17,7 @@
 #include "moteur/departement/etat.h"
 #include "moteur/erreur.h"
 #include "moteur/recherche.h"
+#include "moteur/tables/borne_niveaux.h"
 #include "moteur/tables/source_explorable.h"
 #include "moteur/vue/criteres.h"
 #include "moteur/vue/vue_solutions.h"
@@ -495,4 +496,31 @@ TEST_F(Criteres, VoeuxManques) {
         {{{"5e", 0}}, {}},
     };
     for (const auto& c : cas) EXPECT_EQ(moteur::voeux_manques(groupes, c.voeux), c.manques);
+}
+
+// The bound level by level: the least the remaining teachers pay on a level to take its
+// remainder, infinite when they cannot take it; none at all for a document of millions of
+// groups.
+TEST(BorneNiveaux, MoindreCoutParNiveau) {
+    using moteur::VecteurCouts;
+    // Two teachers, one level of 3 groups: the first takes 0 to 2 and wishes 2, the second 1
+    // or 2 and wishes 0.
+    const std::vector<std::vector<std::vector<std::int64_t>>> affectations{{{0}, {1}, {2}},
+                                                                           {{1}, {2}}};
+    moteur::PartsNiveaux parts(2, std::vector<std::vector<VecteurCouts>>(1));
+    for (std::int64_t g = 0; g <= 3; ++g) {
+        parts[0][0].push_back({std::abs(g - 2), 0, 0});
+        parts[1][0].push_back({g, 0, 0});
+    }
+    const moteur::tables::BorneNiveaux borne(affectations, {3}, {{}, {}}, parts);
+    const auto en = [](std::int64_t v) { return [v](std::size_t) { return v; }; };
+    EXPECT_EQ(borne.borne(0, en(3)), (VecteurCouts{1, 0, 0}));  // 2 and 1
+    EXPECT_EQ(borne.borne(0, en(2)), (VecteurCouts{2, 0, 0}));  // 1 and 1
+    EXPECT_EQ(borne.borne(1, en(2)), (VecteurCouts{2, 0, 0}));
+    EXPECT_EQ(borne.borne(0, en(0)), moteur::COUTS_INFINIS);  // the second takes one at least
+    EXPECT_EQ(borne.borne(2, en(0)), moteur::COUTS_NULS);
+
+    const moteur::tables::BorneNiveaux demesuree({{{0}, {10'000'000}}}, {10'000'000}, {{}}, {{{}}});
+    EXPECT_TRUE(demesuree.vide());
+    EXPECT_EQ(demesuree.borne(0, en(5)), moteur::COUTS_NULS);
 }

@@ -18,6 +18,12 @@ namespace moteur::tables {
 
 class BorneNiveaux {
   public:
+    // Beyond these, no bound (the orders stay exact, only found more slowly): the entries of
+    // the bound's tables, and the sums tried to fill them. Tens of teachers over a dozen levels
+    // of tens of groups need a few thousand entries; a document may ask for millions of groups.
+    static constexpr std::size_t ENTREES_MAX = std::size_t{1} << 20;
+    static constexpr std::size_t ESSAIS_MAX = std::size_t{1} << 26;
+
     // No bound: every remainder gives COUTS_NULS.
     BorneNiveaux() = default;
 
@@ -35,21 +41,29 @@ class BorneNiveaux {
         std::size_t taille = 1;
         for (const std::int64_t e : effectifs)
             taille = std::max(taille, static_cast<std::size_t>(e) + 1);
+        if (taille > ENTREES_MAX / std::max<std::size_t>(1, (k + 1) * l)) return;
+        // Teacher j's counts on level n in some assignment, each tried against every remainder.
+        std::vector<std::vector<std::vector<std::size_t>>> prises(
+            k, std::vector<std::vector<std::size_t>>(l));
+        std::size_t essais = 0;
+        for (std::size_t j = 0; j < k; ++j)
+            for (std::size_t n = 0; n < l; ++n) {
+                std::vector<bool> pris(taille, false);
+                for (const auto& a : affectations[j]) pris[static_cast<std::size_t>(a[n])] = true;
+                for (std::size_t g = 0; g < taille; ++g)
+                    if (pris[g]) prises[j][n].push_back(g);
+                essais += prises[j][n].size() * taille;
+            }
+        if (essais > ESSAIS_MAX) return;
         minima_.assign(k + 1, std::vector<std::vector<VecteurCouts>>(
                                   l, std::vector<VecteurCouts>(taille, COUTS_INFINIS)));
         for (std::size_t n = 0; n < l; ++n) minima_[k][n][0] = COUTS_NULS;
         for (std::size_t j = k; j-- > 0;) {
             for (std::size_t n = 0; n < l; ++n) {
-                // The counts teacher j takes on level n in some assignment.
-                std::vector<bool> pris(taille, false);
-                for (const auto& a : affectations[j]) pris[static_cast<std::size_t>(a[n])] = true;
-                std::vector<std::size_t> prises;
-                for (std::size_t g = 0; g < taille; ++g)
-                    if (pris[g]) prises.push_back(g);
                 const auto& suite = minima_[j + 1][n];
                 auto& ici = minima_[j][n];
                 for (std::size_t v = 0; v < taille; ++v)
-                    for (const std::size_t g : prises) {
+                    for (const std::size_t g : prises[j][n]) {
                         if (g > v) break;
                         if (suite[v - g] == COUTS_INFINIS) continue;
                         // Costs are never negative: a part not given bounds them by 0.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "moteur/erreur.h"
+#include "moteur/tables/borne_niveaux.h"
 #include "moteur/tables/hors_de_portee.h"
 #include "moteur/tables/source_parcourue.h"
 #include "moteur/tables/source_restreignable.h"
@@ -108,8 +109,11 @@ std::vector<std::vector<VecteurCouts>> VueSolutions::couts(const std::vector<Tri
 
 PartsNiveaux VueSolutions::parts(const std::vector<Tri>& criteres) const {
     const DonneesSolutions& d = source_->donnees_comptees();
-    std::int64_t plus_grand = 0;
-    for (const std::int64_t e : d.effectifs) plus_grand = std::max(plus_grand, e);
+    // A part for every number of groups a teacher may take on each level: none at all for a
+    // document of millions of groups, which the bound they serve would not take either.
+    std::size_t entrees = 0;
+    for (const std::int64_t e : d.effectifs) entrees += static_cast<std::size_t>(e) + 1;
+    if (entrees * d.enseignants.size() > tables::BorneNiveaux::ENTREES_MAX) return {};
     PartsNiveaux parts(d.enseignants.size());
     for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
         const auto service = j < d.services.size() ? d.services[j] : FicheEnseignant{}.horaire;
@@ -117,7 +121,7 @@ PartsNiveaux VueSolutions::parts(const std::vector<Tri>& criteres) const {
             profil_enseignant(d.enseignants[j], d.niveaux, service, parametres_);
         parts[j].resize(d.effectifs.size());
         for (std::size_t n = 0; n < d.effectifs.size(); ++n)
-            for (std::int64_t g = 0; g <= plus_grand; ++g)
+            for (std::int64_t g = 0; g <= d.effectifs[n]; ++g)
                 parts[j][n].push_back(parts_niveau(criteres, n, g, profil));
     }
     return parts;

@@ -128,7 +128,8 @@ class VueSolutions {
     void reconstruire(const LimitesComptage& limites);
     // Each teacher's costs under `criteres`, for the assignments of the pinned set's search.
     std::vector<std::vector<VecteurCouts>> couts(const std::vector<Tri>& criteres) const;
-    // What each level brings to them, for every number of groups up to the largest level's.
+    // What each level brings to them, for every number of groups of each level (none beyond a
+    // size, see BorneNiveaux).
     PartsNiveaux parts(const std::vector<Tri>& criteres) const;
     // The synthesis of the pinned set, from the search's tables when it can.
     Synthese calculer(const LimitesComptage& limites) const;
