@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +59,34 @@ inline moteur::ListeSolutions rechercher_sans_contraintes(
         limites[e] = std::nullopt;
     }
     return moteur::rechercher_solutions(sans_contraintes(enseignants), souhaits, limites);
+}
+
+// Every solution of counted data, as each teacher's assignment index, in canonical order:
+// every teacher's assignments tried in turn, the plain way.
+inline std::vector<std::vector<std::size_t>> toutes_les_solutions(
+    const moteur::DonneesSolutions& d) {
+    std::vector<std::vector<std::size_t>> solutions;
+    std::vector<std::size_t> choix(d.enseignants.size());
+    std::vector<std::int64_t> reste = d.effectifs;
+    const auto descendre = [&](auto&& soi, std::size_t j) -> void {
+        if (j == d.enseignants.size()) {
+            if (std::all_of(reste.begin(), reste.end(), [](std::int64_t v) { return v == 0; }))
+                solutions.push_back(choix);
+            return;
+        }
+        for (std::size_t a = 0; a < d.affectations[j].size(); ++a) {
+            const std::vector<std::int64_t>& x = d.affectations[j][a];
+            bool tient = true;
+            for (std::size_t n = 0; n < x.size(); ++n) tient = tient && x[n] <= reste[n];
+            if (!tient) continue;
+            for (std::size_t n = 0; n < x.size(); ++n) reste[n] -= x[n];
+            choix[j] = a;
+            soi(soi, j + 1);
+            for (std::size_t n = 0; n < x.size(); ++n) reste[n] += x[n];
+        }
+    };
+    descendre(descendre, 0);
+    return solutions;
 }
 
 // The text of the Erreur that `f` raises, or "" when it raises none.

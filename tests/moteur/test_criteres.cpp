@@ -283,33 +283,6 @@ moteur::ListeSolutions niveaux_pareils(std::mt19937_64& alea) {
     return rechercher_sans_contraintes(liste);
 }
 
-// Every solution of counted data, as each teacher's assignment index.
-std::vector<std::vector<std::size_t>> toutes_les_solutions(const moteur::DonneesSolutions& d) {
-    std::vector<std::vector<std::size_t>> solutions;
-    std::vector<std::size_t> choix;
-    std::vector<std::int64_t> reste = d.effectifs;
-    const auto suivre = [&](auto&& soi, std::size_t j) -> void {
-        if (j == d.enseignants.size()) {
-            if (std::all_of(reste.begin(), reste.end(), [](std::int64_t r) { return r == 0; }))
-                solutions.push_back(choix);
-            return;
-        }
-        for (std::size_t a = 0; a < d.affectations[j].size(); ++a) {
-            const auto& groupes = d.affectations[j][a];
-            bool tient = true;
-            for (std::size_t n = 0; n < reste.size(); ++n) tient = tient && groupes[n] <= reste[n];
-            if (!tient) continue;
-            for (std::size_t n = 0; n < reste.size(); ++n) reste[n] -= groupes[n];
-            choix.push_back(a);
-            soi(soi, j + 1);
-            choix.pop_back();
-            for (std::size_t n = 0; n < reste.size(); ++n) reste[n] += groupes[n];
-        }
-    };
-    suivre(suivre, 0);
-    return solutions;
-}
-
 }  // namespace
 
 // The least-cost tables of a sort that tells levels apart hold at first the states of the best

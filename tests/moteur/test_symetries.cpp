@@ -1,6 +1,6 @@
 // Departments of many similar levels (up to 12, some of them alike for every teacher, some told
-// apart by one teacher's own maximum) against a brute force written here: every solution
-// enumerated, in canonical order. The count tables store such remainders in canonical form
+// apart by one teacher's own maximum) against a brute force: every solution enumerated, in
+// canonical order (toutes_les_solutions). The count tables store such remainders in canonical form
 // and group the assignments that permutations of equal counts map onto each other; the search
 // tier walks them depth first: both must give exactly the brute force's solutions.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "moteur/tables/table_solutions.h"
 #include "moteur/vue/rang_solution.h"
 #include "moteur/vue/vue_solutions.h"
+#include "outils_moteur.h"
 
 namespace {
 
@@ -76,32 +77,6 @@ moteur::DonneesSolutions departement(std::mt19937_64& alea) {
     return d;
 }
 
-// Every solution, as each teacher's assignment index, in canonical order.
-std::vector<Choix> force_brute(const moteur::DonneesSolutions& d) {
-    std::vector<Choix> solutions;
-    Choix choix(d.enseignants.size());
-    Affectation reste = d.effectifs;
-    const auto descendre = [&](auto&& soi, std::size_t j) -> void {
-        if (j == d.enseignants.size()) {
-            if (std::all_of(reste.begin(), reste.end(), [](std::int64_t v) { return v == 0; }))
-                solutions.push_back(choix);
-            return;
-        }
-        for (std::size_t a = 0; a < d.affectations[j].size(); ++a) {
-            const Affectation& x = d.affectations[j][a];
-            bool tient = true;
-            for (std::size_t n = 0; n < x.size(); ++n) tient = tient && x[n] <= reste[n];
-            if (!tient) continue;
-            for (std::size_t n = 0; n < x.size(); ++n) reste[n] -= x[n];
-            choix[j] = a;
-            soi(soi, j + 1);
-            for (std::size_t n = 0; n < x.size(); ++n) reste[n] += x[n];
-        }
-    };
-    descendre(descendre, 0);
-    return solutions;
-}
-
 moteur::Solution solution_de(const moteur::DonneesSolutions& d, const Choix& choix) {
     moteur::Solution s;
     for (std::size_t j = 0; j < choix.size(); ++j)
@@ -141,7 +116,7 @@ TEST(Symetries, TablesCommeLaForceBrute) {
     for (int i = 0; i < NB_DEPARTEMENTS; ++i) {
         const moteur::DonneesSolutions d = departement(alea);
         const std::string contexte = "département " + std::to_string(i);
-        const std::vector<Choix> attendues = force_brute(d);
+        const std::vector<Choix> attendues = toutes_les_solutions(d);
         moteur::VueSolutions vue = vue_de(d, {});
         ASSERT_TRUE(vue.exacte()) << contexte;
         ASSERT_EQ(vue.size(), attendues.size()) << contexte;
@@ -208,7 +183,7 @@ TEST(Symetries, RechercheEnProfondeurCommeLaForceBrute) {
     for (int i = 0; i < NB_DEPARTEMENTS / 3; ++i) {
         const moteur::DonneesSolutions d = departement(alea);
         const std::string contexte = "département " + std::to_string(i);
-        const std::vector<Choix> attendues = force_brute(d);
+        const std::vector<Choix> attendues = toutes_les_solutions(d);
         moteur::VueSolutions vue = vue_de(d, sans_budget);
         for (std::size_t s = 0; s < std::min<std::size_t>(attendues.size(), 40); ++s) {
             ASSERT_TRUE(vue.liste().existe(s)) << contexte;
