@@ -30,41 +30,51 @@ ProfilEnseignant profil_enseignant(const std::string& nom, const std::vector<std
     return profil;
 }
 
-std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
-                              const std::vector<double>& heures, const ProfilEnseignant& profil) {
+namespace {
+
+// What `groupes` groups of level `niveau` cost under a criterion that weighs each level on its
+// own (0 for the others).
+std::int64_t part_niveau(Tri tri, std::size_t niveau, std::int64_t groupes,
+                         const ProfilEnseignant& profil) {
     switch (tri) {
-        case Tri::canonique:
-            return 0;
         case Tri::niveaux:
-            return std::count_if(comptes.begin(), comptes.end(),
-                                 [](std::int64_t c) { return c > 0; });
-        case Tri::equilibre: {
-            // The teacher's hours summed in level order, as the hours of a solution are.
-            double total = 0.0;
-            for (std::size_t n = 0; n < comptes.size() && n < heures.size(); ++n)
-                total += heures[n] * static_cast<double>(comptes[n]);
-            // Tenths of an hour, halves away from zero; bounded so that a hand-edited document
-            // with absurd hours cannot overflow the sum of squares.
-            const double dixiemes =
-                std::clamp(std::round((total - profil.service.first) * 10.0), -1.0e6, 1.0e6);
-            const auto e = static_cast<std::int64_t>(dixiemes);
-            return e * e;
-        }
-        case Tri::voeux: {
-            std::int64_t ecart = 0;
-            for (std::size_t n = 0; n < comptes.size() && n < profil.voeux.size(); ++n)
-                if (profil.voeux[n]) ecart += std::abs(comptes[n] - *profil.voeux[n]);
-            return ecart;
-        }
-        case Tri::continuite: {
-            if (!profil.reference) return 0;
-            std::int64_t ecart = 0;
-            for (std::size_t n = 0; n < comptes.size() && n < profil.reference->size(); ++n)
-                ecart += std::abs(comptes[n] - (*profil.reference)[n]);
-            return ecart;
-        }
+            return groupes > 0 ? 1 : 0;
+        case Tri::voeux:
+            if (niveau < profil.voeux.size() && profil.voeux[niveau])
+                return std::abs(groupes - *profil.voeux[niveau]);
+            return 0;
+        case Tri::continuite:
+            if (profil.reference && niveau < profil.reference->size())
+                return std::abs(groupes - (*profil.reference)[niveau]);
+            return 0;
+        case Tri::canonique:
+        case Tri::equilibre:
+            return 0;
     }
     return 0;
+}
+
+}  // namespace
+
+std::int64_t cout_affectation(Tri tri, const std::vector<std::int64_t>& comptes,
+                              const std::vector<double>& heures, const ProfilEnseignant& profil) {
+    if (tri == Tri::equilibre) {
+        // The teacher's hours summed in level order, as the hours of a solution are.
+        double total = 0.0;
+        for (std::size_t n = 0; n < comptes.size() && n < heures.size(); ++n)
+            total += heures[n] * static_cast<double>(comptes[n]);
+        // Tenths of an hour, halves away from zero; bounded so that a hand-edited document
+        // with absurd hours cannot overflow the sum of squares.
+        const double dixiemes =
+            std::clamp(std::round((total - profil.service.first) * 10.0), -1.0e6, 1.0e6);
+        const auto e = static_cast<std::int64_t>(dixiemes);
+        return e * e;
+    }
+    // The other criteria weigh each level on its own.
+    std::int64_t cout = 0;
+    for (std::size_t n = 0; n < comptes.size(); ++n)
+        cout += part_niveau(tri, n, comptes[n], profil);
+    return cout;
 }
 
 VecteurCouts couts_affectation(const std::vector<Tri>& criteres,
@@ -79,24 +89,8 @@ VecteurCouts couts_affectation(const std::vector<Tri>& criteres,
 VecteurCouts parts_niveau(const std::vector<Tri>& criteres, std::size_t niveau,
                           std::int64_t groupes, const ProfilEnseignant& profil) {
     VecteurCouts parts = COUTS_NULS;
-    for (std::size_t c = 0; c < criteres.size() && c < NB_CRITERES_MAX; ++c) {
-        switch (criteres[c]) {
-            case Tri::niveaux:
-                parts[c] = groupes > 0 ? 1 : 0;
-                break;
-            case Tri::voeux:
-                if (niveau < profil.voeux.size() && profil.voeux[niveau])
-                    parts[c] = std::abs(groupes - *profil.voeux[niveau]);
-                break;
-            case Tri::continuite:
-                if (profil.reference && niveau < profil.reference->size())
-                    parts[c] = std::abs(groupes - (*profil.reference)[niveau]);
-                break;
-            case Tri::canonique:
-            case Tri::equilibre:
-                break;
-        }
-    }
+    for (std::size_t c = 0; c < criteres.size() && c < NB_CRITERES_MAX; ++c)
+        parts[c] = part_niveau(criteres[c], niveau, groupes, profil);
     return parts;
 }
 

@@ -94,13 +94,17 @@ void VueSolutions::definir_parametres(ParametresCriteres parametres,
     if (!criteres_.empty()) reconstruire(limites);
 }
 
+ProfilEnseignant VueSolutions::profil(std::size_t j) const {
+    const DonneesSolutions& d = source_->donnees_comptees();
+    const auto service = j < d.services.size() ? d.services[j] : FicheEnseignant{}.horaire;
+    return profil_enseignant(d.enseignants[j], d.niveaux, service, parametres_);
+}
+
 std::vector<std::vector<VecteurCouts>> VueSolutions::couts(const std::vector<Tri>& criteres) const {
     const DonneesSolutions& d = source_->donnees_comptees();
     std::vector<std::vector<VecteurCouts>> couts(d.enseignants.size());
     for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
-        const auto service = j < d.services.size() ? d.services[j] : FicheEnseignant{}.horaire;
-        const ProfilEnseignant profil =
-            profil_enseignant(d.enseignants[j], d.niveaux, service, parametres_);
+        const ProfilEnseignant profil = this->profil(j);
         for (const auto& a : d.affectations[j])
             couts[j].push_back(couts_affectation(criteres, a, d.heures, profil));
     }
@@ -116,9 +120,7 @@ PartsNiveaux VueSolutions::parts(const std::vector<Tri>& criteres) const {
     if (entrees * d.enseignants.size() > tables::BorneNiveaux::ENTREES_MAX) return {};
     PartsNiveaux parts(d.enseignants.size());
     for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
-        const auto service = j < d.services.size() ? d.services[j] : FicheEnseignant{}.horaire;
-        const ProfilEnseignant profil =
-            profil_enseignant(d.enseignants[j], d.niveaux, service, parametres_);
+        const ProfilEnseignant profil = this->profil(j);
         parts[j].resize(d.effectifs.size());
         for (std::size_t n = 0; n < d.effectifs.size(); ++n)
             for (std::int64_t g = 0; g <= d.effectifs[n]; ++g)

@@ -126,6 +126,8 @@ class VueSolutions {
 
   private:
     void reconstruire(const LimitesComptage& limites);
+    // Teacher j of the pinned set's search as the criteria see it.
+    ProfilEnseignant profil(std::size_t j) const;
     // Each teacher's costs under `criteres`, for the assignments of the pinned set's search.
     std::vector<std::vector<VecteurCouts>> couts(const std::vector<Tri>& criteres) const;
     // What each level brings to them, for every number of groups of each level (none beyond a
