@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "moteur/tables/espace.h"
@@ -24,6 +25,21 @@ using Etats = std::vector<typename Ops::Cle>;
 
 template <typename Ops, typename V>
 using Table = typename Ops::template Carte<V>;
+
+// A table of the entries of `table` that `convertir(state, value)` keeps, each under the value it
+// gives (none: left out); to widen counts, or keep some entries only.
+template <typename V, typename Ops, typename W, typename F>
+std::shared_ptr<Table<Ops, V>> convertir_table(const Table<Ops, W>& table, F&& convertir) {
+    auto copie = std::make_shared<Table<Ops, V>>();
+    copie->reserver(table.size());
+    table.pour_chaque([&](const typename Ops::Cle& cle, const W& valeur) {
+        std::optional<V> v = convertir(cle, valeur);
+        if (!v) return;
+        bool nouveau = false;
+        copie->case_de(cle, nouveau) = std::move(*v);
+    });
+    return copie;
+}
 
 // The children of the states of one layer, as positions among the states of the next: noted on
 // the way down, so that values are pulled up without trying each state's assignments again

@@ -172,9 +172,7 @@ class Espace {
             if (pondere - g.pondere < reste.min_pondere || pondere - g.pondere > reste.max_pondere)
                 continue;
             if (!ops_.tient(r, g.fixes)) continue;
-            Placement placement{classes_[j], blocs, g,     ops_.moins(r, g.fixes), {}, {},
-                                {},          0,     etapes};
-            placement.preparer();
+            Placement placement(classes_[j], blocs, g, ops_.moins(r, g.fixes), etapes);
             placement.placer(ops_, [&](const Cle& enfant, std::uint64_t m) {
                 if (contient(j + 1, enfant, total - g.total, pondere - g.pondere))
                     f(g.premiere, enfant, m);
@@ -322,7 +320,10 @@ class Espace {
         // prediction of the count's work must see.
         std::uint64_t& etapes;
 
-        void preparer() {
+        // The counts of `grp` made ready to place on the blocks `bls` of the classes `cls`.
+        Placement(const Classes& cls, const Blocs& bls, const Groupe& grp, Cle reste,
+                  std::uint64_t& travail)
+            : classes(cls), blocs(bls), groupe(grp), base(std::move(reste)), etapes(travail) {
             for (std::size_t i = 0; i < classes.size(); ++i)
                 for (std::size_t x = groupe.debuts[i]; x < groupe.debuts[i + 1]; ++x)
                     if (groupe.valeurs[x] > 0)

@@ -180,8 +180,8 @@ class RegionCouts {
 // costs at most the region's bound, which rises when the walk asks (elargir). When many
 // solutions tie, the region may hold most of the states: beyond `seuil` states out, taking them
 // one by one costs more than the tables of every state, which are built then (`tous`: the
-// states of each layer, 0 to k - 1). `Compte` holds the count of every solution.
-template <typename Ops, typename Compte>
+// states of each layer, 0 to k - 1).
+template <typename Ops>
 class CoutsBornes final : public CoutsMinimaux {
   public:
     using Cle = typename Ops::Cle;
@@ -231,7 +231,7 @@ class CoutsBornes final : public CoutsMinimaux {
         const std::size_t k = couts_.size();
         if (!dans_la_region) {
             region_.reset();
-            tables_ = tables_couts<Ops, Compte>(espace_, tous_(travail), couts_, travail);
+            tables_ = tables_couts<Ops>(espace_, tous_(travail), couts_, travail);
             return;
         }
         std::vector<Etats<Ops>> etats(region_->sortis().begin(),
@@ -243,7 +243,7 @@ class CoutsBornes final : public CoutsMinimaux {
                 return p && !(region_->borne() < *p + cout);
             };
         }
-        tables_ = tables_couts<Ops, Compte>(espace_, etats, couts_, travail, garder);
+        tables_ = tables_couts<Ops>(espace_, etats, couts_, travail, garder);
     }
 
     std::shared_ptr<const Espace<Ops>> espace_;

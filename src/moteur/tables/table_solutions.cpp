@@ -143,14 +143,11 @@ class SourceTables final : public SourceExplorable,
         a_tirer_ = etroite.a_tirer_;
         tables_.assign(k + 1, nullptr);
         for (std::size_t j = a_tirer_; j <= k; ++j) {
-            auto table = std::make_shared<Table>();
-            table->reserver(etroite.tables_[j]->size());
-            etroite.tables_[j]->pour_chaque([&](const Cle& cle, const Etroit& n) {
-                bool nouveau = false;
-                table->case_de(cle, nouveau) = comptes::elargir<Compte>(n);
-            });
-            octets_ += table->size() * (sizeof(Cle) + OCTETS_COMPTE<Compte>);
-            tables_[j] = std::move(table);
+            tables_[j] = tables::convertir_table<Compte, Ops>(
+                *etroite.tables_[j], [](const Cle&, const Etroit& n) {
+                    return std::optional<Compte>(comptes::elargir<Compte>(n));
+                });
+            octets_ += tables_[j]->size() * (sizeof(Cle) + OCTETS_COMPTE<Compte>);
         }
     }
 
@@ -651,14 +648,10 @@ std::vector<std::vector<Nombre>> SourceTables<Ops, Compte>::par_affectation_jume
     std::vector<Nombre> ligne;
     for (std::size_t a = 0; a < espace_->nb_affectations(autre); ++a) {
         travail.etapes(espace_->nb_affectations(p));
-        Compte n(0);
-        if (ops.tient(depart, espace_->code(autre, a))) {
-            const Cle reste = ops.moins(depart, espace_->code(autre, a));
-            for (std::size_t b = espace_->suivant_tenant(p, reste, 0);
-                 b < espace_->nb_affectations(p); b = espace_->suivant_tenant(p, reste, b + 1))
-                ajouter(n, entiere.completions(2, ops.moins(reste, espace_->code(p, b))));
-        }
-        ligne.push_back(en_nombre(n));
+        ligne.push_back(
+            ops.tient(depart, espace_->code(autre, a))
+                ? en_nombre(completions_jumelles(1, ops.moins(depart, espace_->code(autre, a))))
+                : Nombre(0));
     }
     for (std::size_t j = 0; j < k; ++j)
         if (j != p) resultat[j] = ligne;
@@ -709,7 +702,7 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
             return tables::etats_atteints(*fin, 0, std::move(depart), k - 1, vivant, travail);
         };
         tables::BorneNiveaux niveaux(d_.affectations, d_.effectifs, fin->classes(), parts);
-        return std::make_shared<const tables::CoutsBornes<Ops, Compte>>(
+        return std::make_shared<const tables::CoutsBornes<Ops>>(
             fin, couts, std::move(niveaux), vivant, seuil, tous, sans_budget(limites));
     }
     Travail travail(sans_budget(limites));
@@ -722,7 +715,7 @@ std::shared_ptr<const CoutsMinimaux> SourceTables<Ops, Compte>::couts_minimaux(
         etats[j].reserve(tables_[j]->size());
         tables_[j]->pour_chaque([&](const Cle& r, const Compte&) { etats[j].push_back(r); });
     }
-    return tables::tables_couts<Ops, Compte>(espace_, etats, couts, travail);
+    return tables::tables_couts<Ops>(espace_, etats, couts, travail);
 }
 
 // The list, with counts in the narrowest of the types that holds them: when a count overflows,

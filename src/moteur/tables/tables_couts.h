@@ -124,14 +124,13 @@ std::shared_ptr<const CoutsMinimaux> tirer_couts(
     if (tirer_couches(*espace, etats, {}, tables, a_tirer, RegleCouts<Etroit>{&couts}, travail,
                       octets, sizeof(Cle) + sizeof(CoutEtNombre<Etroit>))) {
         if (garder) {
-            for (std::size_t j = 0; j < tables.size(); ++j) {
-                auto gardee = std::make_shared<Table<Ops, CoutEtNombre<Etroit>>>();
-                tables[j]->pour_chaque([&](const Cle& cle, const CoutEtNombre<Etroit>& v) {
-                    bool nouveau = false;
-                    if (garder(j, cle, v.cout)) gardee->case_de(cle, nouveau) = v;
-                });
-                tables[j] = std::move(gardee);
-            }
+            using Valeur = CoutEtNombre<Etroit>;
+            for (std::size_t j = 0; j < tables.size(); ++j)
+                tables[j] = convertir_table<Valeur, Ops>(
+                    *tables[j], [&](const Cle& cle, const Valeur& v) -> std::optional<Valeur> {
+                        if (!garder(j, cle, v.cout)) return std::nullopt;
+                        return v;
+                    });
         }
         return std::make_shared<const CoutsEnTables<Ops, Etroit>>(espace, std::move(tables), couts);
     }
@@ -139,14 +138,12 @@ std::shared_ptr<const CoutsMinimaux> tirer_couts(
         using Large = std::tuple_element_t<0, std::tuple<PlusLarges...>>;
         std::vector<std::shared_ptr<const Table<Ops, CoutEtNombre<Large>>>> larges(tables.size());
         for (std::size_t j = a_tirer; j < tables.size(); ++j) {
-            auto table = std::make_shared<Table<Ops, CoutEtNombre<Large>>>();
-            table->reserver(tables[j]->size());
-            tables[j]->pour_chaque([&](const Cle& cle, const CoutEtNombre<Etroit>& v) {
-                bool nouveau = false;
-                table->case_de(cle, nouveau) = {v.cout, comptes::elargir<Large>(v.nombre)};
-            });
+            larges[j] = convertir_table<CoutEtNombre<Large>, Ops>(
+                *tables[j], [](const Cle&, const CoutEtNombre<Etroit>& v) {
+                    return std::optional<CoutEtNombre<Large>>(
+                        {v.cout, comptes::elargir<Large>(v.nombre)});
+                });
             tables[j].reset();
-            larges[j] = std::move(table);
         }
         return tirer_couts<Ops, PlusLarges...>(espace, etats, std::move(larges), couts, travail,
                                                garder, a_tirer, octets);
@@ -156,9 +153,9 @@ std::shared_ptr<const CoutsMinimaux> tirer_couts(
 }
 
 // The least-cost tables of every layer over the states `etats` (layers 0 to k - 1), the numbers
-// at the least cost in 64 bits first and widened as needed up to `Compte`, which holds the
-// count of every solution and so any of them.
-template <typename Ops, typename Compte>
+// at the least cost in 64 bits first and widened as needed (never beyond the width of the
+// count, which holds any of them).
+template <typename Ops>
 std::shared_ptr<const CoutsMinimaux> tables_couts(
     const std::shared_ptr<const Espace<Ops>>& espace, const std::vector<Etats<Ops>>& etats,
     const std::vector<std::vector<VecteurCouts>>& couts, Travail& travail,
@@ -171,21 +168,8 @@ std::shared_ptr<const CoutsMinimaux> tables_couts(
     tables[k] = std::move(unite);
     using comptes::Entier128;
     using comptes::Mots;
-    if constexpr (std::is_same_v<Compte, std::uint64_t>)
-        return tirer_couts<Ops, std::uint64_t>(espace, etats, std::move(tables), couts, travail,
-                                               garder, k);
-    else if constexpr (std::is_same_v<Compte, Entier128>)
-        return tirer_couts<Ops, std::uint64_t, Entier128>(espace, etats, std::move(tables), couts,
-                                                          travail, garder, k);
-    else if constexpr (std::is_same_v<Compte, Mots<4>>)
-        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>>(espace, etats, std::move(tables),
-                                                                   couts, travail, garder, k);
-    else if constexpr (std::is_same_v<Compte, Mots<8>>)
-        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>, Mots<8>>(
-            espace, etats, std::move(tables), couts, travail, garder, k);
-    else
-        return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>, Mots<8>, Nombre>(
-            espace, etats, std::move(tables), couts, travail, garder, k);
+    return tirer_couts<Ops, std::uint64_t, Entier128, Mots<4>, Mots<8>, Nombre>(
+        espace, etats, std::move(tables), couts, travail, garder, k);
 }
 
 }  // namespace moteur::tables
