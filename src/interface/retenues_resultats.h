@@ -20,10 +20,10 @@ class QPushButton;
 // The results window's kept distributions: "⭐ Retenir" keeps the solution shown under a name
 // the user types, with the pins and order in force; the list says where each stands against
 // the search ("solution n° 12 345 sur 26 772"), and they can be taken up again ("↩️
-// Reprendre": their pins and order back in the view, the distribution shown), renamed, deleted,
-// compared
-// ("⚖️ Comparer") and handed out in a workbook ("📗 Exporter tableur"). Changes go into the
-// current document file at once; without one, the user chooses where to save the department.
+// Reprendre": their pins and order back in the view, the distribution shown), renamed,
+// deleted, compared ("⚖️ Comparer") and handed out in a workbook ("📗 Exporter tableur").
+// Changes go into the current document file at once; without one, the user chooses where to
+// save the department.
 class RetenuesResultats : public QGroupBox {
     Q_OBJECT
 
