@@ -19,6 +19,11 @@ static_assert(sizeof(mp_limb_t) == sizeof(std::uint64_t) &&
 
 __extension__ typedef unsigned __int128 Entier128;
 
+// The memory of a count held outside the case of its table, as the work limit counts it: the
+// digits of a number of any size.
+template <typename Compte>
+constexpr std::uint64_t OCTETS_HORS_CASE = std::is_same_v<Compte, Nombre> ? 32 : 0;
+
 // N words of 64 bits, least significant first, with GMP's arithmetic on fixed-size limb arrays.
 template <std::size_t N>
 struct Mots {

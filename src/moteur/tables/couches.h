@@ -147,11 +147,16 @@ std::vector<Etats<Ops>> etats_atteints(const Espace<Ops>& espace, std::size_t j0
                 notes = Liens{};
             }
             travail.memoire(octets + octets_liens + notes.octets() + vus.octets() +
-                            suivants.size() * sizeof(Cle));
+                            suivants.capacity() * sizeof(Cle));
         }
+        // Kept until the values come up: without the room that growing left.
+        suivants.shrink_to_fit();
         octets += suivants.size() * sizeof(Cle);
         if (noter) {
             notes.debuts.push_back(static_cast<std::uint32_t>(notes.enfants.size()));
+            notes.debuts.shrink_to_fit();
+            notes.enfants.shrink_to_fit();
+            notes.nombres.shrink_to_fit();
             octets_liens += notes.octets();
             liens->push_back(std::move(notes));
         }
@@ -240,13 +245,14 @@ bool tirer_couche(const Espace<Ops>& espace, std::size_t j, const Etats<Ops>& et
 // for the layers j whose `reessayer[j]` is set: their teacher's assignments are not those the
 // links were noted with). `a_tirer` follows the layers done. False when a value does not fit:
 // the layers done are kept, and the pull can go on from a_tirer with wider values. `octets`
-// grows by the memory of the tables built, `par_entree` bytes per entry.
+// grows by the memory of the tables built: their cases, and `hors_cases` bytes per entry held
+// outside them (the digits of numbers of any size).
 template <typename Ops, typename Regle, typename Valeur = typename Regle::Valeur>
 bool tirer_couches(const Espace<Ops>& espace, const std::vector<Etats<Ops>>& etats,
                    const std::vector<Liens>& liens,
                    std::vector<std::shared_ptr<const Table<Ops, Valeur>>>& tables,
                    std::size_t& a_tirer, const Regle& regle, Travail& travail,
-                   std::uint64_t& octets, std::uint64_t par_entree,
+                   std::uint64_t& octets, std::uint64_t hors_cases,
                    const std::vector<bool>* reessayer = nullptr) {
     const Valeur vide = Regle::vide();
     // The values of layer j in the order of its states.
@@ -277,7 +283,10 @@ bool tirer_couches(const Espace<Ops>& espace, const std::vector<Etats<Ops>>& eta
                 bool nouveau = false;
                 table->case_de(etats[j][i], nouveau) = valeurs[i];
             }
-            travail.memoire(octets + table->octets());
+            // With the values of this layer and the next by position.
+            travail.memoire(octets + table->octets() + table->size() * hors_cases +
+                            (suivantes.capacity() + valeurs.capacity()) *
+                                (sizeof(Valeur) + hors_cases));
             suivantes.swap(valeurs);
             tables[j] = std::move(table);
         } else {
@@ -286,7 +295,7 @@ bool tirer_couches(const Espace<Ops>& espace, const std::vector<Etats<Ops>>& eta
             tables[j] = std::move(table);
             if (j > 0 && par_liens(j - 1)) suivantes = par_position(j);
         }
-        octets += tables[j]->size() * par_entree;
+        octets += tables[j]->octets() + tables[j]->size() * hors_cases;
         a_tirer = j;
     }
     return true;

@@ -77,11 +77,6 @@ constexpr std::uint64_t OCTETS_COUCHES_GARDEES = std::uint64_t{256} << 20;
 // (about a second's work).
 constexpr double ETATS_FINS_TOUS = 2e7;
 
-// Memory of one entry of a table: its key and its count (for Nombre, with its digits), as the
-// work limit counts it.
-template <typename Compte>
-constexpr std::uint64_t OCTETS_COMPTE = sizeof(Compte) + (std::is_same_v<Compte, Nombre> ? 32 : 0);
-
 template <typename Ops, typename Compte>
 class SourceTables final : public SourceExplorable,
                            public std::enable_shared_from_this<SourceTables<Ops, Compte>> {
@@ -119,11 +114,16 @@ class SourceTables final : public SourceExplorable,
             couches_ = std::move(couches);
             a_tirer_ = depuis;
         }
-        if (!tables::tirer_couches(*espace_, couches_->etats, couches_->liens, tables_, a_tirer_,
-                                   RegleComptes<Compte>{}, travail, octets_,
-                                   sizeof(Cle) + OCTETS_COMPTE<Compte>,
-                                   reessayer_.empty() ? nullptr : &reessayer_))
-            return false;
+        // The memory held while the values come up: the tables, and the layers' states and
+        // links.
+        const std::uint64_t octets_couches = couches_->octets();
+        std::uint64_t octets = octets_ + octets_couches;
+        const bool tires = tables::tirer_couches(*espace_, couches_->etats, couches_->liens,
+                                                 tables_, a_tirer_, RegleComptes<Compte>{}, travail,
+                                                 octets, comptes::OCTETS_HORS_CASE<Compte>,
+                                                 reessayer_.empty() ? nullptr : &reessayer_);
+        octets_ = octets - octets_couches;
+        if (!tires) return false;
         // The whole search keeps its layers for the pins, unless they are too large to keep
         // beside the tables; a pinned search lets go of those it borrowed.
         if (origine_ || couches_->octets() > OCTETS_COUCHES_GARDEES) couches_.reset();
@@ -134,7 +134,8 @@ class SourceTables final : public SourceExplorable,
     }
 
     // Takes over the states and the tables that a narrower count completed before it
-    // overflowed, widened: compter() then goes on from there.
+    // overflowed, widened: compter() then goes on from there. Each narrow table is let go once
+    // widened, so that both widths of the tables are never held together.
     template <typename Etroit>
     void reprendre(SourceTables<Ops, Etroit>& etroite) {
         const std::size_t k = nb_enseignants();
@@ -147,7 +148,9 @@ class SourceTables final : public SourceExplorable,
                 *etroite.tables_[j], [](const Cle&, const Etroit& n) {
                     return std::optional<Compte>(comptes::elargir<Compte>(n));
                 });
-            octets_ += tables_[j]->size() * (sizeof(Cle) + OCTETS_COMPTE<Compte>);
+            etroite.tables_[j].reset();
+            octets_ +=
+                tables_[j]->octets() + tables_[j]->size() * comptes::OCTETS_HORS_CASE<Compte>;
         }
     }
 

@@ -122,7 +122,7 @@ std::shared_ptr<const CoutsMinimaux> tirer_couts(
     const GarderCouts<Ops>& garder, std::size_t a_tirer, std::uint64_t octets = 0) {
     using Cle = typename Ops::Cle;
     if (tirer_couches(*espace, etats, {}, tables, a_tirer, RegleCouts<Etroit>{&couts}, travail,
-                      octets, sizeof(Cle) + sizeof(CoutEtNombre<Etroit>))) {
+                      octets, comptes::OCTETS_HORS_CASE<Etroit>)) {
         if (garder) {
             using Valeur = CoutEtNombre<Etroit>;
             for (std::size_t j = 0; j < tables.size(); ++j)
