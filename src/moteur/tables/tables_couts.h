@@ -143,6 +143,9 @@ std::shared_ptr<const CoutsMinimaux> tirer_couts(
                     return std::optional<CoutEtNombre<Large>>(
                         {v.cout, comptes::elargir<Large>(v.nombre)});
                 });
+            // The memory counted so far holds the narrow table, let go now.
+            octets += larges[j]->octets() + larges[j]->size() * comptes::OCTETS_HORS_CASE<Large>;
+            octets -= tables[j]->octets() + tables[j]->size() * comptes::OCTETS_HORS_CASE<Etroit>;
             tables[j].reset();
         }
         return tirer_couts<Ops, PlusLarges...>(espace, etats, std::move(larges), couts, travail,
