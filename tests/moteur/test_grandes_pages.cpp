@@ -37,6 +37,31 @@ TEST(GrandesPages, UneTableQuiGranditEnGrandesPagesGardeSesEntrees) {
     EXPECT_EQ(table.chercher(3 * n - 2), nullptr);
 }
 
+TEST(GrandesPages, UneTableReserveeAuPlusJusteTientSesEntreesPuisGrandit) {
+    // Reserved tight, the table takes its entries without growing, at most three quarters full
+    // and in no more cases than reserved as usual (half the cases for 3000 entries); beyond
+    // them, it grows and keeps them all.
+    struct Cas {
+        std::uint64_t n;
+        bool moitie;
+    } cas[] = {{1, false}, {12, false}, {13, false}, {3000, true}, {3073, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.n);
+        moteur::CarteEntiere<std::uint64_t> table, usuelle;
+        table.reserver_serree(c.n);
+        usuelle.reserver(c.n);
+        const std::size_t octets = table.octets();
+        EXPECT_LE(octets * (c.moitie ? 2 : 1), usuelle.octets());
+        for (std::uint64_t i = 0; i < c.n; ++i) table.case_de(7 * i) = i;
+        EXPECT_EQ(table.octets(), octets);
+        EXPECT_LE(4 * c.n * 2 * sizeof(std::uint64_t), 3 * octets);
+        for (std::uint64_t i = c.n; i < 3 * c.n; ++i) table.case_de(7 * i) = i;
+        ASSERT_EQ(table.size(), 3 * c.n);
+        for (std::uint64_t i = 0; i < 3 * c.n; ++i) ASSERT_EQ(*table.chercher(7 * i), i) << i;
+        EXPECT_EQ(table.chercher(7 * 3 * c.n + 1), nullptr);
+    }
+}
+
 TEST(GrandesPages, UneTailleImpossibleEstRefusee) {
     moteur::AllocateurGrandesPages<std::uint64_t> allocateur;
     EXPECT_THROW((void)allocateur.allocate(std::numeric_limits<std::size_t>::max() / 4),

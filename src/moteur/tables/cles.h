@@ -114,6 +114,7 @@ class CarteLongue {
         return it->second;
     }
     void reserver(std::size_t n) { carte_.reserve(n); }
+    void reserver_serree(std::size_t n) { carte_.reserve(n); }
     void vider() { carte_.clear(); }
     template <typename F>
     void pour_chaque(F&& f) const {

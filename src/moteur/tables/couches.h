@@ -27,11 +27,16 @@ template <typename Ops, typename V>
 using Table = typename Ops::template Carte<V>;
 
 // A table of the entries of `table` that `convertir(state, value)` keeps, each under the value it
-// gives (none: left out); to widen counts, or keep some entries only.
+// gives (none: left out); to widen counts, or keep some entries only. `serree`: the copy has
+// room for these entries alone (see CarteEntiere::reserver_serree).
 template <typename V, typename Ops, typename W, typename F>
-std::shared_ptr<Table<Ops, V>> convertir_table(const Table<Ops, W>& table, F&& convertir) {
+std::shared_ptr<Table<Ops, V>> convertir_table(const Table<Ops, W>& table, F&& convertir,
+                                               bool serree = false) {
     auto copie = std::make_shared<Table<Ops, V>>();
-    copie->reserver(table.size());
+    if (serree)
+        copie->reserver_serree(table.size());
+    else
+        copie->reserver(table.size());
     table.pour_chaque([&](const typename Ops::Cle& cle, const W& valeur) {
         std::optional<V> v = convertir(cle, valeur);
         if (!v) return;

@@ -28,8 +28,8 @@ inline std::size_t place_de(std::uint64_t cle, unsigned decalage) {
 }
 
 // Values by state packed into one integer (never all ones): open addressing with linear
-// probing, kept at most half full. Each key sits beside its value, so that a look-up costs one
-// cache miss, not two.
+// probing, kept at most half full as it grows (up to three quarters when reserved tight). Each key
+// sits beside its value, so that a look-up costs one cache miss, not two.
 template <typename V>
 class CarteEntiere {
   public:
@@ -46,7 +46,7 @@ class CarteEntiere {
     }
     // The value under `cle`, added as V{} when absent (then `nouveau` is set).
     V& case_de(std::uint64_t cle, bool& nouveau) {
-        if ((taille_ + 1) * 2 > cases_.size()) redimensionner(cases_.size() * 2);
+        if (taille_ + 1 > plein_) redimensionner(cases_.size() * 2);
         std::size_t i = place_de(cle, decalage_);
         while (cases_[i].cle != cle && cases_[i].cle != VIDE) i = (i + 1) & masque_;
         nouveau = cases_[i].cle == VIDE;
@@ -64,6 +64,13 @@ class CarteEntiere {
     // Room for `n` entries without growing.
     void reserver(std::size_t n) {
         if (n * 2 > cases_.size()) redimensionner(std::bit_ceil(std::max<std::size_t>(n * 2, 16)));
+    }
+    // Room for `n` entries, up to three quarters full: for a table that, once filled, is only
+    // read (longer probes, a third less memory).
+    void reserver_serree(std::size_t n) {
+        const std::size_t places = std::bit_ceil(std::max<std::size_t>(n + (n + 2) / 3, 16));
+        if (places > cases_.size()) redimensionner(places);
+        plein_ = std::max(plein_, n);
     }
     // Removes every entry, keeping the memory.
     void vider() {
@@ -102,6 +109,7 @@ class CarteEntiere {
         cases_.clear();
         cases_.resize(places);
         masque_ = places - 1;
+        plein_ = places / 2;
         decalage_ = 64 - static_cast<unsigned>(std::countr_zero(places));
         taille_ = 0;
         bool nouveau = false;
@@ -110,6 +118,7 @@ class CarteEntiere {
     }
 
     VecteurGrandesPages<Case> cases_;
+    std::size_t plein_ = 0;  // the entries it takes before it grows
     std::size_t masque_ = 0;
     unsigned decalage_ = 64;
     std::size_t taille_ = 0;

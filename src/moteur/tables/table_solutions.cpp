@@ -135,7 +135,8 @@ class SourceTables final : public SourceExplorable,
 
     // Takes over the states and the tables that a narrower count completed before it
     // overflowed, widened: compter() then goes on from there. Each narrow table is let go once
-    // widened, so that both widths of the tables are never held together.
+    // widened, so that both widths of the tables are never held together; the wide copies are
+    // only read from then on, and made tight.
     template <typename Etroit>
     void reprendre(SourceTables<Ops, Etroit>& etroite) {
         const std::size_t k = nb_enseignants();
@@ -145,9 +146,11 @@ class SourceTables final : public SourceExplorable,
         tables_.assign(k + 1, nullptr);
         for (std::size_t j = a_tirer_; j <= k; ++j) {
             tables_[j] = tables::convertir_table<Compte, Ops>(
-                *etroite.tables_[j], [](const Cle&, const Etroit& n) {
+                *etroite.tables_[j],
+                [](const Cle&, const Etroit& n) {
                     return std::optional<Compte>(comptes::elargir<Compte>(n));
-                });
+                },
+                true);
             etroite.tables_[j].reset();
             octets_ +=
                 tables_[j]->octets() + tables_[j]->size() * comptes::OCTETS_HORS_CASE<Compte>;
