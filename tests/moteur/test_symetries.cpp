@@ -226,4 +226,44 @@ TEST(Symetries, RechercheEnProfondeurCommeLaForceBrute) {
     }
 }
 
+// A collège of `enseignants` teachers of 18 h + 2 h: 6e of 4.5 h, 5e, 4e and 3e of 3.5 h, at
+// most 3 groups of a level and 3 levels per teacher, 5 groups of each level per 4 teachers.
+moteur::DonneesSolutions college(int enseignants) {
+    moteur::DonneesSolutions d;
+    d.niveaux = {"6e", "5e", "4e", "3e"};
+    d.heures = {4.5, 3.5, 3.5, 3.5};
+    d.effectifs.assign(4, enseignants * 5 / 4);
+    std::vector<Affectation> liste;
+    for (std::int64_t a = 0; a < 4 * 4 * 4 * 4; ++a) {
+        const Affectation v = {a % 4, a / 4 % 4, a / 16 % 4, a / 64};
+        const double heures = 4.5 * v[0] + 3.5 * (v[1] + v[2] + v[3]);
+        if (heures >= 18 && heures <= 20 && std::count(v.begin(), v.end(), 0) >= 1)
+            liste.push_back(v);
+    }
+    for (int e = 0; e < enseignants; ++e) {
+        d.enseignants.push_back("E" + std::to_string(100 + e));
+        d.affectations.push_back(liste);
+        d.services.emplace_back(18, 2);
+    }
+    return d;
+}
+
+// Beyond the exact count, the estimate of the solutions of many teachers stays near their true
+// number: with even draws, the random descents came out far too low there (60 teachers: 40
+// times too low), the solutions gathering under the choices that leave the levels balanced.
+TEST(Symetries, EstimationDeNombreusesSolutionsProcheDuCompteExact) {
+    moteur::LimitesComptage sans_budget;
+    sans_budget.budget_etapes = 1;
+    for (const int enseignants : {40, 60}) {
+        SCOPED_TRACE(enseignants);
+        const moteur::DonneesSolutions d = college(enseignants);
+        const double exact = moteur::construire_liste_solutions(d).size().get_d();
+        const moteur::ListeSolutions liste = moteur::construire_liste_solutions(d, sans_budget);
+        ASSERT_FALSE(liste.exacte());
+        ASSERT_TRUE(liste.estimation());
+        EXPECT_GT(*liste.estimation(), exact * 0.8);
+        EXPECT_LT(*liste.estimation(), exact * 1.25);
+    }
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "moteur/tables/espace.h"
+#include "moteur/tables/poids_normaux.h"
 #include "moteur/tables/travail_comptage.h"
 
 // When the count tables would take too long, the solutions are found one after another by a
@@ -76,12 +78,17 @@ class Parcours {
     const std::vector<std::size_t>& choix() const { return choix_; }
 
     // Knuth's estimate of the number of solutions: the mean, over random descents that each
-    // teacher takes through one of its live choices drawn evenly, of the product of the numbers
-    // of live choices met. Each descent is an exact count of the solutions when every state
-    // has as many solutions below as its siblings; the mean is an unbiased estimate. Stops
-    // after `descentes` descents or `etapes_max` steps. Reproducible: the draws are seeded.
+    // teacher takes through one of its live choices, of the product of the inverse
+    // probabilities of the choices drawn. A choice is drawn in proportion to the normal density
+    // of what it leaves (see PoidsNormaux), mixed with a sixteenth of even draws so that no
+    // live choice is left out: each descent is an exact count when the densities are in
+    // proportion to the solutions below, and the mean is an unbiased estimate. Stops after
+    // `descentes` descents or `etapes_max` steps. Reproducible: the draws are seeded.
     double estimer(std::size_t descentes, std::uint64_t etapes_max) {
         const std::size_t k = espace_.nb_enseignants();
+        const PoidsNormaux<Ops> poids(espace_);
+        constexpr double PART_UNIFORME = 1.0 / 16;
+        std::vector<double> probabilites;
         std::mt19937_64 alea(0x486f72616c6973ull);
         double somme = 0;
         std::size_t faites = 0;
@@ -107,10 +114,36 @@ class Parcours {
                     produit = 0;
                     break;
                 }
-                produit *= static_cast<double>(total);
-                std::uint64_t tirage = alea() % total;
+                if (!poids.actifs()) {
+                    produit *= static_cast<double>(total);
+                    std::uint64_t tirage = alea() % total;
+                    std::size_t i = 0;
+                    while (tirage >= vivants[i].second) tirage -= vivants[i++].second;
+                    reste = vivants[i].first;
+                    continue;
+                }
+                // Densities relative to the largest, so that none overflows.
+                probabilites.clear();
+                double plus_haut = -std::numeric_limits<double>::infinity();
+                for (const auto& [enfant, m] : vivants) {
+                    probabilites.push_back(poids.log_poids(j + 1, enfant));
+                    plus_haut = std::max(plus_haut, probabilites.back());
+                }
+                double somme_poids = 0;
+                for (std::size_t i = 0; i < vivants.size(); ++i) {
+                    probabilites[i] = static_cast<double>(vivants[i].second) *
+                                      std::exp(probabilites[i] - plus_haut);
+                    somme_poids += probabilites[i];
+                }
+                for (std::size_t i = 0; i < vivants.size(); ++i)
+                    probabilites[i] = (1 - PART_UNIFORME) * probabilites[i] / somme_poids +
+                                      PART_UNIFORME * static_cast<double>(vivants[i].second) /
+                                          static_cast<double>(total);
+                double tirage = std::uniform_real_distribution<double>(0, 1)(alea);
                 std::size_t i = 0;
-                while (tirage >= vivants[i].second) tirage -= vivants[i++].second;
+                while (i + 1 < vivants.size() && tirage >= probabilites[i])
+                    tirage -= probabilites[i++];
+                produit *= static_cast<double>(vivants[i].second) / probabilites[i];
                 reste = vivants[i].first;
             }
             somme += produit;

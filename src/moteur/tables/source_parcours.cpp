@@ -18,7 +18,7 @@ namespace {
 
 // Descents of the estimate, and the steps they may take (a few tenths of a second).
 constexpr std::size_t DESCENTES = 20'000;
-constexpr std::uint64_t ETAPES_ESTIMATION = 6'000'000;
+constexpr std::uint64_t ETAPES_ESTIMATION = 2'000'000;
 // The time the numbers possible in each cell may take, beyond their steps.
 constexpr std::chrono::milliseconds DUREE_VALEURS{600};
 
