@@ -31,6 +31,11 @@ class PoidsNormaux {
         precisions_[k] = inverse(covariance);
         for (std::size_t j = k; j-- > 0;) {
             const std::size_t n = espace.nb_affectations(j);
+            moyennes_[j] = moyennes_[j + 1];
+            if (n == 0) {  // no solution goes through this teacher: any weight will do
+                precisions_[j] = precisions_[j + 1];
+                continue;
+            }
             std::vector<double> somme(l_, 0.0), carres(l_ * l_, 0.0);
             for (std::size_t a = 0; a < n; ++a) {
                 valeurs(espace.code(j, a), v);
@@ -39,7 +44,6 @@ class PoidsNormaux {
                     for (std::size_t y = 0; y < l_; ++y) carres[x * l_ + y] += v[x] * v[y];
                 }
             }
-            moyennes_[j] = moyennes_[j + 1];
             const double nd = static_cast<double>(n);
             for (std::size_t x = 0; x < l_; ++x) {
                 moyennes_[j][x] += somme[x] / nd;
