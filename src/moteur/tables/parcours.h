@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "moteur/tables/espace.h"
@@ -87,7 +89,6 @@ class Parcours {
     double estimer(std::size_t descentes, std::uint64_t etapes_max) {
         const std::size_t k = espace_.nb_enseignants();
         const PoidsNormaux<Ops> poids(espace_);
-        constexpr double PART_UNIFORME = 1.0 / 16;
         std::vector<double> probabilites;
         std::mt19937_64 alea(0x486f72616c6973ull);
         double somme = 0;
@@ -95,7 +96,7 @@ class Parcours {
         std::uint64_t etapes = 0;
         // The live children of a state, in canonical form (their solutions depend on nothing
         // else), with the number of choices that lead to each.
-        std::vector<std::pair<Cle, std::uint64_t>> vivants;
+        Vivants vivants;
         for (; faites < descentes && (faites < 16 || etapes < etapes_max); ++faites) {
             if (!espace_.contient(0, espace_.depart())) break;
             Cle reste = espace_.canonique(0, espace_.depart());
@@ -114,36 +115,9 @@ class Parcours {
                     produit = 0;
                     break;
                 }
-                if (!poids.actifs()) {
-                    produit *= static_cast<double>(total);
-                    std::uint64_t tirage = alea() % total;
-                    std::size_t i = 0;
-                    while (tirage >= vivants[i].second) tirage -= vivants[i++].second;
-                    reste = vivants[i].first;
-                    continue;
-                }
-                // Densities relative to the largest, so that none overflows.
-                probabilites.clear();
-                double plus_haut = -std::numeric_limits<double>::infinity();
-                for (const auto& [enfant, m] : vivants) {
-                    probabilites.push_back(poids.log_poids(j + 1, enfant));
-                    plus_haut = std::max(plus_haut, probabilites.back());
-                }
-                double somme_poids = 0;
-                for (std::size_t i = 0; i < vivants.size(); ++i) {
-                    probabilites[i] = static_cast<double>(vivants[i].second) *
-                                      std::exp(probabilites[i] - plus_haut);
-                    somme_poids += probabilites[i];
-                }
-                for (std::size_t i = 0; i < vivants.size(); ++i)
-                    probabilites[i] = (1 - PART_UNIFORME) * probabilites[i] / somme_poids +
-                                      PART_UNIFORME * static_cast<double>(vivants[i].second) /
-                                          static_cast<double>(total);
-                double tirage = std::uniform_real_distribution<double>(0, 1)(alea);
-                std::size_t i = 0;
-                while (i + 1 < vivants.size() && tirage >= probabilites[i])
-                    tirage -= probabilites[i++];
-                produit *= static_cast<double>(vivants[i].second) / probabilites[i];
+                double facteur = 0;
+                const std::size_t i = tirer(j, vivants, total, poids, alea, probabilites, facteur);
+                produit *= facteur;
                 reste = vivants[i].first;
             }
             somme += produit;
@@ -152,6 +126,44 @@ class Parcours {
     }
 
   private:
+    using Vivants = std::vector<std::pair<Cle, std::uint64_t>>;
+
+    // One of the live children of a state of layer j drawn (its index), `facteur` set to its
+    // number of choices over its probability: evenly, or by the densities when there are.
+    std::size_t tirer(std::size_t j, const Vivants& vivants, std::uint64_t total,
+                      const PoidsNormaux<Ops>& poids, std::mt19937_64& alea,
+                      std::vector<double>& probabilites, double& facteur) const {
+        constexpr double PART_UNIFORME = 1.0 / 16;
+        std::size_t i = 0;
+        if (!poids.actifs()) {
+            facteur = static_cast<double>(total);
+            std::uint64_t tirage = alea() % total;
+            while (tirage >= vivants[i].second) tirage -= vivants[i++].second;
+            return i;
+        }
+        // Densities relative to the largest, so that none overflows.
+        probabilites.clear();
+        double plus_haut = -std::numeric_limits<double>::infinity();
+        for (const auto& vivant : vivants) {
+            probabilites.push_back(poids.log_poids(j + 1, vivant.first));
+            plus_haut = std::max(plus_haut, probabilites.back());
+        }
+        double somme = 0;
+        for (std::size_t v = 0; v < vivants.size(); ++v) {
+            probabilites[v] =
+                static_cast<double>(vivants[v].second) * std::exp(probabilites[v] - plus_haut);
+            somme += probabilites[v];
+        }
+        for (std::size_t v = 0; v < vivants.size(); ++v)
+            probabilites[v] =
+                (1 - PART_UNIFORME) * probabilites[v] / somme +
+                PART_UNIFORME * static_cast<double>(vivants[v].second) / static_cast<double>(total);
+        double tirage = std::uniform_real_distribution<double>(0, 1)(alea);
+        while (i + 1 < vivants.size() && tirage >= probabilites[i]) tirage -= probabilites[i++];
+        facteur = static_cast<double>(vivants[i].second) / probabilites[i];
+        return i;
+    }
+
     bool terminer() {
         fini_ = true;
         return false;
