@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "moteur/tables/comptes_fixes.h"
 #include "moteur/tables/espace.h"
 #include "moteur/tables/grandes_pages.h"
 #include "moteur/tables/travail_comptage.h"
@@ -44,6 +45,34 @@ std::shared_ptr<Table<Ops, V>> convertir_table(const Table<Ops, W>& table, F&& c
         copie->case_de(cle, nouveau) = std::move(*v);
     });
     return copie;
+}
+
+// The memory of a table as the work limit counts it: its cases, and `hors_cases` bytes per entry
+// held outside them (the digits of numbers of any size, see comptes::OCTETS_HORS_CASE).
+template <typename T>
+std::uint64_t octets_table(const T& table, std::uint64_t hors_cases) {
+    return table.octets() + table.size() * hors_cases;
+}
+
+// The tables from `debut` on with each value widened by `elargir`, for a pull that goes on one
+// width up after an overflow. Each narrow table is let go once copied, so that both widths are
+// never held together; the wide copies are only read from then on, and made tight. `octets`,
+// the memory counted so far, follows.
+template <typename V, typename Ops, typename W, typename F>
+std::vector<std::shared_ptr<const Table<Ops, V>>> elargir_tables(
+    std::vector<std::shared_ptr<const Table<Ops, W>>>& tables, std::size_t debut, F&& elargir,
+    std::uint64_t& octets) {
+    std::vector<std::shared_ptr<const Table<Ops, V>>> larges(tables.size());
+    for (std::size_t j = debut; j < tables.size(); ++j) {
+        larges[j] = convertir_table<V, Ops>(
+            *tables[j],
+            [&](const typename Ops::Cle&, const W& v) { return std::optional<V>(elargir(v)); },
+            true);
+        octets += octets_table(*larges[j], comptes::OCTETS_HORS_CASE<V>);
+        octets -= octets_table(*tables[j], comptes::OCTETS_HORS_CASE<W>);
+        tables[j].reset();
+    }
+    return larges;
 }
 
 // The children of the states of one layer, as positions among the states of the next: noted on
@@ -289,7 +318,7 @@ bool tirer_couches(const Espace<Ops>& espace, const std::vector<Etats<Ops>>& eta
                 table->case_de(etats[j][i], nouveau) = valeurs[i];
             }
             // With the values of this layer and the next by position.
-            travail.memoire(octets + table->octets() + table->size() * hors_cases +
+            travail.memoire(octets + octets_table(*table, hors_cases) +
                             (suivantes.capacity() + valeurs.capacity()) *
                                 (sizeof(Valeur) + hors_cases));
             suivantes.swap(valeurs);
@@ -300,7 +329,7 @@ bool tirer_couches(const Espace<Ops>& espace, const std::vector<Etats<Ops>>& eta
             tables[j] = std::move(table);
             if (j > 0 && par_liens(j - 1)) suivantes = par_position(j);
         }
-        octets += tables[j]->octets() + tables[j]->size() * hors_cases;
+        octets += octets_table(*tables[j], hors_cases);
         a_tirer = j;
     }
     return true;

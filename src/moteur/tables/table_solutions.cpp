@@ -134,27 +134,16 @@ class SourceTables final : public SourceExplorable,
     }
 
     // Takes over the states and the tables that a narrower count completed before it
-    // overflowed, widened: compter() then goes on from there. Each narrow table is let go once
-    // widened, so that both widths of the tables are never held together; the wide copies are
-    // only read from then on, and made tight.
+    // overflowed, widened (see tables::elargir_tables): compter() then goes on from there.
     template <typename Etroit>
     void reprendre(SourceTables<Ops, Etroit>& etroite) {
-        const std::size_t k = nb_enseignants();
         couches_ = std::move(etroite.couches_);
         reessayer_ = std::move(etroite.reessayer_);
         a_tirer_ = etroite.a_tirer_;
-        tables_.assign(k + 1, nullptr);
-        for (std::size_t j = a_tirer_; j <= k; ++j) {
-            tables_[j] = tables::convertir_table<Compte, Ops>(
-                *etroite.tables_[j],
-                [](const Cle&, const Etroit& n) {
-                    return std::optional<Compte>(comptes::elargir<Compte>(n));
-                },
-                true);
-            etroite.tables_[j].reset();
-            octets_ +=
-                tables_[j]->octets() + tables_[j]->size() * comptes::OCTETS_HORS_CASE<Compte>;
-        }
+        octets_ = etroite.octets_;
+        tables_ = tables::elargir_tables<Compte, Ops>(
+            etroite.tables_, a_tirer_, [](const Etroit& n) { return comptes::elargir<Compte>(n); },
+            octets_);
     }
 
     Nombre taille() const override { return taille_; }

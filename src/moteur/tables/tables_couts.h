@@ -28,6 +28,16 @@ struct CoutEtNombre {
     friend bool operator==(const CoutEtNombre&, const CoutEtNombre&) = default;
 };
 
+}  // namespace moteur::tables
+
+namespace moteur::comptes {
+// The digits of a least cost's number, as those of a count.
+template <typename Compte>
+constexpr std::uint64_t OCTETS_HORS_CASE<tables::CoutEtNombre<Compte>> = OCTETS_HORS_CASE<Compte>;
+}  // namespace moteur::comptes
+
+namespace moteur::tables {
+
 template <typename Compte>
 struct RegleCouts {
     using Valeur = CoutEtNombre<Compte>;
@@ -136,18 +146,12 @@ std::shared_ptr<const CoutsMinimaux> tirer_couts(
     }
     if constexpr (sizeof...(PlusLarges) > 0) {
         using Large = std::tuple_element_t<0, std::tuple<PlusLarges...>>;
-        std::vector<std::shared_ptr<const Table<Ops, CoutEtNombre<Large>>>> larges(tables.size());
-        for (std::size_t j = a_tirer; j < tables.size(); ++j) {
-            larges[j] = convertir_table<CoutEtNombre<Large>, Ops>(
-                *tables[j], [](const Cle&, const CoutEtNombre<Etroit>& v) {
-                    return std::optional<CoutEtNombre<Large>>(
-                        {v.cout, comptes::elargir<Large>(v.nombre)});
-                });
-            // The memory counted so far holds the narrow table, let go now.
-            octets += larges[j]->octets() + larges[j]->size() * comptes::OCTETS_HORS_CASE<Large>;
-            octets -= tables[j]->octets() + tables[j]->size() * comptes::OCTETS_HORS_CASE<Etroit>;
-            tables[j].reset();
-        }
+        auto larges = elargir_tables<CoutEtNombre<Large>, Ops>(
+            tables, a_tirer,
+            [](const CoutEtNombre<Etroit>& v) {
+                return CoutEtNombre<Large>{v.cout, comptes::elargir<Large>(v.nombre)};
+            },
+            octets);
         return tirer_couts<Ops, PlusLarges...>(espace, etats, std::move(larges), couts, travail,
                                                garder, a_tirer, octets);
     } else {
