@@ -1,6 +1,7 @@
 #include "interface/fenetre_resultats.h"
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +30,7 @@
 #include "interface/boutons.h"
 #include "interface/curseur_occupe.h"
 #include "interface/dialogues.h"
+#include "interface/entetes_niveaux.h"
 #include "interface/libelle_titre.h"
 #include "interface/reference_resultats.h"
 #include "interface/retenues_resultats.h"
@@ -293,26 +296,50 @@ void FenetreResultats::afficher_solution(std::int64_t idx) {
         for (int i = 0; i < cellules.size(); ++i) ligne->setTextAlignment(i, Qt::AlignCenter);
     }
     criteres_tri->marquer_voeux(*tree, solution_affichee(), niveaux);
-    ajuster_colonne_total();
+    ajuster_colonnes_detail();
     afficher_critere();
     mettre_a_jour_navigation();
 }
 
-void FenetreResultats::ajuster_colonne_total() {
-    // Shared equally with the levels, unless that share would cut the total and its mark (many
-    // levels): then as wide as its contents.
+void FenetreResultats::ajuster_colonnes_detail() {
+    // The total and the number of levels are shared equally with the levels, unless that share
+    // would cut them (the total with its mark, many levels): then as wide as their contents,
+    // and the others share what is left. A level's name goes on two lines when its share would
+    // cut it.
     auto* entete = tree->header();
     const int total = tree->columnCount() - 2;
-    const int besoin = std::max(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(total),
-                                entete->sectionSizeHint(total));
-    const int part = (tree->viewport()->width() - entete->sectionSize(0)) / (total + 1);
-    entete->setSectionResizeMode(
-        total, part >= besoin ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    struct Colonne {
+        int indice, besoin;
+        bool a_sa_mesure;
+    };
+    std::array<Colonne, 2> colonnes{};
+    for (int i = 0; i < 2; ++i)
+        colonnes[i] = {total + i,
+                       std::max(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(total + i),
+                                entete->sectionSizeHint(total + i)),
+                       false};
+    int reste = tree->viewport()->width() - entete->sectionSize(0);
+    int partageantes = total + 1;
+    for (bool change = true; change;) {
+        change = false;
+        for (Colonne& c : colonnes)
+            if (!c.a_sa_mesure && c.besoin > reste / partageantes) {
+                c.a_sa_mesure = change = true;
+                reste -= c.besoin;
+                --partageantes;
+            }
+    }
+    entetes_niveaux::ajuster(*entete, 1, noms_niveaux(), reste / partageantes);
+    for (const Colonne& c : colonnes)
+        entete->setSectionResizeMode(
+            c.indice, c.a_sa_mesure ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
 }
 
 bool FenetreResultats::eventFilter(QObject* objet, QEvent* evenement) {
-    if (tree && objet == tree->viewport() && evenement->type() == QEvent::Resize)
-        ajuster_colonne_total();
+    if (evenement->type() == QEvent::Resize) {
+        if (tree && objet == tree->viewport()) ajuster_colonnes_detail();
+        if (table_synthese && objet == table_synthese->viewport()) ajuster_entetes_synthese();
+    }
     return QDialog::eventFilter(objet, evenement);
 }
 

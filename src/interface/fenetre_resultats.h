@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QStringList>
 
 #include "impression/impression.h"
 #include "interface/libelle_titre.h"
@@ -184,7 +185,8 @@ class FenetreResultats : public QDialog {
     const QString& dossier_exports() const { return dossier_exports_; }
 
   protected:
-    // The detail's view resized: the Total column keeps its contents in view.
+    // The detail's or the synthesis's view resized: the Total column keeps its contents in
+    // view, the levels' names their columns.
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
   private:
@@ -194,7 +196,11 @@ class FenetreResultats : public QDialog {
     // What depends on whether the count is known: the title, the navigation by number,
     // "Calculer le nombre exact".
     void afficher_portee();
-    void ajuster_colonne_total();
+    // The widths and headings of the detail's columns, and the synthesis's headings, to the
+    // width of their views.
+    void ajuster_colonnes_detail();
+    void ajuster_entetes_synthese();
+    QStringList noms_niveaux() const;
     QLayout* creer_bande_titre();
     QLayout* creer_navigation();
     QWidget* creer_detail();

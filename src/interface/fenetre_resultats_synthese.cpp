@@ -21,6 +21,7 @@
 #include "interface/aides_synthese.h"
 #include "interface/curseur_occupe.h"
 #include "interface/dialogues.h"
+#include "interface/entetes_niveaux.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/style.h"
 #include "interface/tache_moteur.h"
@@ -59,6 +60,20 @@ std::optional<std::int64_t> position_parmi_affichees(const moteur::VueSolutions&
 
 }  // namespace
 
+QStringList FenetreResultats::noms_niveaux() const {
+    QStringList noms;
+    for (const auto& niveau : niveaux) noms << textes::depuis_utf8(niveau);
+    return noms;
+}
+
+void FenetreResultats::ajuster_entetes_synthese() {
+    QHeaderView* entete = table_synthese->horizontalHeader();
+    const int colonnes = std::max(1, table_synthese->columnCount());
+    const int part =
+        std::max(entete->minimumSectionSize(), table_synthese->viewport()->width() / colonnes);
+    entetes_niveaux::ajuster(*entete, 0, noms_niveaux(), part);
+}
+
 QWidget* FenetreResultats::creer_synthese() {
     auto* cadre = new QGroupBox(textes::depuis_utf8("Synthèse"));
     auto* disposition = new QVBoxLayout(cadre);
@@ -79,6 +94,7 @@ QWidget* FenetreResultats::creer_synthese() {
     table_synthese->setToolTip(
         textes::depuis_utf8("Clic droit sur une case pour fixer un nombre de groupes"));
     table_synthese->setWordWrap(false);
+    table_synthese->viewport()->installEventFilter(this);
     connect(table_synthese, &QTableWidget::customContextMenuRequested, this,
             [this](const QPoint& position) {
                 const QModelIndex index = table_synthese->indexAt(position);

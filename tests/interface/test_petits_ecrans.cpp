@@ -1,16 +1,19 @@
 // Small screens: every window fits a 1280×800 or 1366×768 laptop with its buttons and status
 // bar in view; the constraints grid keeps its heading row and names' column in view while it
-// scrolls; the results' detail shows its Total column with 10 levels.
+// scrolls; the results' detail shows its Total column with 10 levels, and a lycée's long level
+// names on two lines.
 
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QWindow>
 
 #include "interface/entetes_figes.h"
+#include "interface/entetes_niveaux.h"
 #include "interface/fenetre_resultats.h"
 #include "interface/style.h"
 #include "outils_contraintes.h"
@@ -165,37 +168,95 @@ TEST_F(PetitsEcrans, LesEntetesDeLaGrilleRestentEnVue) {
     EXPECT_GE(dans_la_vue(champ, zone).y(), figes->ligne()->height());
 }
 
-// With 10 levels, the detail of the solution shows its Total column, marks included, at the
-// window's default size.
-TEST_F(PetitsEcrans, LeDetailMontreSonTotalAvecDixNiveaux) {
-    Valeur niveaux = Valeur::array();
-    moteur::Solution solution;
-    for (const char* nom : {"6e", "5e", "4e", "3e", "2nde", "1re", "Tle", "BTS1", "BTS2", "CPGE"}) {
-        niveaux.push_back(
-            Valeur{{"nom", nom}, {"heures", 4.0}, {"groupes", 1}, {"max_par_enseignant", 2}});
-        solution["Martin"][nom] = 1;
+// A level's name on two lines is broken at the space nearest its middle.
+TEST(EntetesNiveaux, UnNomSeCoupeALEspaceLePlusProcheDeSonMilieu) {
+    const std::vector<std::pair<QString, QString>> cas{
+        {"Tle expertes", "Tle\nexpertes"},
+        {"1re spé", "1re\nspé"},
+        {"Tle spé maths", "Tle spé\nmaths"},
+        {"2nde", "2nde"},
+    };
+    for (const auto& [nom, attendu] : cas)
+        EXPECT_EQ(entetes_niveaux::sur_deux_lignes(nom), attendu) << nom.toStdString();
+}
+
+class DetailAuxNiveauxNombreux : public PetitsEcrans {
+  protected:
+    // The results window, at its default size, of one solution of Martin on the levels `noms`.
+    FenetreResultats* ouvrir(const std::vector<const char*>& noms) {
+        Valeur niveaux = Valeur::array();
+        moteur::Solution solution;
+        for (const char* nom : noms) {
+            niveaux.push_back(
+                Valeur{{"nom", nom}, {"heures", 4.0}, {"groupes", 1}, {"max_par_enseignant", 2}});
+            solution["Martin"][nom] = 1;
+        }
+        const std::string heures = std::to_string(4 * noms.size() - 18);
+        chemin = ecrire("preferences.json",
+                        document::texte_document(document(
+                            {{"Martin", Valeur{{"hp", "18"}, {"hsa", heures}}}}, niveaux)));
+        principale = std::make_unique<FenetrePrincipale>(
+            dialogues, std::vector<std::filesystem::path>{chemin});
+        principale->set_solutions(moteur::ListeSolutions::depuis({solution}), {}, {}, {});
+        principale->ouvrir_resultats();
+        attendre_taches();
+        auto* resultats = principale->findChild<FenetreResultats*>();
+        if (!resultats) return nullptr;
+        EXPECT_EQ(resultats->size(), QSize(1100, 650));
+        QCoreApplication::processEvents();
+        return resultats;
     }
-    chemin = ecrire("preferences.json",
-                    document::texte_document(
-                        document({{"Martin", Valeur{{"hp", "18"}, {"hsa", "22"}}}}, niveaux)));
-    principale =
-        std::make_unique<FenetrePrincipale>(dialogues, std::vector<std::filesystem::path>{chemin});
-    principale->set_solutions(moteur::ListeSolutions::depuis({solution}), {}, {}, {});
-    principale->ouvrir_resultats();
-    attendre_taches();
-    auto* resultats = principale->findChild<FenetreResultats*>();
+
+    // The detail's Total and NbNiv columns hold their contents and end within the view.
+    static void verifier_total(QTreeWidget* arbre, const QString& total) {
+        const int colonne = arbre->columnCount() - 2;
+        ASSERT_EQ(arbre->headerItem()->text(colonne), "Total");
+        EXPECT_EQ(arbre->topLevelItem(0)->text(colonne), total);
+        QHeaderView* entete = arbre->header();
+        const int derniere = arbre->columnCount() - 1;
+        EXPECT_LE(entete->sectionViewportPosition(derniere) + entete->sectionSize(derniere),
+                  arbre->viewport()->width());
+        EXPECT_GE(entete->sectionSize(colonne), arbre->fontMetrics().horizontalAdvance(total));
+        EXPECT_GE(entete->sectionSize(derniere), entete->sectionSizeHint(derniere));
+    }
+};
+
+// With 10 levels, the detail of the solution shows its Total column, marks included, at the
+// window's default size, and the levels' names on one line.
+TEST_F(DetailAuxNiveauxNombreux, LeDetailMontreSonTotalAvecDixNiveaux) {
+    FenetreResultats* resultats =
+        ouvrir({"6e", "5e", "4e", "3e", "2nde", "1re", "Tle", "BTS1", "BTS2", "CPGE"});
     ASSERT_NE(resultats, nullptr);
-    EXPECT_EQ(resultats->size(), QSize(1100, 650));
-    QCoreApplication::processEvents();
+    verifier_total(resultats->tree, QString::fromUtf8("40.0h ✅"));
+    EXPECT_EQ(resultats->tree->headerItem()->text(10), "CPGE");
+    resultats->close();
+}
+
+// A lycée's 12 levels of long names: a name that its column would cut goes on two lines in the
+// detail and in the synthesis, the whole name as the heading's tooltip; Total and NbNiv stay in
+// view.
+TEST_F(DetailAuxNiveauxNombreux, LesNomsLongsDesNiveauxPassentSurDeuxLignes) {
+    const std::vector<const char*> noms{"2nde",      "1re spé",    "1re STMG",     "1re STI2D",
+                                        "Tle spé",   "Tle compl.", "Tle expertes", "Tle STMG",
+                                        "Tle STI2D", "Ens. sci.",  "BTS 1",        "BTS 2"};
+    FenetreResultats* resultats = ouvrir(noms);
+    ASSERT_NE(resultats, nullptr);
     QTreeWidget* arbre = resultats->tree;
-    const int total = arbre->columnCount() - 2;
-    ASSERT_EQ(arbre->headerItem()->text(total), "Total");
-    const QString texte = arbre->topLevelItem(0)->text(total);
-    EXPECT_EQ(texte, QString::fromUtf8("40.0h ✅"));
-    QHeaderView* entete = arbre->header();
-    EXPECT_LE(entete->sectionViewportPosition(arbre->columnCount() - 1) +
-                  entete->sectionSize(arbre->columnCount() - 1),
-              arbre->viewport()->width());
-    EXPECT_GE(entete->sectionSize(total), arbre->fontMetrics().horizontalAdvance(texte));
+    verifier_total(arbre, QString::fromUtf8("48.0h ✅"));
+    auto* synthese = resultats->findChild<QTableWidget*>();
+    ASSERT_NE(synthese, nullptr);
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        const QString nom = QString::fromUtf8(noms[i]);
+        const int colonne = static_cast<int>(i);
+        EXPECT_EQ(arbre->headerItem()->toolTip(colonne + 1), nom);
+        EXPECT_EQ(synthese->horizontalHeaderItem(colonne)->toolTip(), nom);
+        for (const QString& texte : {arbre->headerItem()->text(colonne + 1),
+                                     synthese->horizontalHeaderItem(colonne)->text()})
+            EXPECT_TRUE(texte == nom || texte == entetes_niveaux::sur_deux_lignes(nom))
+                << texte.toStdString();
+    }
+    EXPECT_EQ(arbre->headerItem()->text(7), "Tle\nexpertes");
+    EXPECT_EQ(arbre->headerItem()->text(1), "2nde");
+    EXPECT_EQ(synthese->horizontalHeaderItem(5)->text(), "Tle\ncompl.");
     resultats->close();
 }
