@@ -258,5 +258,13 @@ TEST_F(DetailAuxNiveauxNombreux, LesNomsLongsDesNiveauxPassentSurDeuxLignes) {
     EXPECT_EQ(arbre->headerItem()->text(7), "Tle\nexpertes");
     EXPECT_EQ(arbre->headerItem()->text(1), "2nde");
     EXPECT_EQ(synthese->horizontalHeaderItem(5)->text(), "Tle\ncompl.");
+    // With room, each name is back on one line.
+    resultats->resize(3000, 650);
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        const QString nom = QString::fromUtf8(noms[i]);
+        EXPECT_EQ(arbre->headerItem()->text(static_cast<int>(i) + 1), nom);
+        EXPECT_EQ(synthese->horizontalHeaderItem(static_cast<int>(i))->text(), nom);
+    }
     resultats->close();
 }
