@@ -14,6 +14,7 @@
 
 #include "moteur/erreur.h"
 #include "moteur/tables/source_explorable.h"
+#include "moteur/tables/source_parcourue.h"
 #include "moteur/tables/table_solutions.h"
 #include "moteur/vue/rang_solution.h"
 #include "moteur/vue/vue_solutions.h"
@@ -224,6 +225,40 @@ TEST(Symetries, RechercheEnProfondeurCommeLaForceBrute) {
         for (std::size_t s = 0; s < std::min<std::size_t>(epinglees.size(), 20); ++s)
             ASSERT_EQ(vue.liste()[s], solution_de(d, epinglees[s])) << contexte;
     }
+}
+
+// Beyond the exact count, solutions drawn at random find the numbers of each cell at little
+// cost: with steps for a few searches pinned on a number only, every number found is one of
+// the solutions', and nearly every cell has all of them.
+TEST(Symetries, TiragesAuHasardTrouventLesNombresDesCases) {
+    std::mt19937_64 alea(GRAINE + 2);
+    moteur::LimitesComptage sans_budget;
+    sans_budget.budget_etapes = 1;
+    std::size_t cases = 0, completes = 0;
+    for (int i = 0; i < NB_DEPARTEMENTS / 3; ++i) {
+        const moteur::DonneesSolutions d = departement(alea);
+        const std::string contexte = "département " + std::to_string(i);
+        const std::vector<Choix> attendues = toutes_les_solutions(d);
+        if (attendues.size() <= 40) continue;  // the depth-first search finds them all
+        moteur::VueSolutions vue = vue_de(d, sans_budget);
+        const auto source =
+            std::dynamic_pointer_cast<const moteur::SourceParcourue>(vue.liste().source());
+        ASSERT_NE(source, nullptr) << contexte;
+        const auto valeurs = source->valeurs_possibles(40'000);
+        const auto brute = synthese_brute(d, attendues);
+        for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
+            for (std::size_t l = 0; l < d.niveaux.size(); ++l) {
+                std::vector<std::int64_t> toutes;
+                for (const auto& [v, nb] : brute[j][l]) toutes.push_back(v);
+                for (const std::int64_t v : valeurs[j][l].valeurs)
+                    EXPECT_EQ(brute[j][l].count(v), 1u) << contexte << ", " << v;
+                ++cases;
+                completes += valeurs[j][l].valeurs == toutes;
+            }
+        }
+    }
+    EXPECT_GT(cases, 100u);
+    EXPECT_GE(completes, cases * 95 / 100);
 }
 
 // A collège of `enseignants` teachers of 18 h + 2 h: 6e of 4.5 h, 5e, 4e and 3e of 3.5 h, at

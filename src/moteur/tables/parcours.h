@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -78,6 +79,39 @@ class Parcours {
     }
 
     const std::vector<std::size_t>& choix() const { return choix_; }
+
+    // A solution drawn at random: each teacher in turn takes one of its live choices (those
+    // that fit, leave the teachers after it a remainder within their bounds and are not known
+    // to lead nowhere), drawn evenly. Its choices, or none when the descent reaches a state
+    // without any: that state leads nowhere, and is kept as such. Raises Erreur beyond the
+    // limits of `travail`.
+    std::optional<std::vector<std::size_t>> au_hasard(std::mt19937_64& alea, Travail& travail) {
+        const std::size_t k = espace_.nb_enseignants();
+        if (!espace_.contient(0, espace_.depart())) return std::nullopt;
+        std::vector<std::size_t> choix(k);
+        Cle reste = espace_.depart();
+        std::vector<std::pair<std::size_t, Cle>> vivants;
+        for (std::size_t j = 0; j < k; ++j) {
+            vivants.clear();
+            travail.etapes(
+                espace_.pour_chaque_enfant(j, reste, [&](std::size_t a, const Cle& enfant) {
+                    if (j + 1 < k && morts_[j + 1].contient(espace_.canonique(j + 1, enfant)))
+                        return;
+                    vivants.emplace_back(a, enfant);
+                }));
+            if (vivants.empty()) {
+                if (j > 0) {
+                    morts_[j].inserer(espace_.canonique(j, reste));
+                    travail.memoire(octets_morts());
+                }
+                return std::nullopt;
+            }
+            const auto& [a, enfant] = vivants[alea() % vivants.size()];
+            choix[j] = a;
+            reste = enfant;
+        }
+        return choix;
+    }
 
     // Knuth's estimate of the number of solutions: the mean, over random descents that each
     // teacher takes through one of its live choices, of the product of the inverse

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -21,6 +22,10 @@ constexpr std::size_t DESCENTES = 20'000;
 constexpr std::uint64_t ETAPES_ESTIMATION = 2'000'000;
 // The time the numbers possible in each cell may take, beyond their steps.
 constexpr std::chrono::milliseconds DUREE_VALEURS{600};
+// Of it, the solutions drawn at random, which stop sooner once this many in a row bring no
+// number not found yet.
+constexpr std::chrono::milliseconds DUREE_TIRAGES{200};
+constexpr std::size_t TIRAGES_SANS_NOUVEAU = 256;
 
 template <typename Ops>
 class SourceParcours final : public SourceParcourue {
@@ -144,23 +149,51 @@ std::vector<std::vector<ValeursPossibles>> SourceParcours<Ops>::valeurs_possible
     for (std::size_t j = 0; j < k; ++j)
         for (const auto& a : d_.affectations[j])
             for (std::size_t n = 0; n < l; ++n) verdicts[j][n][a[n]];
+    // Marks the numbers of a solution as found; whether one was not yet.
     const auto noter = [&](const std::vector<std::size_t>& choix) {
-        for (std::size_t j = 0; j < k; ++j)
-            for (std::size_t n = 0; n < l; ++n)
-                verdicts[j][n][d_.affectations[j][choix[j]][n]] = true;
+        bool nouveau = false;
+        for (std::size_t j = 0; j < k; ++j) {
+            for (std::size_t n = 0; n < l; ++n) {
+                std::optional<bool>& connu = verdicts[j][n][d_.affectations[j][choix[j]][n]];
+                nouveau |= connu != true;
+                connu = true;
+            }
+        }
+        return nouveau;
     };
     existe(0);
     for (const auto& choix : trouvees_) noter(choix);
+    // Each pinned try below builds the states of its own department: on large ones their
+    // number, not their steps, makes the time; past DUREE_VALEURS the cells left are not known.
+    const auto limite = std::chrono::steady_clock::now() + DUREE_VALEURS;
+    // Solutions drawn at random first give most numbers at little cost, on large departments
+    // far more than the pinned tries have time for: those then look for the rest only.
+    // Reproducible: the draws are seeded.
+    std::uint64_t restantes = etapes;
+    {
+        std::mt19937_64 alea(0x74697261676573ull);
+        LimitesComptage limites = limites_;
+        limites.etapes = std::min(limites.etapes, etapes / 4);
+        limites.arret = arret;
+        Travail travail(limites);
+        const auto fin = std::chrono::steady_clock::now() + DUREE_TIRAGES;
+        try {
+            for (std::size_t sans_nouveau = 0;
+                 sans_nouveau < TIRAGES_SANS_NOUVEAU && std::chrono::steady_clock::now() < fin;) {
+                const auto choix = parcours_->au_hasard(alea, travail);
+                sans_nouveau = choix && noter(*choix) ? 0 : sans_nouveau + 1;
+            }
+        } catch (const Erreur&) {
+            // Beyond their steps: the pinned tries go on from what was drawn.
+        }
+        restantes -= std::min(restantes, travail.etapes_faites());
+    }
     std::size_t ouverts = 0;
     for (const auto& ligne : verdicts)
         for (const auto& valeurs : ligne)
             for (const auto& [v, connu] : valeurs) ouverts += connu ? 0 : 1;
     const std::uint64_t par_essai =
-        std::max<std::uint64_t>(etapes / std::max<std::size_t>(ouverts, 1), 10'000);
-    std::uint64_t restantes = etapes;
-    // Each try builds the states of its own department: on large ones their number, not
-    // their steps, makes the time; past DUREE_VALEURS the cells left are not known.
-    const auto limite = std::chrono::steady_clock::now() + DUREE_VALEURS;
+        std::max<std::uint64_t>(restantes / std::max<std::size_t>(ouverts, 1), 10'000);
     for (std::size_t j = 0; j < k; ++j) {
         for (std::size_t n = 0; n < l; ++n) {
             for (auto& [v, connu] : verdicts[j][n]) {

@@ -24,8 +24,8 @@ struct ValeursPossibles {
 class SourceParcourue : public SourceRestreignable {
   public:
     // Per teacher and level (in the data's order): the numbers found in the solutions known so
-    // far, completed by a search pinned on each other number within `etapes` steps in all.
-    // Stops (Annulation) when `arret` asks.
+    // far and in solutions drawn at random, completed by a search pinned on each other number,
+    // within `etapes` steps in all. Stops (Annulation) when `arret` asks.
     virtual std::vector<std::vector<ValeursPossibles>> valeurs_possibles(
         std::uint64_t etapes, const std::stop_token& arret = {}) const = 0;
 };
