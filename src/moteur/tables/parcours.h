@@ -69,10 +69,7 @@ class Parcours {
             // Every choice of teacher j is tried: the state it had leads nowhere unless a
             // solution was found below it.
             if (j == 0) return terminer();
-            if (!trouve_[j]) {
-                morts_[j].inserer(espace_.canonique(j, restes_[j]));
-                travail.memoire(octets_morts());
-            }
+            if (!trouve_[j]) noter_mort(j, restes_[j], travail);
             profondeur_ = j - 1;
             ++choix_[j - 1];
         }
@@ -95,15 +92,11 @@ class Parcours {
             vivants.clear();
             travail.etapes(
                 espace_.pour_chaque_enfant(j, reste, [&](std::size_t a, const Cle& enfant) {
-                    if (j + 1 < k && morts_[j + 1].contient(espace_.canonique(j + 1, enfant)))
-                        return;
-                    vivants.emplace_back(a, enfant);
+                    if (!connu_mort(j + 1, espace_.canonique(j + 1, enfant)))
+                        vivants.emplace_back(a, enfant);
                 }));
             if (vivants.empty()) {
-                if (j > 0) {
-                    morts_[j].inserer(espace_.canonique(j, reste));
-                    travail.memoire(octets_morts());
-                }
+                if (j > 0) noter_mort(j, reste, travail);
                 return std::nullopt;
             }
             const auto& [a, enfant] = vivants[alea() % vivants.size()];
@@ -141,7 +134,7 @@ class Parcours {
                 etapes += espace_.pour_chaque_enfant_groupe(
                     j, reste, [&](std::size_t, const Cle& enfant, std::uint64_t m) {
                         const Cle c = espace_.canonique(j + 1, enfant);
-                        if (j + 1 < k && morts_[j + 1].contient(c)) return;
+                        if (connu_mort(j + 1, c)) return;
                         vivants.emplace_back(c, m);
                         total += m;
                     });
@@ -206,22 +199,28 @@ class Parcours {
     // The first choice of teacher j from `a` on whose remainder the teachers after j may take
     // and that is not known to lead nowhere; nb_affectations(j) when there is none.
     std::size_t enfant_vivant(std::size_t j, std::size_t a, std::uint64_t& etapes) const {
-        return enfant_vivant(j, restes_[j], a, etapes);
-    }
-    std::size_t enfant_vivant(std::size_t j, const Cle& reste, std::size_t a,
-                              std::uint64_t& etapes) const {
+        const Cle& reste = restes_[j];
         const std::size_t m = espace_.nb_affectations(j);
         for (a = espace_.suivant_tenant(j, reste, a); a < m;
              a = espace_.suivant_tenant(j, reste, a + 1)) {
             ++etapes;
             const Cle enfant = espace_.ops().moins(reste, espace_.code(j, a));
             if (!espace_.contient(j + 1, enfant)) continue;
-            if (j + 1 < espace_.nb_enseignants() &&
-                morts_[j + 1].contient(espace_.canonique(j + 1, enfant)))
-                continue;
+            if (connu_mort(j + 1, espace_.canonique(j + 1, enfant))) continue;
             return a;
         }
         return m;
+    }
+
+    // Whether the state of canonical form `forme` in layer j is known to lead nowhere (the
+    // last layer's one state is the solution itself).
+    bool connu_mort(std::size_t j, const Cle& forme) const {
+        return j < espace_.nb_enseignants() && morts_[j].contient(forme);
+    }
+    // Keeps remainder `reste` of layer j as leading nowhere.
+    void noter_mort(std::size_t j, const Cle& reste, Travail& travail) {
+        morts_[j].inserer(espace_.canonique(j, reste));
+        travail.memoire(octets_morts());
     }
 
     std::uint64_t octets_morts() const {

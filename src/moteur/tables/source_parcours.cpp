@@ -95,6 +95,13 @@ class SourceParcours final : public SourceParcourue {
     };
     Essai essayer(std::size_t j, std::size_t n, std::int64_t v, std::uint64_t etapes,
                   const std::stop_token& arret) const;
+    // The limits of the job, within `etapes` steps, stopped by `arret`.
+    LimitesComptage limites_de(std::uint64_t etapes, const std::stop_token& arret) const {
+        LimitesComptage limites = limites_;
+        limites.etapes = std::min(limites.etapes, etapes);
+        limites.arret = arret;
+        return limites;
+    }
 
     DonneesSolutions d_;
     std::shared_ptr<const Espace<Ops>> espace_;
@@ -124,10 +131,7 @@ typename SourceParcours<Ops>::Essai SourceParcours<Ops>::essayer(
     if (vide_d_emblee(d)) return {true, std::nullopt};
     const Espace<Ops> espace(d, symetries_de(d).par_couche, espace_->ops().disposition);
     Parcours<Ops> parcours(espace);
-    LimitesComptage limites = limites_;
-    limites.etapes = std::min(limites.etapes, etapes);
-    limites.arret = arret;
-    Travail travail(limites);
+    Travail travail(limites_de(etapes, arret));
     try {
         if (!parcours.suivante(travail)) return {true, std::nullopt};
     } catch (const Erreur&) {
@@ -172,10 +176,7 @@ std::vector<std::vector<ValeursPossibles>> SourceParcours<Ops>::valeurs_possible
     std::uint64_t restantes = etapes;
     {
         std::mt19937_64 alea(0x74697261676573ull);
-        LimitesComptage limites = limites_;
-        limites.etapes = std::min(limites.etapes, etapes / 4);
-        limites.arret = arret;
-        Travail travail(limites);
+        Travail travail(limites_de(etapes / 4, arret));
         const auto fin = std::chrono::steady_clock::now() + DUREE_TIRAGES;
         try {
             for (std::size_t sans_nouveau = 0;
