@@ -26,10 +26,10 @@ QString sur_deux_lignes(const QString& nom) {
 void ajuster(QHeaderView& entete, int premiere, const QStringList& noms, int largeur) {
     QAbstractItemModel* modele = entete.model();
     if (!modele) return;
-    // The headings' font (see style::configurer_styles): the width a heading needs on one line
-    // is its present size hint with its widest line swapped for the whole name, so that it is
-    // known without writing the heading (each change lays the heading out again).
-    const QFontMetrics mesure(style::police(10, true));
+    // The width a heading needs on one line is its present size hint with its widest line
+    // swapped for the whole name, so that it is known without writing the heading (each change
+    // lays the heading out again).
+    const QFontMetrics mesure(style::police_entetes());
     const auto largeur_texte = [&](const QString& texte) {
         int plus_large = 0;
         for (const QString& ligne : texte.split(QLatin1Char('\n')))

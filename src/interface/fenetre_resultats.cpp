@@ -199,13 +199,18 @@ QLayout* FenetreResultats::creer_navigation() {
     return bande;
 }
 
+QStringList FenetreResultats::noms_niveaux() const {
+    QStringList noms;
+    for (const auto& niveau : niveaux) noms << textes::depuis_utf8(niveau);
+    return noms;
+}
+
 QWidget* FenetreResultats::creer_detail() {
     auto* cadre = new QGroupBox(textes::depuis_utf8("Détail de la solution"));
     auto* disposition = new QVBoxLayout(cadre);
     disposition->setContentsMargins(10, 10, 10, 10);
     QStringList colonnes{QStringLiteral("Enseignant")};
-    for (const auto& niveau : niveaux) colonnes << textes::depuis_utf8(niveau);
-    colonnes << QStringLiteral("Total") << QStringLiteral("NbNiv");
+    colonnes << noms_niveaux() << QStringLiteral("Total") << QStringLiteral("NbNiv");
     tree = new QTreeWidget;
     tree->setColumnCount(colonnes.size());
     tree->setHeaderLabels(colonnes);

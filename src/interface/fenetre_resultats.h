@@ -200,6 +200,7 @@ class FenetreResultats : public QDialog {
     // width of their views.
     void ajuster_colonnes_detail();
     void ajuster_entetes_synthese();
+    // The levels' names, in the order of the columns of the detail and the synthesis.
     QStringList noms_niveaux() const;
     QLayout* creer_bande_titre();
     QLayout* creer_navigation();

@@ -60,12 +60,6 @@ std::optional<std::int64_t> position_parmi_affichees(const moteur::VueSolutions&
 
 }  // namespace
 
-QStringList FenetreResultats::noms_niveaux() const {
-    QStringList noms;
-    for (const auto& niveau : niveaux) noms << textes::depuis_utf8(niveau);
-    return noms;
-}
-
 void FenetreResultats::ajuster_entetes_synthese() {
     QHeaderView* entete = table_synthese->horizontalHeader();
     const int colonnes = std::max(1, table_synthese->columnCount());
@@ -81,11 +75,10 @@ QWidget* FenetreResultats::creer_synthese() {
 
     table_synthese =
         new QTableWidget(static_cast<int>(enseignants.size()), static_cast<int>(niveaux.size()));
-    QStringList lignes, colonnes;
+    QStringList lignes;
     for (const auto& nom : enseignants) lignes << textes::depuis_utf8(nom);
-    for (const auto& niveau : niveaux) colonnes << textes::depuis_utf8(niveau);
     table_synthese->setVerticalHeaderLabels(lignes);
-    table_synthese->setHorizontalHeaderLabels(colonnes);
+    table_synthese->setHorizontalHeaderLabels(noms_niveaux());
     table_synthese->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_synthese->setSelectionMode(QAbstractItemView::SingleSelection);
     table_synthese->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -27,6 +27,15 @@ QFont police_fleches(int taille) {
     return font;
 }
 
+namespace {
+
+// The size of the bold texts of the style sheet: headings, frame titles, primary buttons.
+constexpr int TAILLE_GRAS = 10;
+
+}  // namespace
+
+QFont police_entetes() { return police(TAILLE_GRAS, true); }
+
 void configurer_styles() {
     // Without the emoji font in Arial's fallbacks, "⚠️" would render in black and white.
     polices::installer_substitutions();
@@ -34,10 +43,11 @@ void configurer_styles() {
     // Style sheet fonts do not pass on to child widgets: a frame's bold title leaves its
     // contents in the normal font.
     qApp->setStyleSheet(
-        QStringLiteral("QHeaderView::section { font: bold 10pt \"Arial\"; }"
-                       "QGroupBox { font: bold 10pt \"Arial\"; }"
-                       "QPushButton[primaire=\"true\"] { font: bold 10pt \"Arial\"; }"
-                       "*[surligne=\"true\"] { background-color: #ffe58a; }"));
+        QStringLiteral("QHeaderView::section { font: bold %1pt \"Arial\"; }"
+                       "QGroupBox { font: bold %1pt \"Arial\"; }"
+                       "QPushButton[primaire=\"true\"] { font: bold %1pt \"Arial\"; }"
+                       "*[surligne=\"true\"] { background-color: #ffe58a; }")
+            .arg(TAILLE_GRAS));
 }
 
 void style_primaire(QWidget* bouton) { bouton->setProperty("primaire", true); }

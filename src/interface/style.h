@@ -22,6 +22,10 @@ QFont police_fleches(int taille);
 // labelled frames and the primary button style.
 void configurer_styles();
 
+// The column headings' font, the one the style sheet gives them (bold, 10 pt): for measuring
+// what a heading needs.
+QFont police_entetes();
+
 // Marks a button with the primary style (Arial 10 bold).
 void style_primaire(QWidget* bouton);
 
