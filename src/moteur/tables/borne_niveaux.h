@@ -24,6 +24,13 @@ class BorneNiveaux {
     static constexpr std::size_t ENTREES_MAX = std::size_t{1} << 20;
     static constexpr std::size_t ESSAIS_MAX = std::size_t{1} << 26;
 
+    // Whether the tables of `enseignants` teachers over levels of `effectifs` groups would pass
+    // ENTREES_MAX.
+    static bool trop_grande(std::size_t enseignants, const std::vector<std::int64_t>& effectifs) {
+        return taille_niveau(effectifs) >
+               ENTREES_MAX / std::max<std::size_t>(1, (enseignants + 1) * effectifs.size());
+    }
+
     // No bound: every remainder gives COUTS_NULS.
     BorneNiveaux() = default;
 
@@ -36,12 +43,8 @@ class BorneNiveaux {
                  const PartsNiveaux& parts) {
         const std::size_t k = affectations.size(), l = effectifs.size();
         if (parts.size() != k) return;
-        // A level of a class may hold in canonical form a remainder of another of its levels,
-        // more than its own groups: every level has room for the largest.
-        std::size_t taille = 1;
-        for (const std::int64_t e : effectifs)
-            taille = std::max(taille, static_cast<std::size_t>(e) + 1);
-        if (taille > ENTREES_MAX / std::max<std::size_t>(1, (k + 1) * l)) return;
+        if (trop_grande(k, effectifs)) return;
+        const std::size_t taille = taille_niveau(effectifs);
         // Teacher j's counts on level n in some assignment, each tried against every remainder.
         std::vector<std::vector<std::vector<std::size_t>>> prises(
             k, std::vector<std::vector<std::size_t>>(l));
@@ -98,6 +101,16 @@ class BorneNiveaux {
     }
 
   private:
+    // The remainders a level's table has room for. A level of a class may hold in canonical
+    // form a remainder of another of its levels, more than its own groups: every level has
+    // room for the largest.
+    static std::size_t taille_niveau(const std::vector<std::int64_t>& effectifs) {
+        std::size_t taille = 1;
+        for (const std::int64_t e : effectifs)
+            taille = std::max(taille, static_cast<std::size_t>(e) + 1);
+        return taille;
+    }
+
     // Each level of `classe` takes the least of their bounds: still a bound for each, and the
     // same whichever of them holds which remainder.
     static void egaliser(std::vector<std::vector<VecteurCouts>>& couche, const Classe& classe) {

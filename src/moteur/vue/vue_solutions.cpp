@@ -114,10 +114,8 @@ std::vector<std::vector<VecteurCouts>> VueSolutions::couts(const std::vector<Tri
 PartsNiveaux VueSolutions::parts(const std::vector<Tri>& criteres) const {
     const DonneesSolutions& d = source_->donnees_comptees();
     // A part for every number of groups a teacher may take on each level: none at all for a
-    // document of millions of groups, which the bound they serve would not take either.
-    std::size_t entrees = 0;
-    for (const std::int64_t e : d.effectifs) entrees += static_cast<std::size_t>(e) + 1;
-    if (entrees * d.enseignants.size() > tables::BorneNiveaux::ENTREES_MAX) return {};
+    // document too large for the bound they serve (millions of groups).
+    if (tables::BorneNiveaux::trop_grande(d.enseignants.size(), d.effectifs)) return {};
     PartsNiveaux parts(d.enseignants.size());
     for (std::size_t j = 0; j < d.enseignants.size(); ++j) {
         const ProfilEnseignant profil = this->profil(j);
