@@ -142,10 +142,9 @@ class Parcours {
                     produit = 0;
                     break;
                 }
-                double facteur = 0;
-                const std::size_t i = tirer(j, vivants, total, poids, alea, probabilites, facteur);
-                produit *= facteur;
-                reste = vivants[i].first;
+                const Tirage tirage = tirer(j, vivants, total, poids, alea, probabilites);
+                produit *= tirage.facteur;
+                reste = vivants[tirage.indice].first;
             }
             somme += produit;
         }
@@ -155,18 +154,22 @@ class Parcours {
   private:
     using Vivants = std::vector<std::pair<Cle, std::uint64_t>>;
 
-    // One of the live children of a state of layer j drawn (its index), `facteur` set to its
-    // number of choices over its probability: evenly, or by the densities when there are.
-    std::size_t tirer(std::size_t j, const Vivants& vivants, std::uint64_t total,
-                      const PoidsNormaux<Ops>& poids, std::mt19937_64& alea,
-                      std::vector<double>& probabilites, double& facteur) const {
+    // A live child drawn: its index, and its number of choices over its probability.
+    struct Tirage {
+        std::size_t indice;
+        double facteur;
+    };
+    // One of the live children of a state of layer j drawn: evenly, or by the densities when
+    // there are.
+    Tirage tirer(std::size_t j, const Vivants& vivants, std::uint64_t total,
+                 const PoidsNormaux<Ops>& poids, std::mt19937_64& alea,
+                 std::vector<double>& probabilites) const {
         constexpr double PART_UNIFORME = 1.0 / 16;
         std::size_t i = 0;
         if (!poids.actifs()) {
-            facteur = static_cast<double>(total);
             std::uint64_t tirage = alea() % total;
             while (tirage >= vivants[i].second) tirage -= vivants[i++].second;
-            return i;
+            return {i, static_cast<double>(total)};
         }
         // Densities relative to the largest, so that none overflows.
         probabilites.clear();
@@ -187,8 +190,7 @@ class Parcours {
                 PART_UNIFORME * static_cast<double>(vivants[v].second) / static_cast<double>(total);
         double tirage = std::uniform_real_distribution<double>(0, 1)(alea);
         while (i + 1 < vivants.size() && tirage >= probabilites[i]) tirage -= probabilites[i++];
-        facteur = static_cast<double>(vivants[i].second) / probabilites[i];
-        return i;
+        return {i, static_cast<double>(vivants[i].second) / probabilites[i]};
     }
 
     bool terminer() {
