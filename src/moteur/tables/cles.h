@@ -114,7 +114,8 @@ class CarteLongue {
         return it->second;
     }
     void reserver(std::size_t n) { carte_.reserve(n); }
-    void reserver_serree(std::size_t n) { carte_.reserve(n); }
+    // The hashed map keeps its own load factor: a table only read from is reserved as usual.
+    void reserver_serree(std::size_t n) { reserver(n); }
     void vider() { carte_.clear(); }
     template <typename F>
     void pour_chaque(F&& f) const {
